@@ -1,0 +1,27 @@
+#include "SysUtils.h"
+
+#include <cstdio>
+
+namespace kt {
+
+std::string IntToStr(int64_t value) { return std::to_string(value); }
+
+std::string IntToHex(int64_t value, int digits) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*llX", digits < 0 ? 0 : (digits > 16 ? 16 : digits),
+                  static_cast<unsigned long long>(value));
+    return buf;
+}
+
+int MulDiv(int value, int numerator, int denominator) {
+    if (denominator == 0)
+        return -1;
+    int64_t product = int64_t(value) * numerator;
+    int64_t half = (denominator < 0 ? -int64_t(denominator) : denominator) / 2;
+    bool negative = (product < 0) != (denominator < 0);
+    int64_t magnitude = (product < 0 ? -product : product) + half;
+    int64_t quotient = magnitude / (denominator < 0 ? -int64_t(denominator) : denominator);
+    return static_cast<int>(negative ? -quotient : quotient);
+}
+
+} // namespace kt
