@@ -45,11 +45,15 @@ enum : int {
 };
 
 constexpr TColor clSystemColor = TColor(0x80000000u);
-constexpr TColor SysColor(int index) { return TColor(0x80000000u | uint32_t(index)); }
+constexpr TColor SysColor(int index) {
+    return TColor(0x80000000u | uint32_t(index));
+}
 constexpr TColor RGB(uint8_t r, uint8_t g, uint8_t b) {
     return TColor(uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16));
 }
-constexpr bool IsSystemColor(TColor c) { return (uint32_t(c) & 0x80000000u) != 0; }
+constexpr bool IsSystemColor(TColor c) {
+    return (uint32_t(c) & 0x80000000u) != 0;
+}
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clMaroon = 0x000080;
@@ -113,9 +117,15 @@ TColor GetSysColor(int index);
 // A plain colour as it is; a system colour resolved through GetSysColor.
 TColor ColorToRGB(TColor color);
 
-inline uint8_t GetRValue(TColor c) { return uint8_t(c); }
-inline uint8_t GetGValue(TColor c) { return uint8_t(c >> 8); }
-inline uint8_t GetBValue(TColor c) { return uint8_t(c >> 16); }
+inline uint8_t GetRValue(TColor c) {
+    return uint8_t(c);
+}
+inline uint8_t GetGValue(TColor c) {
+    return uint8_t(c >> 8);
+}
+inline uint8_t GetBValue(TColor c) {
+    return uint8_t(c >> 16);
+}
 
 // Names as form streams and command lines write them ("clBtnFace").
 std::optional<TColor> IdentToColor(const std::string& name);

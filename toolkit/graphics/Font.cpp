@@ -40,9 +40,13 @@ void TFont::SetHeight(int value) {
     Changed();
 }
 
-int TFont::Size() const { return -MulDiv(m_height, 72, PixelsPerInch); }
+int TFont::Size() const {
+    return -MulDiv(m_height, 72, PixelsPerInch);
+}
 
-void TFont::SetSize(int value) { SetHeight(-MulDiv(value, PixelsPerInch, 72)); }
+void TFont::SetSize(int value) {
+    SetHeight(-MulDiv(value, PixelsPerInch, 72));
+}
 
 void TFont::SetStyle(TFontStyles value) {
     if (value == m_style)

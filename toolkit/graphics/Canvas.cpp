@@ -1,0 +1,208 @@
+#include "graphics/Canvas.h"
+
+#include "graphics/Bitmap.h"
+#include "graphics/Rasterizer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kt {
+
+TCanvas::TCanvas(TargetFn target) : m_target(std::move(target)) {}
+
+void TCanvas::SelectClipRegion(const TRegion* region) {
+    if (region)
+        m_region = *region;
+    else
+        m_region.reset();
+}
+
+bool TCanvas::BeginDraw(Target& t) {
+    if (!m_target)
+        return false;
+    t.surface = m_target();
+    if (t.surface.IsEmpty())
+        return false;
+    t.clip = {0, 0, t.surface.Width, t.surface.Height};
+    if (m_clipRect)
+        t.clip = IntersectRect(t.clip, *m_clipRect);
+    return !t.clip.IsEmpty();
+}
+
+bool TCanvas::Visible(const Target& t, int y, int& x0, int& x1) const {
+    int dy = y + m_origin.Y;
+    if (dy < t.clip.Top || dy >= t.clip.Bottom)
+        return false;
+    x0 = std::max(x0, t.clip.Left - m_origin.X);
+    x1 = std::min(x1, t.clip.Right - m_origin.X);
+    if (m_region) {
+        int r0, r1;
+        if (!m_region->Row(y, r0, r1))
+            return false;
+        x0 = std::max(x0, r0);
+        x1 = std::min(x1, r1);
+    }
+    return x1 > x0;
+}
+
+void TCanvas::FillSpan(const Target& t, int y, int x0, int x1, TColor rgb) {
+    if (!Visible(t, y, x0, x1))
+        return;
+    uint8_t* p = t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(x0 + m_origin.X) * 3;
+    uint8_t b = GetBValue(rgb), g = GetGValue(rgb), r = GetRValue(rgb);
+    for (int x = x0; x < x1; ++x, p += 3) {
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+    }
+}
+
+void TCanvas::BlendSpan(const Target& t, int y, int x0, const uint8_t* coverage, int count,
+                        TColor rgb) {
+    int v0 = x0, v1 = x0 + count;
+    if (!Visible(t, y, v0, v1))
+        return;
+    uint8_t* p = t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(v0 + m_origin.X) * 3;
+    const uint8_t colour[3] = {GetBValue(rgb), GetGValue(rgb), GetRValue(rgb)};
+    for (int x = v0; x < v1; ++x, p += 3) {
+        unsigned a = coverage[x - x0];
+        if (a == 0)
+            continue;
+        for (int k = 0; k < 3; ++k)
+            p[k] = uint8_t((colour[k] * a + p[k] * (255 - a) + 127) / 255);
+    }
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    Target t;
+    if (!BeginDraw(t))
+        return;
+    TColor rgb = ColorToRGB(m_brush.Color());
+    for (int y = r.Top; y < r.Bottom; ++y)
+        FillSpan(t, y, r.Left, r.Right, rgb);
+}
+
+void TCanvas::LineTo(int x, int y) {
+    Target t;
+    TPoint from = m_penPos;
+    m_penPos = {x, y};
+    if (m_pen.Style() == psClear || !BeginDraw(t))
+        return;
+    TColor rgb = ColorToRGB(m_pen.Color());
+    raster::Line(from, {x, y}, false, m_pen.Width(),
+                 [&](int py, int x0, int x1) { FillSpan(t, py, x0, x1, rgb); });
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+    Target t;
+    if (points.empty() || !BeginDraw(t))
+        return;
+    if (m_brush.Style() == bsSolid) {
+        TColor rgb = ColorToRGB(m_brush.Color());
+        raster::FillPolygon(points, [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
+    }
+    if (m_pen.Style() == psClear)
+        return;
+    TColor rgb = ColorToRGB(m_pen.Color());
+    auto sink = [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); };
+    for (size_t i = 0; i < points.size(); ++i)
+        raster::Line(points[i], points[(i + 1) % points.size()], true, m_pen.Width(), sink);
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+    Target t;
+    if (!BeginDraw(t))
+        return;
+    TRect r{left, top, right, bottom};
+    if (m_brush.Style() == bsSolid) {
+        TColor rgb = ColorToRGB(m_brush.Color());
+        raster::FillEllipse(r, [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
+    }
+    if (m_pen.Style() == psClear)
+        return;
+    TColor rgb = ColorToRGB(m_pen.Color());
+    raster::EllipseOutline(r, m_pen.Width(),
+                           [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
+}
+
+void TCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
+    Target t;
+    if (!BeginDraw(t))
+        return;
+    TRect r{left, top, right, bottom};
+    if (m_brush.Style() == bsSolid) {
+        TColor rgb = ColorToRGB(m_brush.Color());
+        raster::FillPie(r, {x3, y3}, {x4, y4},
+                        [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
+    }
+    if (m_pen.Style() == psClear)
+        return;
+    TColor rgb = ColorToRGB(m_pen.Color());
+    raster::PieOutline(r, {x3, y3}, {x4, y4}, m_pen.Width(),
+                       [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
+}
+
+void TCanvas::CopyRect(const TRect& destRect, TCanvas& source, const TRect& sourceRect) {
+    Target t, s;
+    if (destRect.IsEmpty() || sourceRect.IsEmpty() || !BeginDraw(t) || !source.BeginDraw(s))
+        return;
+    const int dw = destRect.Width(), dh = destRect.Height();
+    const int sw = sourceRect.Width(), sh = sourceRect.Height();
+    const TPoint so = source.m_origin;
+    // Copying within one surface goes through a snapshot, so overlapping rectangles work.
+    std::vector<uint8_t> snapshot;
+    TPixelSurface src = s.surface;
+    if (src.Bits == t.surface.Bits) {
+        snapshot.assign(src.Bits, src.Bits + src.Stride * src.Height);
+        src.Bits = snapshot.data();
+    }
+    for (int y = destRect.Top; y < destRect.Bottom; ++y) {
+        int sy = sourceRect.Top + int(int64_t(y - destRect.Top) * sh / dh) + so.Y;
+        if (sy < 0 || sy >= src.Height)
+            continue;
+        // Destination columns whose source column lies on the source surface.
+        int x0 = destRect.Left, x1 = destRect.Right;
+        if (dw == sw) {
+            x0 = std::max(x0, destRect.Left - sourceRect.Left - so.X);
+            x1 = std::min(x1, destRect.Left - sourceRect.Left - so.X + src.Width);
+        }
+        if (!Visible(t, y, x0, x1))
+            continue;
+        uint8_t* d = t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(x0 + m_origin.X) * 3;
+        const uint8_t* srow = src.Row(sy);
+        if (dw == sw) {
+            int sx = sourceRect.Left + (x0 - destRect.Left) + so.X;
+            std::memcpy(d, srow + std::ptrdiff_t(sx) * 3, size_t(x1 - x0) * 3);
+            continue;
+        }
+        for (int x = x0; x < x1; ++x, d += 3) {
+            int sx = sourceRect.Left + int(int64_t(x - destRect.Left) * sw / dw) + so.X;
+            if (sx >= 0 && sx < src.Width)
+                std::memcpy(d, srow + std::ptrdiff_t(sx) * 3, 3);
+        }
+    }
+}
+
+void TCanvas::Draw(int x, int y, TBitmap& bitmap) {
+    TRect r{0, 0, bitmap.Width(), bitmap.Height()};
+    CopyRect({x, y, x + r.Right, y + r.Bottom}, bitmap.Canvas(), r);
+}
+
+TColor TCanvas::Pixel(int x, int y) {
+    Target t;
+    if (!BeginDraw(t))
+        return -1;
+    int dx = x + m_origin.X, dy = y + m_origin.Y;
+    if (dx < 0 || dy < 0 || dx >= t.surface.Width || dy >= t.surface.Height)
+        return -1;
+    const uint8_t* p = t.surface.Row(dy) + std::ptrdiff_t(dx) * 3;
+    return RGB(p[2], p[1], p[0]);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    Target t;
+    if (BeginDraw(t))
+        FillSpan(t, y, x, x + 1, ColorToRGB(color));
+}
+
+} // namespace kt

@@ -1,0 +1,115 @@
+#pragma once
+// A drawing surface with GDI's pixel rules, over any 24-bit BGR pixel surface (a bitmap, or a
+// window's back buffer).
+//
+// Pixel rules:
+// - FillRect(l, t, r, b) fills l <= x < r, t <= y < b: the right column and bottom row stay out.
+// - LineTo draws from the current point up to, but not including, the end point (Bresenham).
+// - Ellipse, Pie and elliptic regions use the ellipse inscribed in their rectangle with the right
+//   and bottom edges exclusive: the pixels whose centres lie inside it.
+// - Polygon closes the figure, fills it with the alternate (even-odd) rule, then outlines it.
+// - A pen of width w is centred on the outline; see TPen::Width for where its pixels fall.
+// - No anti-aliasing for shapes; text is smoothed (glyph coverage blended over the pixels).
+// - A system colour is resolved (ColorToRGB) whenever a pen, brush or font colour is used.
+//
+// Coordinates: logical (0, 0) lands on the surface pixel Origin(). Everything is clipped to the
+// surface, to the clip rectangle (surface coordinates) when one is set, and to the selected clip
+// region (logical coordinates, as the device context of a control sees them).
+#include "graphics/Font.h"
+#include "graphics/PenBrush.h"
+#include "graphics/PixelSurface.h"
+#include "graphics/Region.h"
+#include "graphics/Types.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kt {
+
+class TBitmap;
+class TFontFace;
+class TCanvas;
+// The device context of a canvas, as the GDI-shaped functions in Gdi.h take it.
+using HDC = TCanvas*;
+
+class TCanvas {
+public:
+    // Tells where to draw; asked at every drawing call, so the surface may move or resize.
+    using TargetFn = std::function<TPixelSurface()>;
+
+    explicit TCanvas(TargetFn target = {});
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    void SetTarget(TargetFn target) { m_target = std::move(target); }
+    HDC Handle() { return this; }
+
+    TPen& Pen() { return m_pen; }
+    TBrush& Brush() { return m_brush; }
+    TFont& Font() { return m_font; }
+
+    TPoint Origin() const { return m_origin; }
+    void SetOrigin(TPoint value) { m_origin = value; }
+    const std::optional<TRect>& ClipRect() const { return m_clipRect; }
+    void SetClipRect(const std::optional<TRect>& value) { m_clipRect = value; }
+    // The region that clips every later drawing, copied; nullptr removes it.
+    void SelectClipRegion(const TRegion* region);
+    bool HasClipRegion() const { return m_region.has_value(); }
+
+    // Shapes.
+    void FillRect(const TRect& r);
+    void MoveTo(int x, int y) { m_penPos = {x, y}; }
+    void LineTo(int x, int y);
+    TPoint PenPos() const { return m_penPos; }
+    void Polygon(const std::vector<TPoint>& points);
+    void Ellipse(int left, int top, int right, int bottom);
+    void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
+
+    // Copies `sourceRect` of `source` into `destRect`: a plain copy when the sizes match,
+    // nearest-pixel stretching otherwise. Source pixels outside the source surface are skipped.
+    void CopyRect(const TRect& destRect, TCanvas& source, const TRect& sourceRect);
+    // An opaque copy of the whole bitmap with its top-left corner at (x, y).
+    void Draw(int x, int y, TBitmap& bitmap);
+
+    // The colour at a logical pixel, or -1 outside the surface.
+    TColor Pixel(int x, int y);
+    void SetPixel(int x, int y, TColor color);
+
+    // Text. The cell of TextOut(x, y) has its top-left corner at (x, y), or its baseline at y
+    // with TA_BASELINE; a solid brush fills the cell behind the glyphs, a clear one does not.
+    void TextOut(int x, int y, const std::string& text);
+    TSize TextExtent(const std::string& text);
+    int TextWidth(const std::string& text) { return TextExtent(text).cx; }
+    int TextHeight(const std::string& text) { return TextExtent(text).cy; }
+    unsigned TextAlign() const { return m_textAlign; }
+    void SetTextAlign(unsigned value) { m_textAlign = value; }
+    // The face that TextOut uses for the current font; nullptr when no font file could be
+    // loaded (then text draws nothing and measures zero).
+    TFontFace* FontFace();
+
+private:
+    struct Target {
+        TPixelSurface surface;
+        TRect clip; // surface coordinates
+    };
+    bool BeginDraw(Target& t);
+    // Narrows the logical run x0 <= x < x1 of row y to its visible part.
+    bool Visible(const Target& t, int y, int& x0, int& x1) const;
+    void FillSpan(const Target& t, int y, int x0, int x1, TColor rgb);
+    void BlendSpan(const Target& t, int y, int x0, const uint8_t* coverage, int count, TColor rgb);
+
+    TargetFn m_target;
+    TPen m_pen;
+    TBrush m_brush;
+    TFont m_font;
+    TPoint m_origin;
+    std::optional<TRect> m_clipRect;
+    std::optional<TRegion> m_region;
+    TPoint m_penPos;
+    unsigned m_textAlign = 0;
+};
+
+} // namespace kt

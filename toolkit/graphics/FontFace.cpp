@@ -1,0 +1,275 @@
+#include "graphics/FontFace.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace kt {
+
+namespace {
+
+constexpr int kDefaultCellHeight = 16;
+
+// Rounds to the nearest integer, ties to even.
+int Round(double v) {
+    return int(std::nearbyint(v));
+}
+
+const std::map<std::string, std::string>& Aliases() {
+    static const std::map<std::string, std::string> aliases = {
+        {"arial", "Liberation Sans"},
+        {"helvetica", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans"},
+        {"microsoft sans serif", "Liberation Sans"},
+        {"times new roman", "Liberation Serif"},
+        {"courier new", "Liberation Mono"},
+    };
+    return aliases;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Library handles and caches; the faces go before the library that made them.
+struct FontSystem {
+    FT_Library library = nullptr;
+    FcConfig* config = nullptr;
+    std::map<std::string, std::string> registered;            // lower-case family -> file
+    std::map<std::string, std::pair<std::string, int>> files; // family/style -> file, index
+    std::map<std::string, std::unique_ptr<TFontFace>> faces;
+
+    FontSystem() {
+        if (FT_Init_FreeType(&library) != 0)
+            library = nullptr;
+        config = FcInitLoadConfigAndFonts();
+    }
+    ~FontSystem() {
+        faces.clear();
+        if (config)
+            FcConfigDestroy(config);
+        if (library)
+            FT_Done_FreeType(library);
+    }
+};
+
+FontSystem& System() {
+    static FontSystem system;
+    return system;
+}
+
+bool ResolveFile(const TFont& font, std::string& file, int& index) {
+    FontSystem& sys = System();
+    std::string lower = Lower(font.Name());
+    if (auto it = sys.registered.find(lower); it != sys.registered.end()) {
+        file = it->second;
+        index = 0;
+        return true;
+    }
+    bool bold = font.Style().Contains(fsBold), italic = font.Style().Contains(fsItalic);
+    std::string key = lower + (bold ? "|b" : "|") + (italic ? "i" : "");
+    if (auto it = sys.files.find(key); it != sys.files.end()) {
+        file = it->second.first;
+        index = it->second.second;
+        return !file.empty();
+    }
+    std::string family = font.Name();
+    if (auto alias = Aliases().find(lower); alias != Aliases().end())
+        family = alias->second;
+    file.clear();
+    index = 0;
+    if (sys.config) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(sys.config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern* match = FcFontMatch(sys.config, pattern, &result);
+        FcChar8* path = nullptr;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+            file = reinterpret_cast<const char*>(path);
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        }
+        if (match)
+            FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    sys.files[key] = {file, index};
+    return !file.empty();
+}
+
+} // namespace
+
+struct TFontFace::Impl {
+    FT_Face face = nullptr;
+    ~Impl() {
+        if (face)
+            FT_Done_Face(face);
+    }
+};
+
+TFontFace::~TFontFace() = default;
+
+TFontFace* TFontFace::Find(const TFont& font) {
+    FontSystem& sys = System();
+    std::string key = Lower(font.Name()) + "|" + std::to_string(font.Height()) + "|" +
+                      std::to_string(font.Style().Contains(fsBold)) +
+                      std::to_string(font.Style().Contains(fsItalic));
+    if (auto it = sys.faces.find(key); it != sys.faces.end())
+        return it->second.get();
+    auto face = std::make_unique<TFontFace>();
+    std::string file;
+    int index = 0;
+    if (!sys.library || !ResolveFile(font, file, index) || !face->Open(file, index, font))
+        face.reset();
+    TFontFace* result = face.get();
+    sys.faces[key] = std::move(face);
+    return result;
+}
+
+bool TFontFace::Open(const std::string& file, int index, const TFont& font) {
+    m_impl = std::make_unique<Impl>();
+    if (FT_New_Face(System().library, file.c_str(), index, &m_impl->face) != 0) {
+        m_impl->face = nullptr;
+        return false;
+    }
+    FT_Face face = m_impl->face;
+    m_fileName = file;
+    int height = font.Height() == 0 ? kDefaultCellHeight : font.Height();
+    m_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    m_weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+    if (!FT_IS_SCALABLE(face)) {
+        if (face->num_fixed_sizes < 1)
+            return false;
+        // The strike whose height comes closest to the one asked for.
+        int want = std::abs(height), best = 0;
+        for (int i = 1; i < face->num_fixed_sizes; ++i)
+            if (std::abs(face->available_sizes[i].height - want) <
+                std::abs(face->available_sizes[best].height - want))
+                best = i;
+        if (FT_Select_Size(face, best) != 0)
+            return false;
+        const FT_Size_Metrics& m = face->size->metrics;
+        m_ascent = int((m.ascender + 32) >> 6);
+        m_descent = int((-m.descender + 32) >> 6);
+        m_ppem = face->available_sizes[best].y_ppem / 64.0;
+        m_internalLeading = std::max(0, m_ascent + m_descent - Round(m_ppem));
+        m_maxCharWidth = int((m.max_advance + 32) >> 6);
+        m_aveCharWidth = Glyph(U'x').Advance;
+        return true;
+    }
+    m_hasOutline = true;
+    m_unitsPerEm = face->units_per_EM;
+    double winAscent = face->ascender, winDescent = -face->descender;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        winAscent = os2->usWinAscent;
+        winDescent = os2->usWinDescent;
+        if (os2->usWeightClass > 0)
+            m_weight = os2->usWeightClass;
+    }
+    if (winAscent + winDescent <= 0)
+        winAscent = m_unitsPerEm;
+    m_ppem = height < 0 ? -double(height) : height * m_unitsPerEm / (winAscent + winDescent);
+    if (FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(1, std::lround(m_ppem * 64)), 72, 72) != 0)
+        return false;
+    double scale = m_ppem / m_unitsPerEm;
+    m_ascent = Round(winAscent * scale);
+    m_descent = Round(winDescent * scale);
+    m_internalLeading = m_ascent + m_descent - Round(m_ppem);
+    double hheaSpan = face->ascender - face->descender;
+    m_externalLeading =
+        std::max(0, Round((face->height - hheaSpan - (winAscent + winDescent - hheaSpan)) * scale));
+    m_macAscent = Round(face->ascender * scale);
+    m_macDescent = Round(face->descender * scale);
+    m_macLineGap = Round((face->height - hheaSpan) * scale);
+    m_maxCharWidth = Round(face->max_advance_width * scale);
+    m_aveCharWidth =
+        os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : Glyph(U'x').Advance;
+    m_underlinePosition = std::max(1, Round(-face->underline_position * scale));
+    m_underlineThickness = std::max(1, Round(face->underline_thickness * scale));
+    return true;
+}
+
+const TGlyph& TFontFace::Glyph(char32_t ch) {
+    if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
+        return it->second;
+    TGlyph& glyph = m_glyphs[ch];
+    FT_Face face = m_impl->face;
+    ++m_renderCount;
+    if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0)
+        return glyph;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bm = slot->bitmap;
+    glyph.Left = slot->bitmap_left;
+    glyph.Top = slot->bitmap_top;
+    glyph.Advance = int((slot->advance.x + 32) >> 6);
+    glyph.Width = int(bm.width);
+    glyph.Height = int(bm.rows);
+    glyph.Coverage.assign(size_t(glyph.Width) * size_t(glyph.Height), 0);
+    for (int y = 0; y < glyph.Height; ++y) {
+        const unsigned char* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
+        uint8_t* out = glyph.Coverage.data() + size_t(y) * size_t(glyph.Width);
+        for (int x = 0; x < glyph.Width; ++x) {
+            if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                out[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            else if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+                out[x] = uint8_t(row[x] * 255 / std::max(1, bm.num_grays - 1));
+        }
+    }
+    return glyph;
+}
+
+void RegisterFontFile(const std::string& family, const std::string& path) {
+    FontSystem& sys = System();
+    sys.registered[Lower(family)] = path;
+    sys.faces.clear();
+}
+
+void UnregisterFontFile(const std::string& family) {
+    FontSystem& sys = System();
+    sys.registered.erase(Lower(family));
+    sys.faces.clear();
+}
+
+std::u32string DecodeUtf8(const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        auto b = static_cast<unsigned char>(text[i]);
+        int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+        if (b >= 0xF8)
+            extra = 0;
+        char32_t cp = extra == 0 ? b : char32_t(b & (0x3F >> extra));
+        bool ok = true;
+        for (int k = 1; ok && k <= extra; ++k) {
+            if (i + size_t(k) >= text.size()) {
+                ok = false;
+                break;
+            }
+            auto c = static_cast<unsigned char>(text[i + size_t(k)]);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (extra > 0 && !ok) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += size_t(extra) + 1;
+    }
+    return out;
+}
+
+} // namespace kt

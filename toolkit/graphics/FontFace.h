@@ -1,0 +1,93 @@
+#pragma once
+// Fonts as drawn: a font file found by family name through fontconfig, opened with FreeType at
+// the size a TFont asks for, with its metrics and a cache of rendered glyphs.
+//
+// Size: a negative TFont::Height is the em size in pixels (ppem = -Height); a positive one is the
+// cell height, ascent plus descent taken from the OS/2 usWinAscent and usWinDescent (hhea when
+// those are missing), so ppem = Height * unitsPerEm / (winAscent + winDescent). Height 0 asks
+// for the default cell height of 16 pixels.
+//
+// Names: "Arial" and "Helvetica" resolve to Liberation Sans (metric compatible), "MS Sans Serif"
+// and "Microsoft Sans Serif" to Liberation Sans as well (the nearest sans of similar width),
+// "Times New Roman" to Liberation Serif, "Courier New" to Liberation Mono; other names go to
+// fontconfig as they are.
+#include "graphics/Font.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kt {
+
+struct TGlyph {
+    int Left = 0; // from the pen position to the first column of Coverage
+    int Top = 0;  // from the baseline up to the first row of Coverage
+    int Width = 0;
+    int Height = 0;
+    int Advance = 0;               // whole pixels
+    std::vector<uint8_t> Coverage; // Width x Height, 0 (none) to 255 (full)
+};
+
+class TFontFace {
+public:
+    TFontFace() = default; // empty; Find makes usable faces
+    ~TFontFace();
+
+    // The face for a font, cached by name, height and style; nullptr when no font file could
+    // be opened.
+    static TFontFace* Find(const TFont& font);
+
+    // Cell metrics in pixels, as the platform's text metrics give them.
+    int Ascent() const { return m_ascent; }
+    int Descent() const { return m_descent; }
+    int InternalLeading() const { return m_internalLeading; }
+    int ExternalLeading() const { return m_externalLeading; }
+    int AveCharWidth() const { return m_aveCharWidth; }
+    int MaxCharWidth() const { return m_maxCharWidth; }
+    int Weight() const { return m_weight; }
+    bool Italic() const { return m_italic; }
+    // Outline (typographic) metrics, only for scalable fonts.
+    bool HasOutline() const { return m_hasOutline; }
+    int MacAscent() const { return m_macAscent; }
+    int MacDescent() const { return m_macDescent; }
+    int MacLineGap() const { return m_macLineGap; }
+    unsigned UnitsPerEm() const { return m_unitsPerEm; }
+    double Ppem() const { return m_ppem; }
+    int UnderlinePosition() const { return m_underlinePosition; }
+    int UnderlineThickness() const { return m_underlineThickness; }
+    const std::string& FileName() const { return m_fileName; }
+
+    // The glyph of a character, rendered on first use and kept.
+    const TGlyph& Glyph(char32_t ch);
+    // Glyphs rendered so far (the cache makes a repeated character cost nothing).
+    int RenderCount() const { return m_renderCount; }
+
+private:
+    struct Impl;
+    bool Open(const std::string& file, int index, const TFont& font);
+
+    std::unique_ptr<Impl> m_impl;
+    std::string m_fileName;
+    int m_ascent = 0, m_descent = 0, m_internalLeading = 0, m_externalLeading = 0;
+    int m_aveCharWidth = 0, m_maxCharWidth = 0, m_weight = 400;
+    bool m_italic = false;
+    bool m_hasOutline = false;
+    int m_macAscent = 0, m_macDescent = 0, m_macLineGap = 0;
+    unsigned m_unitsPerEm = 0;
+    double m_ppem = 0;
+    int m_underlinePosition = 0, m_underlineThickness = 1;
+    std::unordered_map<char32_t, TGlyph> m_glyphs;
+    int m_renderCount = 0;
+};
+
+// Makes `family` resolve to the font file `path` (like installing a font for this program);
+// faces opened for that family before are dropped. Unregister restores fontconfig's answer.
+void RegisterFontFile(const std::string& family, const std::string& path);
+void UnregisterFontFile(const std::string& family);
+
+// Characters of UTF-8 text (malformed bytes taken one by one as Latin-1).
+std::u32string DecodeUtf8(const std::string& text);
+
+} // namespace kt

@@ -1,0 +1,48 @@
+#pragma once
+// The drawing tools of a canvas. Colours are stored as given; a system colour is resolved each
+// time the canvas draws with the tool.
+#include "graphics/Color.h"
+
+#include <cstdint>
+
+namespace kt {
+
+enum TPenStyle : uint8_t { psSolid, psClear };
+
+class TPen {
+public:
+    TColor Color() const { return m_color; }
+    void SetColor(TColor value) { m_color = value; }
+    // A pen of width w covers, around each pixel of its path, a w x w square whose top-left
+    // corner lies w / 2 pixels up and to the left; widths below 1 draw as 1.
+    int Width() const { return m_width; }
+    void SetWidth(int value) { m_width = value < 1 ? 1 : value; }
+    TPenStyle Style() const { return m_style; }
+    void SetStyle(TPenStyle value) { m_style = value; }
+
+private:
+    TColor m_color = clBlack;
+    int m_width = 1;
+    TPenStyle m_style = psSolid;
+};
+
+enum TBrushStyle : uint8_t { bsSolid, bsClear };
+
+class TBrush {
+public:
+    TColor Color() const { return m_color; }
+    // As on the platform, giving a clear brush a colour makes it solid again.
+    void SetColor(TColor value) {
+        m_color = value;
+        if (m_style == bsClear)
+            m_style = bsSolid;
+    }
+    TBrushStyle Style() const { return m_style; }
+    void SetStyle(TBrushStyle value) { m_style = value; }
+
+private:
+    TColor m_color = clWhite;
+    TBrushStyle m_style = bsSolid;
+};
+
+} // namespace kt

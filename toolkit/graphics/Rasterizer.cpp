@@ -1,0 +1,228 @@
+#include "graphics/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kt::raster {
+
+namespace {
+
+// An ellipse given by twice its centre (integers, so the centre sits on a half pixel) and its
+// radii.
+struct Oval {
+    int cx2 = 0;
+    int cy2 = 0;
+    double rx = 0;
+    double ry = 0;
+
+    double Cx() const { return cx2 / 2.0; }
+    double Cy() const { return cy2 / 2.0; }
+    int FirstRow() const { return int(std::floor(Cy() - ry)); }
+    int EndRow() const { return int(std::ceil(Cy() + ry)) + 1; }
+
+    // The pixels of row y whose centres lie strictly inside. The right end is the mirror image
+    // of the left end, so the shape is symmetric to the pixel.
+    bool RowSpan(int y, int& x0, int& x1) const {
+        if (rx <= 0 || ry <= 0)
+            return false;
+        double dy = (y + 0.5 - Cy()) / ry;
+        double q = 1.0 - dy * dy;
+        if (q <= 0)
+            return false;
+        double half = rx * std::sqrt(q);
+        x0 = int(std::floor(Cx() - 0.5 - half)) + 1;
+        x1 = cx2 - x0;
+        return x1 > x0;
+    }
+};
+
+Oval OvalOf(const TRect& r, double grow) {
+    return {r.Left + r.Right, r.Top + r.Bottom, r.Width() / 2.0 + grow, r.Height() / 2.0 + grow};
+}
+
+void Ring(const TRect& r, int penWidth, const SpanSink& sink,
+          const std::function<bool(int, int)>* keep) {
+    if (penWidth < 1)
+        penWidth = 1;
+    Oval outer = OvalOf(r, -0.5 + penWidth / 2.0);
+    Oval inner = OvalOf(r, -0.5 - penWidth / 2.0);
+    auto emit = [&](int y, int a, int b) {
+        if (!keep) {
+            if (b > a)
+                sink(y, a, b);
+            return;
+        }
+        int runStart = a;
+        for (int x = a; x <= b; ++x) {
+            bool in = x < b && (*keep)(x, y);
+            if (!in) {
+                if (x > runStart)
+                    sink(y, runStart, x);
+                runStart = x + 1;
+            }
+        }
+    };
+    for (int y = outer.FirstRow(); y < outer.EndRow(); ++y) {
+        int o0, o1, i0, i1;
+        if (!outer.RowSpan(y, o0, o1))
+            continue;
+        if (inner.RowSpan(y, i0, i1) && i0 < i1) {
+            emit(y, o0, std::min(i0, o1));
+            emit(y, std::max(i1, o0), o1);
+        } else {
+            emit(y, o0, o1);
+        }
+    }
+}
+
+double Cross(double ax, double ay, double bx, double by) {
+    return ax * by - ay * bx;
+}
+
+// Which pixel centres lie in the sector from the ray through `from` counter-clockwise to the ray
+// through `to`, in screen terms; y is flipped so that counter-clockwise is the usual sense.
+struct Sector {
+    double cx, cy, ax, ay, bx, by;
+    bool full;
+
+    Sector(const TRect& r, TPoint from, TPoint to)
+        : cx((r.Left + r.Right) / 2.0), cy((r.Top + r.Bottom) / 2.0), ax(from.X - cx),
+          ay(cy - from.Y), bx(to.X - cx), by(cy - to.Y) {
+        full = Cross(ax, ay, bx, by) == 0 && ax * bx + ay * by > 0;
+    }
+
+    bool Contains(int x, int y) const {
+        if (full)
+            return true;
+        double px = x + 0.5 - cx, py = cy - (y + 0.5);
+        double turn = Cross(ax, ay, bx, by);
+        if (turn > 0)
+            return Cross(ax, ay, px, py) >= 0 && Cross(px, py, bx, by) >= 0;
+        if (turn < 0)
+            return !(Cross(bx, by, px, py) > 0 && Cross(px, py, ax, ay) > 0);
+        return Cross(ax, ay, px, py) >= 0;
+    }
+};
+
+// Where the ray from the centre through p meets the pen's path, as a pixel.
+TPoint RayEnd(const TRect& r, TPoint p) {
+    double cx = (r.Left + r.Right) / 2.0, cy = (r.Top + r.Bottom) / 2.0;
+    double rx = r.Width() / 2.0 - 0.5, ry = r.Height() / 2.0 - 0.5;
+    double dx = p.X - cx, dy = p.Y - cy;
+    if ((dx == 0 && dy == 0) || rx <= 0 || ry <= 0)
+        return {int(std::floor(cx)), int(std::floor(cy))};
+    double t = 1.0 / std::sqrt((dx / rx) * (dx / rx) + (dy / ry) * (dy / ry));
+    return {int(std::floor(cx + t * dx)), int(std::floor(cy + t * dy))};
+}
+
+} // namespace
+
+TRect Normalized(const TRect& r) {
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+            std::max(r.Top, r.Bottom)};
+}
+
+void FillEllipse(const TRect& rect, const SpanSink& sink) {
+    Oval oval = OvalOf(Normalized(rect), 0);
+    for (int y = oval.FirstRow(); y < oval.EndRow(); ++y) {
+        int x0, x1;
+        if (oval.RowSpan(y, x0, x1))
+            sink(y, x0, x1);
+    }
+}
+
+void EllipseOutline(const TRect& rect, int penWidth, const SpanSink& sink) {
+    Ring(Normalized(rect), penWidth, sink, nullptr);
+}
+
+void FillPie(const TRect& rect, TPoint from, TPoint to, const SpanSink& sink) {
+    TRect r = Normalized(rect);
+    Sector sector(r, from, to);
+    FillEllipse(r, [&](int y, int x0, int x1) {
+        int runStart = x0;
+        for (int x = x0; x <= x1; ++x) {
+            if (x < x1 && sector.Contains(x, y))
+                continue;
+            if (x > runStart)
+                sink(y, runStart, x);
+            runStart = x + 1;
+        }
+    });
+}
+
+void PieOutline(const TRect& rect, TPoint from, TPoint to, int penWidth, const SpanSink& sink) {
+    TRect r = Normalized(rect);
+    Sector sector(r, from, to);
+    std::function<bool(int, int)> keep = [&](int x, int y) { return sector.Contains(x, y); };
+    Ring(r, penWidth, sink, &keep);
+    if (sector.full)
+        return;
+    TPoint centre{int(std::floor((r.Left + r.Right) / 2.0)),
+                  int(std::floor((r.Top + r.Bottom) / 2.0))};
+    Line(centre, RayEnd(r, from), true, penWidth, sink);
+    Line(centre, RayEnd(r, to), true, penWidth, sink);
+}
+
+void FillPolygon(const std::vector<TPoint>& points, const SpanSink& sink) {
+    if (points.size() < 3)
+        return;
+    int top = points[0].Y, bottom = points[0].Y;
+    for (const TPoint& p : points) {
+        top = std::min(top, p.Y);
+        bottom = std::max(bottom, p.Y);
+    }
+    std::vector<double> crossings;
+    for (int y = top; y < bottom; ++y) {
+        double py = y + 0.5;
+        crossings.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            TPoint a = points[i], b = points[(i + 1) % points.size()];
+            if (a.Y == b.Y)
+                continue;
+            if (py < std::min(a.Y, b.Y) || py >= std::max(a.Y, b.Y))
+                continue;
+            crossings.push_back(a.X + (py - a.Y) * (b.X - a.X) / double(b.Y - a.Y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            int x0 = int(std::ceil(crossings[i] - 0.5));
+            int x1 = int(std::ceil(crossings[i + 1] - 0.5));
+            if (x1 > x0)
+                sink(y, x0, x1);
+        }
+    }
+}
+
+void Line(TPoint a, TPoint b, bool withEnd, int penWidth, const SpanSink& sink) {
+    if (penWidth < 1)
+        penWidth = 1;
+    int shift = penWidth / 2;
+    auto plot = [&](int x, int y) {
+        for (int j = 0; j < penWidth; ++j)
+            sink(y - shift + j, x - shift, x - shift + penWidth);
+    };
+    int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
+    int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int err = dx + dy;
+    int x = a.X, y = a.Y;
+    while (true) {
+        bool atEnd = x == b.X && y == b.Y;
+        if (atEnd) {
+            if (withEnd)
+                plot(x, y);
+            return;
+        }
+        plot(x, y);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+} // namespace kt::raster
