@@ -1,0 +1,21 @@
+#include "platform/Platform.h"
+
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace kt {
+
+std::unique_ptr<Platform> Platform::Select() {
+    const char* wanted = std::getenv("KT_PLATFORM");
+    if (wanted && std::strcmp(wanted, "headless") == 0)
+        return std::make_unique<HeadlessPlatform>();
+    if (wanted && *wanted && std::strcmp(wanted, "sdl") != 0)
+        throw Exception(std::string("unknown KT_PLATFORM \"") + wanted + "\": use headless or sdl");
+    return SdlPlatform::Open();
+}
+
+} // namespace kt

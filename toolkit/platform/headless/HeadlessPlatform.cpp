@@ -1,0 +1,192 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kt {
+
+WindowId HeadlessPlatform::CreateWindow(const WindowSpec& spec) {
+    if (spec.ClientWidth < 0 || spec.ClientHeight < 0 || spec.ClientWidth > 16384 ||
+        spec.ClientHeight > 16384)
+        throw EOutOfResources("Cannot create a window of " + IntToStr(spec.ClientWidth) + " x " +
+                              IntToStr(spec.ClientHeight) + " pixels");
+    WindowId id = m_nextId++;
+    Window& w = m_windows[id];
+    w.Spec = spec;
+    w.Pixels.assign(size_t(spec.ClientWidth) * spec.ClientHeight * 3, 0);
+    return id;
+}
+
+void HeadlessPlatform::DestroyWindow(WindowId window) {
+    m_windows.erase(window);
+    std::erase_if(m_queue, [window](const PlatformEvent& e) { return e.Window == window; });
+}
+
+HeadlessPlatform::Window& HeadlessPlatform::Get(WindowId window) {
+    auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        throw Exception("Invalid window handle " + IntToStr(window));
+    return it->second;
+}
+
+const HeadlessPlatform::Window* HeadlessPlatform::Find(WindowId window) const {
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? nullptr : &it->second;
+}
+
+void HeadlessPlatform::ShowWindow(WindowId window, bool visible) {
+    Window& w = Get(window);
+    if (w.Visible == visible)
+        return;
+    w.Visible = visible;
+    if (visible) {
+        Post({.Kind = EventKind::Exposed, .Window = window});
+        Post({.Kind = EventKind::FocusGained, .Window = window});
+    }
+}
+
+void HeadlessPlatform::SetWindowTitle(WindowId window, const std::string& title) {
+    Get(window).Spec.Title = title;
+}
+
+void HeadlessPlatform::SetClientSize(WindowId window, int width, int height) {
+    Window& w = Get(window);
+    if (w.Spec.ClientWidth == width && w.Spec.ClientHeight == height)
+        return;
+    w.Spec.ClientWidth = width;
+    w.Spec.ClientHeight = height;
+    w.Pixels.assign(size_t(width) * height * 3, 0);
+}
+
+void HeadlessPlatform::Present(WindowId window, const PixelView& pixels,
+                               std::span<const PlatformRect> rects) {
+    Window& w = Get(window);
+    const int width = std::min(pixels.Width, w.Spec.ClientWidth);
+    const int height = std::min(pixels.Height, w.Spec.ClientHeight);
+    for (const PlatformRect& r : rects) {
+        const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.W, width);
+        const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.H, height);
+        if (x1 <= x0)
+            continue;
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(&w.Pixels[(size_t(y) * w.Spec.ClientWidth + x0) * 3],
+                        pixels.Data + size_t(y) * pixels.Stride + size_t(x0) * 3,
+                        size_t(x1 - x0) * 3);
+    }
+    ++w.PresentCount;
+    w.LastPresented.assign(rects.begin(), rects.end());
+}
+
+bool HeadlessPlatform::PollEvent(PlatformEvent& event) {
+    if (m_queue.empty())
+        return false;
+    event = std::move(m_queue.front());
+    m_queue.pop_front();
+    return true;
+}
+
+void HeadlessPlatform::Wake() {
+    Post({.Kind = EventKind::Wake});
+}
+
+void HeadlessPlatform::StartTextInput(WindowId window) {
+    if (auto it = m_windows.find(window); it != m_windows.end())
+        it->second.TextInput = true;
+}
+
+void HeadlessPlatform::StopTextInput(WindowId window) {
+    if (auto it = m_windows.find(window); it != m_windows.end())
+        it->second.TextInput = false;
+}
+
+void HeadlessPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
+    m_messages.push_back({title, text});
+}
+
+void HeadlessPlatform::MouseMove(WindowId window, int x, int y, uint16_t modifiers) {
+    Post({.Kind = EventKind::MouseMove, .Window = window, .X = x, .Y = y, .Modifiers = modifiers});
+}
+
+static uint16_t ButtonBit(MouseButtonId button) {
+    switch (button) {
+    case MouseButtonId::Left:
+        return kModLeft;
+    case MouseButtonId::Right:
+        return kModRight;
+    case MouseButtonId::Middle:
+        return kModMiddle;
+    }
+    return 0;
+}
+
+void HeadlessPlatform::MouseDown(WindowId window, MouseButtonId button, int x, int y,
+                                 uint16_t modifiers) {
+    Post({.Kind = EventKind::MouseDown,
+          .Window = window,
+          .X = x,
+          .Y = y,
+          .Button = button,
+          .Modifiers = uint16_t(modifiers | ButtonBit(button))});
+}
+
+void HeadlessPlatform::MouseUp(WindowId window, MouseButtonId button, int x, int y,
+                               uint16_t modifiers) {
+    Post({.Kind = EventKind::MouseUp,
+          .Window = window,
+          .X = x,
+          .Y = y,
+          .Button = button,
+          .Modifiers = modifiers});
+}
+
+void HeadlessPlatform::Click(WindowId window, MouseButtonId button, int x, int y,
+                             uint16_t modifiers) {
+    MouseMove(window, x, y, modifiers);
+    MouseDown(window, button, x, y, modifiers);
+    MouseUp(window, button, x, y, modifiers);
+}
+
+void HeadlessPlatform::KeyDown(WindowId window, uint16_t key, uint16_t modifiers) {
+    Post({.Kind = EventKind::KeyDown, .Window = window, .Key = key, .Modifiers = modifiers});
+}
+
+void HeadlessPlatform::KeyUp(WindowId window, uint16_t key, uint16_t modifiers) {
+    Post({.Kind = EventKind::KeyUp, .Window = window, .Key = key, .Modifiers = modifiers});
+}
+
+void HeadlessPlatform::Key(WindowId window, uint16_t key, uint16_t modifiers) {
+    KeyDown(window, key, modifiers);
+    KeyUp(window, key, modifiers);
+}
+
+void HeadlessPlatform::Type(WindowId window, const std::string& text) {
+    Post({.Kind = EventKind::TextInput, .Window = window, .Text = text});
+}
+
+void HeadlessPlatform::RequestClose(WindowId window) {
+    Post({.Kind = EventKind::CloseRequest, .Window = window});
+}
+
+PixelView HeadlessPlatform::Pixels(WindowId window) const {
+    const Window* w = Find(window);
+    if (!w)
+        return {};
+    return {w->Pixels.data(), w->Spec.ClientWidth * 3, w->Spec.ClientWidth, w->Spec.ClientHeight};
+}
+
+uint32_t HeadlessPlatform::PixelAt(WindowId window, int x, int y) const {
+    PixelView v = Pixels(window);
+    if (x < 0 || y < 0 || x >= v.Width || y >= v.Height)
+        throw Exception("Pixel (" + IntToStr(x) + ", " + IntToStr(y) + ") is outside the window");
+    const uint8_t* p = v.Data + size_t(y) * v.Stride + size_t(x) * 3;
+    return uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+std::vector<WindowId> HeadlessPlatform::Windows() const {
+    std::vector<WindowId> ids;
+    for (const auto& [id, w] : m_windows)
+        ids.push_back(id);
+    return ids;
+}
+
+} // namespace kt

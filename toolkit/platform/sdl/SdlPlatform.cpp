@@ -1,0 +1,282 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace kt {
+
+namespace {
+
+SDL_Window* WindowOf(WindowId id) {
+    return SDL_GetWindowFromID(id);
+}
+
+uint16_t KeyModifiers(uint16_t mod) {
+    uint16_t bits = 0;
+    if (mod & KMOD_SHIFT)
+        bits |= kModShift;
+    if (mod & KMOD_ALT)
+        bits |= kModAlt;
+    if (mod & KMOD_CTRL)
+        bits |= kModCtrl;
+    return bits;
+}
+
+uint16_t ButtonModifiers(uint32_t state) {
+    uint16_t bits = 0;
+    if (state & SDL_BUTTON_LMASK)
+        bits |= kModLeft;
+    if (state & SDL_BUTTON_RMASK)
+        bits |= kModRight;
+    if (state & SDL_BUTTON_MMASK)
+        bits |= kModMiddle;
+    return bits;
+}
+
+bool ButtonId(uint8_t sdlButton, MouseButtonId& id) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        id = MouseButtonId::Left;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        id = MouseButtonId::Right;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        id = MouseButtonId::Middle;
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Platform> SdlPlatform::Open() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland))
+        throw ENoDisplay("no display: set DISPLAY or run with KT_PLATFORM=headless");
+    // Window surfaces only: no GL context, no texture framebuffer behind our back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw ENoDisplay(std::string("no display: ") + SDL_GetError() +
+                         ": set DISPLAY or run with KT_PLATFORM=headless");
+    return std::unique_ptr<Platform>(new SdlPlatform());
+}
+
+SdlPlatform::SdlPlatform() {
+    m_wakeEvent = SDL_RegisterEvents(1);
+    // Text input is on by default in SDL; only an edit box with the focus wants it.
+    SDL_StopTextInput();
+}
+
+SdlPlatform::~SdlPlatform() {
+    for (SDL_Cursor* c : m_cursors)
+        if (c)
+            SDL_FreeCursor(c);
+    SDL_Quit();
+}
+
+WindowId SdlPlatform::CreateWindow(const WindowSpec& spec) {
+    uint32_t flags = SDL_WINDOW_HIDDEN | (spec.Resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* w = SDL_CreateWindow(spec.Title.c_str(), spec.Left, spec.Top, spec.ClientWidth,
+                                     spec.ClientHeight, flags);
+    if (!w)
+        throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
+    return SDL_GetWindowID(w);
+}
+
+void SdlPlatform::DestroyWindow(WindowId window) {
+    if (SDL_Window* w = WindowOf(window))
+        SDL_DestroyWindow(w);
+}
+
+void SdlPlatform::ShowWindow(WindowId window, bool visible) {
+    SDL_Window* w = WindowOf(window);
+    if (!w)
+        return;
+    if (visible) {
+        SDL_ShowWindow(w);
+        SDL_RaiseWindow(w);
+    } else {
+        SDL_HideWindow(w);
+    }
+}
+
+void SdlPlatform::SetWindowTitle(WindowId window, const std::string& title) {
+    if (SDL_Window* w = WindowOf(window))
+        SDL_SetWindowTitle(w, title.c_str());
+}
+
+void SdlPlatform::SetClientSize(WindowId window, int width, int height) {
+    if (SDL_Window* w = WindowOf(window))
+        SDL_SetWindowSize(w, width, height);
+}
+
+void SdlPlatform::Present(WindowId window, const PixelView& pixels,
+                          std::span<const PlatformRect> rects) {
+    SDL_Window* w = WindowOf(window);
+    SDL_Surface* surface = w ? SDL_GetWindowSurface(w) : nullptr;
+    if (!surface)
+        return;
+    std::vector<SDL_Rect> clipped;
+    clipped.reserve(rects.size());
+    const int width = std::min(pixels.Width, surface->w);
+    const int height = std::min(pixels.Height, surface->h);
+    const int bpp = surface->format->BytesPerPixel;
+    for (const PlatformRect& r : rects) {
+        const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.W, width);
+        const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.H, height);
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        const uint8_t* src = pixels.Data + size_t(y0) * pixels.Stride + size_t(x0) * 3;
+        uint8_t* dst =
+            static_cast<uint8_t*>(surface->pixels) + size_t(y0) * surface->pitch + size_t(x0) * bpp;
+        SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_BGR24, src, pixels.Stride,
+                          surface->format->format, dst, surface->pitch);
+        clipped.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (!clipped.empty())
+        SDL_UpdateWindowSurfaceRects(w, clipped.data(), int(clipped.size()));
+}
+
+bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) const {
+    out = PlatformEvent{};
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        out.Kind = EventKind::MouseMove;
+        out.Window = e.motion.windowID;
+        out.X = e.motion.x;
+        out.Y = e.motion.y;
+        out.Modifiers = KeyModifiers(SDL_GetModState()) | ButtonModifiers(e.motion.state);
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (!ButtonId(e.button.button, out.Button))
+            return false;
+        out.Kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
+        out.Window = e.button.windowID;
+        out.X = e.button.x;
+        out.Y = e.button.y;
+        out.Modifiers =
+            KeyModifiers(SDL_GetModState()) | ButtonModifiers(SDL_GetMouseState(nullptr, nullptr));
+        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2)
+            out.Modifiers |= kModDouble;
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        out.Key = SdlKeyToVirtualKey(e.key.keysym.sym);
+        if (!out.Key)
+            return false;
+        out.Kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+        out.Window = e.key.windowID;
+        out.Modifiers = KeyModifiers(e.key.keysym.mod);
+        out.Repeat = e.key.repeat != 0;
+        return true;
+    case SDL_TEXTINPUT:
+        out.Kind = EventKind::TextInput;
+        out.Window = e.text.windowID;
+        out.Text = e.text.text;
+        return true;
+    case SDL_WINDOWEVENT:
+        out.Window = e.window.windowID;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.Kind = EventKind::CloseRequest;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            out.Kind = EventKind::Exposed;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.Kind = EventKind::FocusGained;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            out.Kind = EventKind::FocusLost;
+            return true;
+        case SDL_WINDOWEVENT_LEAVE:
+            out.Kind = EventKind::MouseLeave;
+            return true;
+        default:
+            return false;
+        }
+    case SDL_QUIT:
+        // The last window's close button; the window event has already said it.
+        return false;
+    default:
+        if (e.type == m_wakeEvent) {
+            out.Kind = EventKind::Wake;
+            return true;
+        }
+        return false;
+    }
+}
+
+bool SdlPlatform::WaitEvent(PlatformEvent& event) {
+    SDL_Event e;
+    for (;;) {
+        if (!SDL_WaitEvent(&e))
+            return false;
+        if (Translate(e, event))
+            return true;
+    }
+}
+
+bool SdlPlatform::PollEvent(PlatformEvent& event) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (Translate(e, event))
+            return true;
+    return false;
+}
+
+void SdlPlatform::Wake() {
+    SDL_Event e{};
+    e.type = m_wakeEvent;
+    SDL_PushEvent(&e);
+}
+
+void SdlPlatform::StartTextInput(WindowId) {
+    SDL_StartTextInput();
+}
+
+void SdlPlatform::StopTextInput(WindowId) {
+    SDL_StopTextInput();
+}
+
+void SdlPlatform::SetCursor(CursorShape shape) {
+    if (shape == m_cursor)
+        return;
+    m_cursor = shape;
+    static constexpr SDL_SystemCursor kSystem[] = {
+        SDL_SYSTEM_CURSOR_ARROW,  SDL_SYSTEM_CURSOR_IBEAM, SDL_SYSTEM_CURSOR_CROSSHAIR,
+        SDL_SYSTEM_CURSOR_HAND,   SDL_SYSTEM_CURSOR_WAIT,  SDL_SYSTEM_CURSOR_NO,
+        SDL_SYSTEM_CURSOR_SIZEALL};
+    const size_t index = size_t(shape);
+    if (!m_cursors[index])
+        m_cursors[index] = SDL_CreateSystemCursor(kSystem[index]);
+    if (m_cursors[index])
+        SDL_SetCursor(m_cursors[index]);
+}
+
+std::string SdlPlatform::ClipboardText() {
+    char* text = SDL_GetClipboardText();
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void SdlPlatform::SetClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
+void SdlPlatform::ShowMessage(WindowId owner, const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), WindowOf(owner));
+}
+
+} // namespace kt

@@ -1,0 +1,51 @@
+#pragma once
+// Real windows through SDL2: one window surface per top-level window, blocking event wait,
+// dirty rectangles presented with SDL_UpdateWindowSurfaceRects. No renderer, no GL.
+#include "platform/Platform.h"
+
+#include <array>
+
+struct SDL_Cursor;
+union SDL_Event;
+
+namespace kt {
+
+class SdlPlatform : public Platform {
+public:
+    // Initialises SDL's video; raises ENoDisplay when there is no display to open.
+    static std::unique_ptr<Platform> Open();
+    ~SdlPlatform() override;
+
+    const char* Name() const override { return "sdl"; }
+
+    WindowId CreateWindow(const WindowSpec& spec) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, bool visible) override;
+    void SetWindowTitle(WindowId window, const std::string& title) override;
+    void SetClientSize(WindowId window, int width, int height) override;
+    void Present(WindowId window, const PixelView& pixels,
+                 std::span<const PlatformRect> rects) override;
+    bool WaitEvent(PlatformEvent& event) override;
+    bool PollEvent(PlatformEvent& event) override;
+    void Wake() override;
+    void StartTextInput(WindowId window) override;
+    void StopTextInput(WindowId window) override;
+    void SetCursor(CursorShape shape) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
+
+private:
+    SdlPlatform();
+    // Turns an SDL event into ours; false for events the layers above do not need.
+    bool Translate(const SDL_Event& from, PlatformEvent& to) const;
+
+    uint32_t m_wakeEvent = 0;
+    std::array<SDL_Cursor*, 7> m_cursors{}; // made on first use, freed with the platform
+    CursorShape m_cursor = CursorShape::Arrow;
+};
+
+// The virtual-key code of an SDL key code, or 0 for keys the toolkit does not know.
+uint16_t SdlKeyToVirtualKey(int32_t sdlKey);
+
+} // namespace kt
