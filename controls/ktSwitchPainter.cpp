@@ -1,0 +1,90 @@
+#include "ktSwitchPainter.h"
+
+#include "GraphicsHelper.h"
+#include "graphics/Gdi.h"
+#include "sysutils/SysUtils.h"
+
+#include <limits>
+
+namespace kt {
+
+TktSwitchPainter::TktSwitchPainter()
+    : m_bodyImage(std::make_unique<TBitmap>()), m_frameImage(std::make_unique<TBitmap>()),
+      m_dialStrip(std::make_unique<TBitmap>()) {
+    m_bodyImage->SetPixelFormat(pf24bit);
+    m_frameImage->SetPixelFormat(pf24bit);
+    m_dialStrip->SetPixelFormat(pf24bit);
+    m_ready = false;
+}
+
+TktSwitchPainter::~TktSwitchPainter() {
+    m_bodyImage.reset();
+    m_frameImage.reset();
+    m_dialStrip.reset();
+}
+
+void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCount,
+                             TColor backgroundColor, bool hexadecimal) {
+    // Until every picture is rebuilt the old ones no longer match the parameters.
+    m_ready = false;
+    if (width < 1 || height < 1 || positionCount < 1)
+        return;
+    const int64_t stripWidth = int64_t(positionCount) * width;
+    if (stripWidth > std::numeric_limits<int32_t>::max())
+        throw EOutOfResources("Cannot make a bitmap of " + IntToStr(stripWidth) + " x " +
+                              IntToStr(width) + " pixels: the width does not fit");
+
+    m_width = width;
+    m_height = height;
+    m_backgroundColor = backgroundColor;
+    m_digitAscent = width / 2;
+    m_positionCount = positionCount;
+    m_hexadecimal = hexadecimal;
+
+    m_bodyImage->SetWidth(m_width);
+    m_bodyImage->SetHeight(m_height);
+    m_frameImage->SetWidth(m_width);
+    m_frameImage->SetHeight(m_height);
+
+    TCanvas& frame = m_frameImage->Canvas();
+    frame.Font().SetName("Arial");
+    frame.Font().SetHeight(m_width / 2);
+    OUTLINETEXTMETRIC metrics;
+    if (GetOutlineTextMetricsA(frame.Handle(), kOutlineTextMetricSize, &metrics) != 0)
+        m_digitAscent = metrics.otmMacAscent;
+
+    m_dialStrip->SetWidth(int32_t(stripWidth));
+    m_dialStrip->SetHeight(m_width);
+
+    BuildBody();
+    BuildDialStrip();
+    m_ready = true;
+}
+
+void TktSwitchPainter::DrawSwitch(TCanvas& canvas, int32_t x, int32_t y, int32_t position) {
+    if (!m_ready)
+        return;
+    const int32_t n = m_positionCount, w = m_width, h = m_height;
+    int32_t p = position % n;
+    if (p < 0)
+        p += n;
+    const std::string digit = IntToHex(p, 1);
+
+    TCanvas& frame = m_frameImage->Canvas();
+    frame.Draw(0, 0, *m_bodyImage);
+    {
+        TRegionHandle region(CreateEllipticRgn(2, h - w + 2, w - 2, h - 2));
+        SelectClipRgn(frame.Handle(), region.Get());
+        frame.CopyRect(Rect(0, h - w, w, h), m_dialStrip->Canvas(), Rect(p * w, 0, (p + 1) * w, w));
+        SelectClipRgn(frame.Handle(), nullptr);
+    }
+    frame.Brush().SetStyle(bsClear);
+    frame.Font().SetColor(clWhite);
+    const int cx = frame.TextExtent(digit).cx;
+    SetTextAlign(frame.Handle(), TA_BASELINE);
+    frame.TextOut((w - cx) / 2, h - w, digit);
+
+    canvas.Draw(x, y, *m_frameImage);
+}
+
+} // namespace kt

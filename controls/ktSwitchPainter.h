@@ -1,0 +1,58 @@
+#pragma once
+// TktSwitchPainter: builds the pictures of a rotary switch once per size, mode and colour, and
+// then draws any position with a few copies and one line of text.
+//
+// Bad input: Setup with a width or height below 1 or a position count below 1 leaves the
+// painter not ready, so DrawSwitch draws nothing. A negative position is wrapped into range
+// (true modulo). Sizes too large to hold raise EOutOfResources from the bitmaps; the painter is
+// then not ready until a later Setup succeeds.
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/Color.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace kt {
+
+class TktSwitchPainter {
+public:
+    TktSwitchPainter();  // Create
+    ~TktSwitchPainter(); // Destroy
+
+    TktSwitchPainter(const TktSwitchPainter&) = delete;
+    TktSwitchPainter& operator=(const TktSwitchPainter&) = delete;
+
+    void Setup(int32_t width, int32_t height, int32_t positionCount, TColor backgroundColor,
+               bool hexadecimal);
+    // Draws the W x H picture of `position` with its top-left corner at (x, y).
+    void DrawSwitch(TCanvas& canvas, int32_t x, int32_t y, int32_t position);
+
+    const TBitmap& BodyImage() const { return *m_bodyImage; }
+    const TBitmap& FrameImage() const { return *m_frameImage; }
+    const TBitmap& DialStrip() const { return *m_dialStrip; }
+    TColor BackgroundColor() const { return m_backgroundColor; }
+    int32_t DigitAscent() const { return m_digitAscent; }
+    int32_t PositionCount() const { return m_positionCount; }
+    bool Hexadecimal() const { return m_hexadecimal; }
+    bool Ready() const { return m_ready; }
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+
+private:
+    void BuildBody();
+    void BuildDialStrip();
+
+    std::unique_ptr<TBitmap> m_bodyImage;  // W x H, the parts that never turn
+    std::unique_ptr<TBitmap> m_frameImage; // W x H scratch picture; its canvas holds the font
+    std::unique_ptr<TBitmap> m_dialStrip;  // n cells of W x W, one dial per position
+    TColor m_backgroundColor = 0;
+    int32_t m_digitAscent = 0;
+    int32_t m_positionCount = 0;
+    bool m_hexadecimal = false;
+    bool m_ready = false;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+};
+
+} // namespace kt

@@ -1,0 +1,119 @@
+// switch-render: writes pictures of rotary switches as PNG files.
+#include "SwitchPictures.h"
+#include "sysutils/SysUtils.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: switch-render --width W --height H --mode decimal|hexadecimal --position P\n"
+    "                     [--background COLOR] [--picture switch|body|strip] --output FILE.png\n"
+    "       switch-render --gallery --output FILE.png\n"
+    "COLOR is a colour name such as clBtnFace or a hex RRGGBB value.\n";
+
+struct UsageError {
+    std::string message;
+};
+
+int ParseInt(const std::string& option, const std::string& text) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw UsageError{option + " needs a whole number, not \"" + text + "\""};
+    return value;
+}
+
+kt::TColor ParseColor(const std::string& text) {
+    if (auto named = kt::IdentToColor(text))
+        return *named;
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.size() != 6 || ec != std::errc() || end != text.data() + text.size())
+        throw UsageError{"--background needs a colour name or RRGGBB, not \"" + text + "\""};
+    return kt::RGB(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    kt::TSwitchRequest request;
+    bool gallery = false, haveWidth = false, haveHeight = false, haveMode = false,
+         havePosition = false;
+    std::string output;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            std::string arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            }
+            if (arg == "--gallery") {
+                gallery = true;
+                continue;
+            }
+            if (i + 1 >= argc)
+                throw UsageError{arg.rfind("--", 0) == 0 ? arg + " needs a value"
+                                                         : "unknown argument \"" + arg + "\""};
+            std::string value = argv[++i];
+            if (arg == "--width") {
+                request.Width = ParseInt(arg, value);
+                haveWidth = true;
+            } else if (arg == "--height") {
+                request.Height = ParseInt(arg, value);
+                haveHeight = true;
+            } else if (arg == "--position") {
+                request.Position = ParseInt(arg, value);
+                havePosition = true;
+            } else if (arg == "--mode") {
+                if (value != "decimal" && value != "hexadecimal")
+                    throw UsageError{"--mode must be decimal or hexadecimal, not \"" + value +
+                                     "\""};
+                request.Hexadecimal = value == "hexadecimal";
+                haveMode = true;
+            } else if (arg == "--background") {
+                request.Background = ParseColor(value);
+            } else if (arg == "--picture") {
+                if (value == "switch")
+                    request.Picture = kt::TSwitchPicture::Switch;
+                else if (value == "body")
+                    request.Picture = kt::TSwitchPicture::Body;
+                else if (value == "strip")
+                    request.Picture = kt::TSwitchPicture::Strip;
+                else
+                    throw UsageError{"--picture must be switch, body or strip, not \"" + value +
+                                     "\""};
+            } else if (arg == "--output") {
+                output = value;
+            } else {
+                throw UsageError{"unknown argument \"" + arg + "\""};
+            }
+        }
+        if (output.empty())
+            throw UsageError{"--output FILE.png is required"};
+        if (!gallery) {
+            if (!haveWidth || !haveHeight || !haveMode || !havePosition)
+                throw UsageError{"--width, --height, --mode and --position are required"};
+            if (request.Width < 1 || request.Height < 1)
+                throw UsageError{"--width and --height must be at least 1"};
+        }
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "switch-render: %s (see --help)\n", e.message.c_str());
+        return 2;
+    }
+    try {
+        kt::TBitmap picture;
+        if (gallery)
+            kt::RenderGallery(picture);
+        else
+            kt::RenderSwitchPicture(request, picture);
+        picture.SaveToFile(output);
+    } catch (const kt::Exception& e) {
+        std::fprintf(stderr, "switch-render: %s\n", e.Message().c_str());
+        return 1;
+    }
+    return 0;
+}
