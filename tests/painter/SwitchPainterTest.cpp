@@ -1,0 +1,177 @@
+#include "graphics/FontFace.h"
+#include "ktSwitchPainter.h"
+#include "sysutils/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+namespace kt {
+namespace {
+
+constexpr TColor kPaper = RGB(1, 2, 3);
+
+void Clear(TBitmap& b, int w, int h) {
+    b.SetSize(w, h);
+    b.Canvas().Brush().SetColor(kPaper);
+    b.Canvas().FillRect(Rect(0, 0, w, h));
+}
+
+bool SameArea(const TBitmap& a, int ax, int ay, const TBitmap& b, int bx, int by, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(a.ScanLine(ay + y) + ax * 3, b.ScanLine(by + y) + bx * 3, size_t(w) * 3))
+            return false;
+    return true;
+}
+
+TEST(SwitchPainter, NotReadyDrawsNothing) {
+    TktSwitchPainter painter;
+    EXPECT_FALSE(painter.Ready());
+    TBitmap target;
+    Clear(target, 50, 80);
+    painter.DrawSwitch(target.Canvas(), 0, 0, 3);
+    EXPECT_EQ(target.Canvas().Pixel(20, 40), kPaper);
+}
+
+TEST(SwitchPainter, SetupSizesThePicturesAndMeasuresTheDigit) {
+    struct Case {
+        int w, h, n;
+        bool hex;
+        int ascent;
+    };
+    // Liberation Sans at cell heights 20 and 15.
+    const Case cases[] = {{40, 70, 10, false, 16}, {30, 50, 16, true, 12}};
+    for (const Case& c : cases) {
+        TktSwitchPainter painter;
+        painter.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        EXPECT_TRUE(painter.Ready());
+        EXPECT_EQ(painter.BodyImage().Width(), c.w);
+        EXPECT_EQ(painter.BodyImage().Height(), c.h);
+        EXPECT_EQ(painter.FrameImage().Width(), c.w);
+        EXPECT_EQ(painter.DialStrip().Width(), c.n * c.w);
+        EXPECT_EQ(painter.DialStrip().Height(), c.w);
+        EXPECT_EQ(painter.DigitAscent(), c.ascent);
+        EXPECT_EQ(painter.PositionCount(), c.n);
+        EXPECT_EQ(painter.Hexadecimal(), c.hex);
+    }
+}
+
+TEST(SwitchPainter, DrawsDialCellInsideTheCircleAndBodyOutside) {
+    TktSwitchPainter painter;
+    painter.Setup(40, 70, 16, clBtnFace, true);
+    TBitmap target;
+    Clear(target, 60, 90);
+    painter.DrawSwitch(target.Canvas(), 5, 7, 15);
+    const TBitmap& strip = painter.DialStrip();
+    const TBitmap& body = painter.BodyImage();
+    // Inside the clip circle (2, 32, 38, 68): the cell of position 15.
+    EXPECT_TRUE(SameArea(target, 5 + 10, 7 + 45, strip, 15 * 40 + 10, 15, 20, 10));
+    // Outside it: the body.
+    EXPECT_TRUE(SameArea(target, 5, 7 + 68, body, 0, 68, 40, 2));
+    EXPECT_TRUE(SameArea(target, 5, 7 + 33, body, 0, 33, 2, 20));
+    // Nothing outside the switch's rectangle.
+    EXPECT_EQ(target.Canvas().Pixel(4, 7), kPaper);
+    EXPECT_EQ(target.Canvas().Pixel(45, 77), kPaper);
+}
+
+TEST(SwitchPainter, TheDigitStandsAboveTheDialBelowTheArch) {
+    TktSwitchPainter painter;
+    painter.Setup(40, 70, 16, clBtnFace, true);
+    TBitmap target;
+    target.SetSize(40, 70);
+    painter.DrawSwitch(target.Canvas(), 0, 0, 8);
+    const TBitmap& body = painter.BodyImage();
+    int top = 70, bottom = -1;
+    for (int y = 0; y < 70; ++y)
+        if (!SameArea(target, 0, y, body, 0, y, 40, 1) && y < 30) {
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_LE(bottom, 29);                          // baseline at H - W = 30
+    EXPECT_GE(top, 30 - painter.DigitAscent() - 1); // below the arch
+}
+
+TEST(SwitchPainter, PositionsWrapAroundIntoRange) {
+    struct Case {
+        int n;
+        bool hex;
+        int position, same;
+    };
+    const Case cases[] = {{16, true, 16, 0},  {16, true, 33, 1},   {10, false, 17, 7},
+                          {16, true, -1, 15}, {10, false, -21, 9}, {10, false, INT_MIN, 2}};
+    for (const Case& c : cases) {
+        TktSwitchPainter painter;
+        painter.Setup(30, 50, c.n, clBtnFace, c.hex);
+        TBitmap a, b;
+        a.SetSize(30, 50);
+        b.SetSize(30, 50);
+        painter.DrawSwitch(a.Canvas(), 0, 0, c.position);
+        painter.DrawSwitch(b.Canvas(), 0, 0, c.same);
+        EXPECT_TRUE(SameArea(a, 0, 0, b, 0, 0, 30, 50)) << c.position << " vs " << c.same;
+    }
+}
+
+TEST(SwitchPainter, ASecondSetupWithAnotherWidthUsesOnlyTheNewPictures) {
+    TktSwitchPainter painter, fresh;
+    painter.Setup(40, 70, 16, clBtnFace, true);
+    painter.Setup(30, 50, 16, clBtnFace, true);
+    fresh.Setup(30, 50, 16, clBtnFace, true);
+    EXPECT_EQ(painter.DialStrip().Width(), 16 * 30);
+    EXPECT_EQ(painter.DigitAscent(), fresh.DigitAscent());
+    TBitmap a, b;
+    Clear(a, 40, 70);
+    Clear(b, 40, 70);
+    painter.DrawSwitch(a.Canvas(), 0, 0, 5);
+    fresh.DrawSwitch(b.Canvas(), 0, 0, 5);
+    EXPECT_TRUE(SameArea(a, 0, 0, b, 0, 0, 40, 70));
+    EXPECT_EQ(a.Canvas().Pixel(35, 60), kPaper);
+}
+
+TEST(SwitchPainter, BadSizesOrCountsLeaveThePainterNotReady) {
+    struct Case {
+        int w, h, n;
+    };
+    const Case cases[] = {{0, 70, 10}, {40, 0, 10}, {-5, 70, 10}, {40, 70, 0}, {40, 70, -16}};
+    for (const Case& c : cases) {
+        TktSwitchPainter painter;
+        painter.Setup(40, 70, 10, clBtnFace, false);
+        painter.Setup(c.w, c.h, c.n, clBtnFace, false);
+        EXPECT_FALSE(painter.Ready()) << c.w << " x " << c.h << ", " << c.n;
+        TBitmap target;
+        Clear(target, 40, 70);
+        painter.DrawSwitch(target.Canvas(), 0, 0, 1);
+        EXPECT_EQ(target.Canvas().Pixel(20, 40), kPaper);
+    }
+}
+
+TEST(SwitchPainter, SizesTooLargeRaiseTheBitmapError) {
+    struct Case {
+        int w, h, n;
+    };
+    const Case cases[] = {{100000, 100000, 10}, {40, 70, INT_MAX}, {20000, 70, 16}};
+    for (const Case& c : cases) {
+        TktSwitchPainter painter;
+        painter.Setup(30, 50, 16, clBtnFace, true);
+        EXPECT_THROW(painter.Setup(c.w, c.h, c.n, clBtnFace, true), EOutOfResources);
+        EXPECT_FALSE(painter.Ready());
+        painter.Setup(30, 50, 16, clBtnFace, true); // and it recovers
+        EXPECT_TRUE(painter.Ready());
+    }
+}
+
+TEST(SwitchPainter, WithoutOutlineMetricsTheAscentIsHalfTheWidth) {
+    RegisterFontFile("Arial", std::string(KT_FIXTURES) + "/tiny-bitmap-font.bdf");
+    TktSwitchPainter painter;
+    painter.Setup(40, 70, 10, clBtnFace, false);
+    UnregisterFontFile("Arial");
+    EXPECT_EQ(painter.DigitAscent(), 20);
+    // The arch then passes above row H - W - W div 2 - 1 = 9, inside the cap.
+    TktSwitchPainter normal;
+    normal.Setup(40, 70, 10, clBtnFace, false);
+    EXPECT_EQ(normal.DigitAscent(), 16);
+    EXPECT_FALSE(SameArea(painter.BodyImage(), 0, 0, normal.BodyImage(), 0, 0, 40, 30));
+}
+
+} // namespace
+} // namespace kt
