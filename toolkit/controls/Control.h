@@ -1,0 +1,205 @@
+#pragma once
+// TControl: a visible component with a place in its parent, mouse input and painting.
+// Windowed controls (TWinControl) have a window of their own; graphic controls draw on their
+// parent's.
+#include "classes/Component.h"
+#include "controls/ControlTypes.h"
+#include "controls/Messages.h"
+#include "graphics/Color.h"
+#include "graphics/Cursor.h"
+#include "graphics/Font.h"
+
+#include <string>
+
+namespace kt {
+
+class TWinControl;
+class TPopupMenuBase;
+
+class TControl : public TComponent {
+    KT_CLASS(TControl, TComponent)
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return m_parent; }
+    // Moves the control into `value`'s child list (and its window, when it has one).
+    virtual void SetParent(TWinControl* value);
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    void SetLeft(int value) { SetBounds(value, m_top, m_width, m_height); }
+    void SetTop(int value) { SetBounds(m_left, value, m_width, m_height); }
+    void SetWidth(int value) { SetBounds(m_left, m_top, value, m_height); }
+    void SetHeight(int value) { SetBounds(m_left, m_top, m_width, value); }
+    // A change of size of a control that has a window goes to CanResize first (not while
+    // loading or destroying); a refusal keeps the size and still moves the control.
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return Bounds(m_left, m_top, m_width, m_height); }
+    virtual TRect ClientRect() const { return {0, 0, m_width, m_height}; }
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
+    virtual void SetClientSize(int width, int height);
+
+    bool Visible() const { return m_visible; }
+    void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible, and so are all parents up to a window that is shown.
+    bool Showing() const;
+    virtual bool Enabled() const { return m_enabled; }
+    virtual void SetEnabled(bool value);
+    TCursor Cursor() const { return m_cursor; }
+    void SetCursor(TCursor value);
+    const std::string& Hint() const { return m_hint; }
+    void SetHint(const std::string& value);
+    bool ShowHint() const { return m_showHint; }
+    void SetShowHint(bool value);
+    bool ParentShowHint() const { return m_parentShowHint; }
+    void SetParentShowHint(bool value);
+    THelpType HelpType() const { return m_helpType; }
+    void SetHelpType(THelpType value);
+    const std::string& HelpKeyword() const { return m_helpKeyword; }
+    void SetHelpKeyword(const std::string& value);
+    int HelpContext() const { return m_helpContext; }
+    void SetHelpContext(int value);
+    TPopupMenuBase* PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(TPopupMenuBase* value);
+
+    TColor Color() const { return m_color; }
+    void SetColor(TColor value);
+    bool ParentColor() const { return m_parentColor; }
+    void SetParentColor(bool value);
+    TFont& Font() { return m_font; }
+    const TFont& Font() const { return m_font; }
+    void SetFont(const TFont& value) { m_font.Assign(value); }
+    bool ParentFont() const { return m_parentFont; }
+    void SetParentFont(bool value);
+    // Caption and Text are one value, as on the platform.
+    const std::string& Caption() const { return m_text; }
+    void SetCaption(const std::string& value) { SetText(value); }
+    const std::string& Text() const { return m_text; }
+    void SetText(const std::string& value);
+
+    TControlStyle ControlStyle() const { return m_controlStyle; }
+    void SetControlStyle(TControlStyle value) { m_controlStyle = value; }
+
+    // Asks for a repaint of the whole control later, from the message loop. An opaque control
+    // (csOpaque) is not erased first.
+    virtual void Invalidate();
+    // Paints what is pending now, without waiting for the loop.
+    void Update();
+    void Repaint();
+
+    // The top-left corner of the control within its top-level window's client area.
+    TPoint WindowOrigin() const;
+    // The part of the top-level window's client area where the control shows: its rectangle
+    // clipped by every parent. Empty when it shows nowhere.
+    TRect VisibleWindowRect() const;
+    TPoint ClientToWindow(TPoint p) const;
+    TPoint ScreenToClient(TPoint p) const;
+    TPoint ClientToScreen(TPoint p) const;
+    // The form-level windowed control at the top (the one with the platform window).
+    TWinControl* TopLevel() const;
+
+    // Hands a message straight to WndProc and returns its result.
+    intptr_t Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam);
+    // Every message passes here; the base hands it to Dispatch.
+    virtual void WndProc(TMessage& message);
+    // Finds the handler of the message's id; messages without one go to DefaultHandler.
+    // A control with a handler of its own overrides Dispatch, answers its ids and passes the
+    // rest on to its base.
+    virtual void Dispatch(TMessage& message);
+    virtual void DefaultHandler(TMessage& message);
+
+    // Scales position and size by M / D (and the font when it is the control's own).
+    virtual void ChangeScale(int M, int D);
+
+    void Loaded() override;
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* value) override;
+    bool HasParent() const override { return true; }
+    void Notification(TComponent* component, TOperation operation) override;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TNotifyEvent OnResize;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TContextPopupEvent OnContextPopup;
+
+protected:
+    // Raise the matching On... event.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+    // The size has changed (or was first reported); raises OnResize.
+    virtual void Resize();
+    // Asked before a control with a window changes size; may adjust the proposal.
+    virtual bool CanResize(int& newWidth, int& newHeight);
+    // Raises OnContextPopup; `handled` keeps the popup menu away.
+    virtual void DoContextPopup(TPoint mousePos, bool& handled);
+    // Whether the control's size changes are reported (Resize, CanResize): windowed controls
+    // only once their window exists.
+    virtual bool SizeReportsEnabled() const { return !Loading(); }
+    virtual void BoundsChanged(const TRect& oldBounds);
+    // Paints a control without a window of its own into its parent's, limited to `windowClip`
+    // (window coordinates).
+    virtual void PaintInWindow(const TRect& windowClip) { (void)windowClip; }
+    virtual void VisibleChanging() {}
+    virtual void TextChanged() { Invalidate(); }
+    virtual void FontChanged() { Invalidate(); }
+    virtual void ColorChanged() { Invalidate(); }
+    virtual void EnabledChanged() { Invalidate(); }
+    // Called by the parent when its font or colour changed.
+    void ParentFontChanged();
+    void ParentColorChanged();
+
+    // Message handlers.
+    void WMMouseButton(TMessage& message);
+    void WMMouseMove(TMessage& message);
+    void WMContextMenu(TMessage& message);
+
+    friend class TWinControl;
+    TWinControl* m_parent = nullptr; // not owning; cleared when the parent goes
+    int m_left = 0;
+    int m_top = 0;
+    int m_width = 0;
+    int m_height = 0;
+    TControlStyle m_controlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+
+private:
+    bool m_visible = true;
+    bool m_enabled = true;
+    TCursor m_cursor = crDefault;
+    std::string m_hint;
+    bool m_showHint = false;
+    bool m_parentShowHint = true;
+    THelpType m_helpType = htContext;
+    std::string m_helpKeyword;
+    int m_helpContext = 0;
+    TPopupMenuBase* m_popupMenu = nullptr; // not owning; cleared by Notification
+    TColor m_color = clWindow;
+    bool m_parentColor = false;
+    TFont m_font;
+    bool m_parentFont = true;
+    bool m_fontFromParent = false; // the font is being copied from the parent
+    std::string m_text;
+    bool m_clicked = false; // a press that may still become a click
+};
+
+// The menu that a right click brings up; forms provide TPopupMenu.
+class TPopupMenuBase : public TComponent {
+    KT_CLASS(TPopupMenuBase, TComponent)
+public:
+    using TComponent::TComponent;
+    // Shows the menu at a point of `control`'s client area and returns once it is closed.
+    virtual void Popup(TControl* control, TPoint clientPos) = 0;
+};
+
+} // namespace kt

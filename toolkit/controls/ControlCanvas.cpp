@@ -1,0 +1,35 @@
+#include "controls/ControlCanvas.h"
+
+#include "controls/WinControl.h"
+#include "controls/WindowHost.h"
+
+namespace kt {
+
+TControlCanvas::TControlCanvas() : TCanvas([this] { return Target(); }) {}
+
+TControlCanvas::TControlCanvas(TControl* control) : TControlCanvas() {
+    m_control = control;
+}
+
+TPixelSurface TControlCanvas::Target() {
+    if (!m_control || !m_control->Showing())
+        return {};
+    TWinControl* top = m_control->TopLevel();
+    TWindowHost* host = top ? top->Host() : nullptr;
+    if (!host)
+        return {};
+    if (auto* win = dynamic_cast<TWinControl*>(m_control); win && !win->HandleAllocated())
+        return {};
+    TRect clip = m_control->VisibleWindowRect();
+    if (m_paintClip)
+        clip = IntersectRect(clip, *m_paintClip);
+    else
+        host->AddPresent(clip);
+    SetOrigin(m_control->WindowOrigin());
+    SetClipRect(clip);
+    if (clip.IsEmpty())
+        return {};
+    return host->Surface();
+}
+
+} // namespace kt

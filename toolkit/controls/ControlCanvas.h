@@ -1,0 +1,32 @@
+#pragma once
+// A canvas bound to a control: it draws into the back buffer of the control's top-level window
+// with its origin at the control's top-left corner, clipped to the control's rectangle and
+// every parent's. While the control paints, drawing is further limited to the area being
+// repainted; drawing at other times is presented with the next repaint of the window.
+// A control without a window (or not shown) makes the canvas draw nothing.
+#include "graphics/Canvas.h"
+
+#include <optional>
+
+namespace kt {
+
+class TControl;
+
+class TControlCanvas : public TCanvas {
+public:
+    TControlCanvas();
+    explicit TControlCanvas(TControl* control);
+
+    TControl* Control() const { return m_control; }
+    void SetControl(TControl* value) { m_control = value; }
+    // The repainted area in window coordinates, or none outside painting.
+    void SetPaintClip(const std::optional<TRect>& windowClip) { m_paintClip = windowClip; }
+
+private:
+    TPixelSurface Target();
+
+    TControl* m_control = nullptr; // not owning; the control outlives its canvas
+    std::optional<TRect> m_paintClip;
+};
+
+} // namespace kt

@@ -1,0 +1,52 @@
+#pragma once
+// The small value types of the controls: shift state, mouse buttons, control style, and the
+// event signatures that controls raise and form streams bind by name.
+#include "classes/NotifyEvent.h"
+#include "classes/Set.h"
+#include "graphics/Types.h"
+
+#include <cstdint>
+
+namespace kt {
+
+// Same order as the kMod* bits of the platform, so a platform modifier set converts by value.
+enum TShiftStateItem : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+using TShiftState = TSet<TShiftStateItem>;
+
+enum TMouseButton : uint8_t { mbLeft, mbRight, mbMiddle };
+
+enum TControlStyleItem : uint8_t {
+    csAcceptsControls,
+    csCaptureMouse,
+    csDesignInteractive,
+    csClickEvents,
+    csFramed,
+    csSetCaption,
+    csOpaque,
+    csDoubleClicks,
+    csFixedWidth,
+    csFixedHeight,
+    csNoDesignVisible,
+    csReplicatable,
+    csNoStdEvents,
+    csDisplayDragImage,
+    csReflector,
+    csActionClient,
+    csMenuEvents,
+};
+using TControlStyle = TSet<TControlStyleItem>;
+
+enum THelpType : uint8_t { htKeyword, htContext };
+
+using TTabOrder = int16_t;
+
+using TMouseEvent = TMethodEvent<TObject*, TMouseButton, TShiftState, int, int>;
+using TMouseMoveEvent = TMethodEvent<TObject*, TShiftState, int, int>;
+// Key is the VK_ code, passed by reference: a handler that sets it to 0 swallows the key.
+using TKeyEvent = TMethodEvent<TObject*, uint16_t&, TShiftState>;
+using TKeyPressEvent = TMethodEvent<TObject*, char&>;
+// MousePos is in client coordinates, or (-1, -1) when the menu key asked; set Handled to keep
+// the control's popup menu from coming up.
+using TContextPopupEvent = TMethodEvent<TObject*, TPoint, bool&>;
+
+} // namespace kt

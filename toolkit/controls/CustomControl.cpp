@@ -1,0 +1,25 @@
+#include "controls/CustomControl.h"
+
+#include "classes/ClassBuilder.h"
+
+namespace kt {
+
+const TClassInfo& TCustomControl::StaticClass() {
+    static const auto info = TClassBuilder<TCustomControl>("TCustomControl").Build();
+    return *info;
+}
+
+TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), m_canvas(this) {}
+
+void TCustomControl::PaintWindow(const TRect& clip) {
+    m_canvas.SetPaintClip(clip);
+    try {
+        Paint();
+    } catch (...) {
+        m_canvas.SetPaintClip(std::nullopt);
+        throw;
+    }
+    m_canvas.SetPaintClip(std::nullopt);
+}
+
+} // namespace kt

@@ -1,0 +1,24 @@
+#pragma once
+// TGraphicControl: a control without a window of its own (a label); it paints on its parent's
+// window, after the parent, and takes no focus.
+#include "controls/Control.h"
+#include "controls/ControlCanvas.h"
+
+namespace kt {
+
+class TGraphicControl : public TControl {
+    KT_CLASS(TGraphicControl, TControl)
+public:
+    explicit TGraphicControl(TComponent* owner);
+
+    TControlCanvas& Canvas() { return m_canvas; }
+
+protected:
+    virtual void Paint() {}
+    void PaintInWindow(const TRect& windowClip) override;
+
+private:
+    TControlCanvas m_canvas;
+};
+
+} // namespace kt

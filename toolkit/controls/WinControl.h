@@ -1,0 +1,119 @@
+#pragma once
+// TWinControl: a control with a window of its own. It holds child controls, takes the keyboard
+// focus, has a place in its parent's tab order, and gets its window when its form is shown
+// (or HandleNeeded asks). A windowed control without a parent is a top-level window.
+#include "controls/Control.h"
+#include "platform/Platform.h"
+
+#include <vector>
+
+namespace kt {
+
+class TWindowHost;
+
+class TWinControl : public TControl {
+    KT_CLASS(TWinControl, TControl)
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+
+    int ControlCount() const { return int(m_controls.size()); }
+    // Raises EListError for an index outside 0 .. ControlCount - 1.
+    TControl* Controls(int index) const;
+
+    // The position in the parent's tab order, 0 first; -1 while the control has no parent and
+    // none was given. Writing moves the control there, shifting the others.
+    TTabOrder TabOrder() const;
+    void SetTabOrder(TTabOrder value);
+    bool TabStop() const { return m_tabStop; }
+    void SetTabStop(bool value);
+    bool DoubleBuffered() const { return m_doubleBuffered; }
+    void SetDoubleBuffered(bool value) { m_doubleBuffered = value; }
+
+    bool HandleAllocated() const { return m_handleAllocated; }
+    // Makes the window of this control (and its parents') if it has none yet.
+    void HandleNeeded();
+    // The window of the top-level control that holds this one; null until it has a window.
+    TWindowHost* Host() const;
+
+    bool Focused() const;
+    // Visible and enabled, as are its parents, and it has a window.
+    virtual bool CanFocus() const;
+    void SetFocus();
+    // Moves the focus from `current` to the next (or previous) control among this control's
+    // descendants in tab order; `checkTabStop` false also takes controls that are no tab stops
+    // but then only direct children. Wraps around.
+    void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
+    TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop,
+                                 bool checkParent) const;
+    // Descendants in tab order, depth first.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    // The topmost visible child under a point of the client area (graphic controls only when
+    // `allowDisabled` or enabled); null when there is none.
+    TControl* ControlAtPos(TPoint p, bool allowDisabled, bool allowWinControls = false) const;
+
+    // Marks part of the client area for repainting from the loop; `erase` fills it with Color
+    // first.
+    void InvalidateRect(const TRect& rect, bool erase);
+    void Invalidate() override;
+
+    void ChangeScale(int M, int D) override;
+    void Dispatch(TMessage& message) override;
+    void GetChildren(const TGetChildProc& proc, TComponent* root) override;
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+protected:
+    // Makes the window. Overrides call the base first; the first size report (Resize) comes
+    // at its end.
+    virtual void CreateWnd();
+    virtual void DestroyWnd();
+    // What the platform window of a top-level control looks like.
+    virtual void CreateParams(WindowSpec& spec);
+    void CreateHandle();
+    void DestroyHandle();
+    void RecreateWnd();
+
+    virtual void KeyDown(uint16_t& key, TShiftState shift);
+    virtual void KeyUp(uint16_t& key, TShiftState shift);
+    virtual void KeyPress(char& key);
+    // Text that the user typed (UTF-8, after keyboard layouts); the base hands each byte to
+    // KeyPress through WM_CHAR.
+    virtual void TextInput(const std::string& text);
+    virtual void DoEnter();
+    virtual void DoExit();
+    // Draws the control into its window; windowed controls without a canvas draw nothing.
+    virtual void PaintWindow(const TRect& clip);
+    bool SizeReportsEnabled() const override;
+    void BoundsChanged(const TRect& oldBounds) override;
+    virtual void ControlsChanged() {}
+
+    void WMSize(TMessage& message);
+    void WMKeyDown(TMessage& message);
+    void WMKeyUp(TMessage& message);
+    void WMChar(TMessage& message);
+
+private:
+    friend class TControl;
+    friend class TWindowHost;
+    friend class TWindowSystem;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void PaintTree(const TRect& windowClip, bool force);
+    // The top level's platform window is made by its host; children share it.
+    bool m_handleAllocated = false;
+    std::vector<TControl*> m_controls;   // not owning; children remove themselves
+    std::vector<TWinControl*> m_tabList; // not owning; windowed children in tab order
+    TTabOrder m_pendingTabOrder = -1;    // asked for before the control had a parent
+    bool m_tabStop = false;
+    bool m_doubleBuffered = false;
+    TRect m_updateRect; // client coordinates; empty when nothing is pending
+    bool m_updateErase = false;
+    std::unique_ptr<TWindowHost> m_host; // only for a top-level control with a window
+};
+
+} // namespace kt

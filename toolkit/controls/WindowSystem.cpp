@@ -1,0 +1,96 @@
+#include "controls/WindowSystem.h"
+
+#include "controls/WinControl.h"
+#include "controls/WindowHost.h"
+
+namespace kt {
+
+TWindowSystem& TWindowSystem::Instance() {
+    static TWindowSystem instance;
+    return instance;
+}
+
+Platform& TWindowSystem::RequirePlatform() const {
+    if (!m_platform)
+        throw Exception("No window system: call Application.Initialize before making windows");
+    return *m_platform;
+}
+
+void TWindowSystem::Register(TWindowHost* host) {
+    m_hosts[host->Window()] = host;
+}
+
+void TWindowSystem::Unregister(TWindowHost* host) {
+    m_hosts.erase(host->Window());
+}
+
+TWindowHost* TWindowSystem::Find(WindowId window) const {
+    auto it = m_hosts.find(window);
+    return it == m_hosts.end() ? nullptr : it->second;
+}
+
+void TWindowSystem::HandleEvent(const PlatformEvent& event) {
+    TWindowHost* host = Find(event.Window);
+    if (!host)
+        return;
+    switch (event.Kind) {
+    case EventKind::MouseMove:
+    case EventKind::MouseDown:
+    case EventKind::MouseUp:
+    case EventKind::MouseLeave:
+        host->HandleMouse(event);
+        break;
+    case EventKind::KeyDown:
+    case EventKind::KeyUp:
+        host->HandleKey(event);
+        break;
+    case EventKind::TextInput:
+        host->HandleText(event);
+        break;
+    case EventKind::CloseRequest:
+        host->Top().Perform(WM_CLOSE, 0, 0);
+        break;
+    case EventKind::Exposed:
+        host->Expose();
+        break;
+    case EventKind::FocusGained:
+        host->Activate();
+        break;
+    case EventKind::FocusLost:
+    case EventKind::Wake:
+        break;
+    }
+}
+
+void TWindowSystem::PaintAll() {
+    // Painting may close or open windows; walk a copy.
+    std::vector<WindowId> ids;
+    for (const auto& [id, host] : m_hosts)
+        if (host->PaintPending())
+            ids.push_back(id);
+    for (WindowId id : ids)
+        if (TWindowHost* host = Find(id))
+            host->Paint();
+}
+
+void TWindowSystem::ProcessMessages() {
+    Platform& platform = RequirePlatform();
+    PlatformEvent event;
+    while (platform.PollEvent(event))
+        HandleEvent(event);
+    PaintAll();
+}
+
+void TWindowSystem::RunUntil(const std::function<bool()>& done) {
+    Platform& platform = RequirePlatform();
+    PlatformEvent event;
+    PaintAll();
+    while (!done()) {
+        if (!platform.WaitEvent(event))
+            return;
+        HandleEvent(event);
+        PaintAll();
+    }
+}
+
+} // namespace kt
