@@ -1,0 +1,166 @@
+// Persistent objects, components, lists and events.
+#include "TestClasses.h"
+#include "classes/Classes.h"
+
+#include <gtest/gtest.h>
+
+using namespace kt;
+using namespace kt::test;
+
+TEST(Persistent, AssignWithoutSupportRaisesConvertErrorNamingBothClasses) {
+    TTestSettings target;
+    TPersistent other;
+    try {
+        target.Assign(&other);
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a TPersistent to a TTestSettings");
+    }
+    try {
+        target.Assign(nullptr);
+        FAIL() << "no exception";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), "Cannot assign a nil to a TTestSettings");
+    }
+}
+
+TEST(Persistent, AssignToLetsTheSourceDecide) {
+    TTestSettings source;
+    source.SetCaption("copied");
+    TTestSettings target;
+    target.Assign(&source);
+    EXPECT_EQ(target.Caption(), "copied");
+}
+
+TEST(ClassInfo, NamesAndInheritance) {
+    TTestSwitch sw(nullptr);
+    EXPECT_EQ(sw.ClassName(), "TTestSwitch");
+    EXPECT_TRUE(sw.Is<TComponent>());
+    EXPECT_TRUE(sw.InheritsFrom(TPersistent::StaticClass()));
+    EXPECT_FALSE(sw.Is<TTestForm>());
+    EXPECT_EQ(&FindClass("ttestswitch"), &TTestSwitch::StaticClass());
+    try {
+        FindClass("TNoSuchThing");
+        FAIL();
+    } catch (const EClassNotFound& e) {
+        EXPECT_EQ(e.Message(), "Class TNoSuchThing not found");
+    }
+}
+
+TEST(ClassInfo, PublishedPropertiesInDeclarationOrderBaseFirst) {
+    std::vector<std::string> names;
+    for (const TPropInfo* p : TTestSwitch::StaticClass().Properties())
+        names.push_back(p->Name);
+    std::vector<std::string> expected{"Name",
+                                      "Tag",
+                                      "Left",
+                                      "Top",
+                                      "Width",
+                                      "Height",
+                                      "Cursor",
+                                      "AllowArrowKeys",
+                                      "BackgroundColor",
+                                      "OnChange",
+                                      "Position",
+                                      "SwitchMode",
+                                      "Settings",
+                                      "PopupMenu",
+                                      "TabStop",
+                                      "OnMouse"};
+    EXPECT_EQ(names, expected);
+    // Hidden in the base, published by the switch at its own place with its own default.
+    EXPECT_EQ(TTestControl::StaticClass().FindProperty("TabStop"), nullptr);
+    EXPECT_NE(TTestControl::StaticClass().FindDeclared("TabStop"), nullptr);
+}
+
+TEST(Component, OwnerFreesOwnedComponentsAndOwnedOnesLeaveOnFree) {
+    int freed = 0;
+    {
+        TTestForm form(nullptr);
+        auto* a = NewComponent<TTestSwitch>(&form);
+        auto* b = NewComponent<TTestSwitch>(&form);
+        a->onFree = b->onFree = [&] { ++freed; };
+        EXPECT_EQ(form.ComponentCount(), 2);
+        EXPECT_EQ(form.Components(1), b);
+        EXPECT_EQ(b->Owner(), &form);
+        EXPECT_EQ(b->ComponentIndex(), 1);
+        delete a;
+        EXPECT_EQ(freed, 1);
+        EXPECT_EQ(form.ComponentCount(), 1);
+        EXPECT_EQ(form.Components(0), b);
+    }
+    EXPECT_EQ(freed, 2);
+}
+
+TEST(Component, NamesAreUniquePerOwnerAndSetTheOwnersField) {
+    TTestForm form(nullptr);
+    auto* a = NewComponent<TTestSwitch>(&form);
+    auto* b = NewComponent<TTestSwitch>(&form);
+    a->SetName("Switch1");
+    EXPECT_EQ(form.Switch1, a);
+    EXPECT_EQ(form.FindComponent("SWITCH1"), a);
+    try {
+        b->SetName("switch1");
+        FAIL();
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), "A component named switch1 already exists");
+    }
+    EXPECT_EQ(b->Name(), "");
+    a->SetName("switch1"); // a new case of its own name is no clash
+    EXPECT_THROW(b->SetName("1abc"), EComponentError);
+    // Without owner, names are not compared.
+    TTestSwitch free1(nullptr), free2(nullptr);
+    free1.SetName("Same");
+    free2.SetName("Same");
+    delete a;
+    EXPECT_EQ(form.Switch1, nullptr);
+}
+
+TEST(Component, ComponentsIndexErrorAndDesigningSpreads) {
+    TTestForm form(nullptr);
+    auto* a = NewComponent<TTestSwitch>(&form);
+    EXPECT_THROW(form.Components(1), EListError);
+    form.SetDesigning(true);
+    EXPECT_TRUE(a->ComponentState().Contains(csDesigning));
+    auto* b = NewComponent<TTestSwitch>(&form);
+    EXPECT_TRUE(b->Designing());
+    EXPECT_FALSE(b->Loading());
+}
+
+TEST(Component, FreeNotificationClearsReferences) {
+    TTestForm form(nullptr);
+    auto* sw = NewComponent<TTestSwitch>(&form);
+    auto menu = std::make_unique<TTestMenu>(nullptr);
+    sw->SetPopupMenu(menu.get());
+    menu.reset();
+    EXPECT_EQ(sw->PopupMenu(), nullptr);
+}
+
+TEST(List, IndexErrorNamesTheIndex) {
+    TList<int> list;
+    list.Add(7);
+    EXPECT_EQ(list[0], 7);
+    for (int bad : {-1, 1}) {
+        try {
+            list.Items(bad);
+            FAIL();
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(bad) + ")");
+        }
+    }
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(NotifyEvent, AssignedComparesAsPairAndCalls) {
+    TTestForm form(nullptr), other(nullptr);
+    TNotifyEvent e;
+    EXPECT_FALSE(e.Assigned());
+    e(nullptr); // unassigned: nothing
+    e = TNotifyEvent::Make(&form, &TTestForm::SwitchChange);
+    EXPECT_TRUE(e.Assigned());
+    EXPECT_EQ(e, TNotifyEvent::Make(&form, &TTestForm::SwitchChange));
+    EXPECT_FALSE(e == TNotifyEvent::Make(&other, &TTestForm::SwitchChange));
+    e(&form);
+    EXPECT_EQ(form.calls, (std::vector<std::string>{"SwitchChange"}));
+}

@@ -1,0 +1,135 @@
+#pragma once
+// What the component model knows about a class: its name and base, how to make one, its
+// published properties in declaration order (the base's first), and the published fields and
+// methods through which a form stream names the root's components and handlers. A registry
+// finds classes by name.
+#include "classes/NotifyEvent.h"
+#include "classes/TypeInfo.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace kt {
+
+class TClassInfo;
+class TComponent;
+
+// An object seen through its class description. For a class derived from TObject, Ptr is the
+// object's TObject* (as void*); for another registered class (TFont), a pointer to it.
+struct TInstance {
+    void* Ptr = nullptr;
+    const TClassInfo* Class = nullptr;
+    explicit operator bool() const { return Ptr && Class; }
+};
+
+// A method pointer with its signature erased; Signature tells which TMethodEvent it came from.
+struct TGenericMethod {
+    TObject* Data = nullptr;
+    TGenericCode Code = nullptr;
+};
+
+struct TPropInfo {
+    std::string Name;
+    const TTypeInfo* Type = nullptr;
+    bool Published = true;
+
+    // Integer, Enumeration, Set (bits by ordinal).
+    std::function<int64_t(const void*)> GetOrd;
+    std::function<void(void*, int64_t)> SetOrd;
+    std::function<std::string(const void*)> GetStr;
+    std::function<void(void*, const std::string&)> SetStr;
+    std::function<double(const void*)> GetFloat;
+    std::function<void(void*, double)> SetFloat;
+    // Class: the nested object, or an empty instance when there is none.
+    std::function<TInstance(void*)> GetObject;
+    // Component: the referenced component and the class it must derive from.
+    std::function<TComponent*(const void*)> GetComponent;
+    std::function<void(void*, TComponent*)> SetComponent;
+    const TClassInfo& (*ComponentClass)() = nullptr;
+    // Method: the signature that a handler must have.
+    std::type_index Signature = typeid(void);
+    std::function<TGenericMethod(const void*)> GetMethod;
+    std::function<void(void*, TGenericMethod)> SetMethod;
+
+    // Stream default of an ordinal; none means always stored.
+    std::optional<int64_t> Default;
+    // When set, decides alone whether the value is written.
+    std::function<bool(const void*)> Stored;
+    bool NeverStored = false;
+
+    TTypeKind Kind() const { return Type->Kind; }
+    bool ReadOnly() const;
+};
+
+// A published field of a root class: the reader sets it when a component of that name is made.
+struct TFieldInfo {
+    std::string Name;
+    const TClassInfo& (*FieldClass)() = nullptr;
+    std::function<void(TObject*, TComponent*)> Set;
+    std::function<TComponent*(const TObject*)> Get;
+};
+
+// A published method of a root class, which events in a stream name.
+struct TMethodInfo {
+    std::string Name;
+    std::type_index Signature = typeid(void);
+    TGenericCode Code = nullptr;
+};
+
+using TComponentFactory = TComponent* (*)(TComponent* owner);
+
+class TClassInfo {
+public:
+    TClassInfo(std::string name, const TClassInfo* parent);
+    TClassInfo(const TClassInfo&) = delete;
+    TClassInfo& operator=(const TClassInfo&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    const TClassInfo* Parent() const { return m_parent; }
+    bool InheritsFrom(const TClassInfo& other) const;
+    // Makes a component of this class; null for classes that cannot be made by name.
+    TComponentFactory Factory() const { return m_factory; }
+
+    // Published properties in stream order, the base's first.
+    const std::vector<const TPropInfo*>& Properties() const { return m_published; }
+    // A published property by name, case-insensitive.
+    const TPropInfo* FindProperty(std::string_view name) const;
+    // Also the properties that a base declares without publishing them.
+    const TPropInfo* FindDeclared(std::string_view name) const;
+    const TFieldInfo* FindField(std::string_view name) const;
+    const TMethodInfo* FindMethod(std::string_view name) const;
+    const TMethodInfo* FindMethodByCode(TGenericCode code) const;
+    // The class of a published field whose class is named `className` (the root's own
+    // classes, found before the global registry).
+    const TClassInfo* FindFieldClass(std::string_view className) const;
+
+    // Building; used by TClassBuilder.
+    void SetFactory(TComponentFactory factory) { m_factory = factory; }
+    TPropInfo& AddProperty(TPropInfo prop);
+    void AddField(TFieldInfo field);
+    void AddMethod(TMethodInfo method);
+
+private:
+    std::string m_name;
+    const TClassInfo* m_parent;
+    TComponentFactory m_factory = nullptr;
+    std::vector<std::unique_ptr<TPropInfo>> m_own;
+    std::vector<const TPropInfo*> m_declared;  // base's and own, published or not
+    std::vector<const TPropInfo*> m_published; // in stream order
+    std::vector<TFieldInfo> m_fields;
+    std::vector<TMethodInfo> m_methods;
+};
+
+// The global registry of classes that a stream may name.
+void RegisterClass(const TClassInfo& info);
+void UnRegisterClass(const TClassInfo& info);
+// Null when unknown.
+const TClassInfo* GetClass(std::string_view name);
+// Raises EClassNotFound ("Class %s not found").
+const TClassInfo& FindClass(std::string_view name);
+
+} // namespace kt

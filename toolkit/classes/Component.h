@@ -1,0 +1,132 @@
+#pragma once
+// Components: named objects owned by another component, which frees them; the loading and
+// designing states that form streams and designers set.
+#include "classes/Persistent.h"
+#include "classes/Set.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kt {
+
+enum TComponentStateFlag : uint8_t {
+    csLoading,    // properties are being read from a form stream; the base Loaded clears it
+    csReading,    // the reader is inside this component's data
+    csWriting,    // the writer is inside this component's data
+    csDestroying, // the destructor has begun
+    csDesigning,  // a form designer edits the component
+    csAncestor,
+    csUpdating,
+    csFixups,
+    csInline,
+};
+using TComponentState = TSet<TComponentStateFlag>;
+
+enum TOperation : uint8_t { opInsert, opRemove };
+
+class TComponent : public TPersistent {
+    KT_CLASS(TComponent, TPersistent)
+public:
+    // Joins `owner`'s components when there is one; the owner then frees it.
+    explicit TComponent(TComponent* owner);
+    // Frees the owned components (last first) and leaves the owner.
+    ~TComponent() override;
+
+    TComponent* Owner() const { return m_owner; }
+    int ComponentCount() const { return int(m_components.size()); }
+    // Raises EListError for an index outside 0 .. ComponentCount - 1.
+    TComponent* Components(int index) const;
+    int ComponentIndex() const;
+
+    const std::string& Name() const { return m_name; }
+    // Refuses a name that is not an identifier ("'%s' is not a valid component name") or that
+    // another component of the same owner bears ("A component named %s already exists").
+    // Sets the owner's published field of the new name to this component.
+    virtual void SetName(const std::string& value);
+    intptr_t Tag() const { return m_tag; }
+    void SetTag(intptr_t value);
+
+    TComponentState ComponentState() const { return m_state; }
+    bool Loading() const { return m_state.Contains(csLoading); }
+    bool Designing() const { return m_state.Contains(csDesigning); }
+    bool Destroying() const { return m_state.Contains(csDestroying); }
+    // Sets or clears csDesigning on this component and everything it owns.
+    void SetDesigning(bool value);
+
+    // An owned component by name, case-insensitive; null when there is none.
+    TComponent* FindComponent(std::string_view name) const;
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+    // Frees every owned component, last first.
+    void DestroyComponents();
+
+    // Called once everything of a form stream is read; the base ends the loading state.
+    virtual void Loaded();
+    // Reads this component's properties and children; override to act around reading (a form
+    // scales its children when the stored text height differs).
+    virtual void ReadState(TReader& reader);
+    // The component that holds this one in a stream (the windowed parent of a control);
+    // the reader calls SetParentComponent with the enclosing component.
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    virtual void SetParentComponent(TComponent* value);
+    virtual bool HasParent() const { return false; }
+    // The components that a writer writes inside this one, in creation order. The base gives,
+    // for the root, the owned components without a parent component.
+    using TGetChildProc = std::function<void(TComponent*)>;
+    virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
+
+    // Told when `component` joins or leaves this owner, or is freed after FreeNotification.
+    virtual void Notification(TComponent* component, TOperation operation);
+    // Asks to be told (Notification with opRemove) when `component` is freed.
+    void FreeNotification(TComponent* component);
+    void RemoveFreeNotification(TComponent* component);
+
+protected:
+    void IncludeState(TComponentStateFlag flag) { m_state.Include(flag); }
+    void ExcludeState(TComponentStateFlag flag) { m_state.Exclude(flag); }
+    // Refuses a rename of an owned component to a name that another one bears.
+    virtual void ValidateRename(TComponent* component, std::string_view curName,
+                                std::string_view newName);
+
+private:
+    friend class TReader;
+    // The reader makes components through their factories; the next constructor to run
+    // starts in the loading state, as the component's own constructor may rely on.
+    static void SetNextLoading(bool value);
+    void SetReference(bool enable);
+    void Insert(TComponent* component);
+    void Remove(TComponent* component);
+    void RemoveNotification(TComponent* component);
+
+    // The owner frees this component; not owning in reverse.
+    TComponent* m_owner = nullptr;
+    // Owned: freed by DestroyComponents (component-model plumbing, hence raw pointers).
+    std::vector<TComponent*> m_components;
+    // Not owned: components told when this one is freed, and vice versa.
+    std::vector<TComponent*> m_freeNotifies;
+    std::string m_name;
+    intptr_t m_tag = 0;
+    TComponentState m_state;
+};
+
+// Makes a component that `owner` frees: NewComponent<TLabel>(form). The owner must exist;
+// a component without owner belongs in a std::unique_ptr.
+template <class T, class... Args> T* NewComponent(TComponent* owner, Args&&... args);
+
+bool IsValidIdent(std::string_view name);
+
+} // namespace kt
+
+#include "classes/Exceptions.h"
+
+#include <memory>
+
+namespace kt {
+template <class T, class... Args> T* NewComponent(TComponent* owner, Args&&... args) {
+    if (!owner)
+        throw EComponentError("A component made by NewComponent needs an owner");
+    return std::make_unique<T>(owner, std::forward<Args>(args)...).release();
+}
+} // namespace kt

@@ -1,0 +1,49 @@
+#include "classes/FormStream.h"
+
+#include "classes/Exceptions.h"
+
+#include <cctype>
+
+namespace kt {
+
+bool HasResourceHeader(std::string_view data) {
+    return data.size() >= 3 && uint8_t(data[0]) == 0xFF && data[1] == 0x0A && data[2] == 0;
+}
+
+std::string_view FormStreamOf(std::string_view data) {
+    if (HasResourceHeader(data)) {
+        size_t nul = data.find('\0', 3);
+        if (nul == std::string_view::npos || data.size() < nul + 1 + 6)
+            throw EReadError("Invalid resource header: truncated");
+        size_t pos = nul + 1;
+        unsigned flags = uint8_t(data[pos]) | unsigned(uint8_t(data[pos + 1])) << 8;
+        if (flags != 0x1030)
+            throw EReadError("Invalid resource header: memory flags are not 0x1030");
+        pos += 2;
+        uint32_t length = 0;
+        for (int i = 3; i >= 0; --i)
+            length = (length << 8) | uint8_t(data[pos + size_t(i)]);
+        pos += 4;
+        if (length > data.size() - pos)
+            throw EReadError("Invalid resource header: length past the end of the file");
+        data = data.substr(pos, length);
+    }
+    if (data.substr(0, 4) != kFilerSignature)
+        throw EReadError("Invalid stream format: no TPF0 signature");
+    return data;
+}
+
+std::string AddResourceHeader(std::string_view stream, std::string_view className) {
+    std::string out("\xFF\x0A\x00", 3);
+    for (char c : className)
+        out += char(std::toupper(static_cast<unsigned char>(c)));
+    out += '\0';
+    out += "\x30\x10";
+    uint32_t length = uint32_t(stream.size());
+    for (int i = 0; i < 4; ++i)
+        out += char((length >> (8 * i)) & 0xFF);
+    out += stream;
+    return out;
+}
+
+} // namespace kt

@@ -1,0 +1,111 @@
+#include "classes/GraphicsProperties.h"
+
+#include "graphics/Color.h"
+#include "graphics/Cursor.h"
+
+#include <array>
+#include <utility>
+
+namespace kt {
+
+namespace {
+struct CharsetName {
+    int Value;
+    const char* Name;
+};
+constexpr std::array<CharsetName, 19> kCharsets{{
+    {0, "ANSI_CHARSET"},      {1, "DEFAULT_CHARSET"},    {2, "SYMBOL_CHARSET"},
+    {77, "MAC_CHARSET"},      {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"},
+    {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},   {136, "CHINESEBIG5_CHARSET"},
+    {161, "GREEK_CHARSET"},   {162, "TURKISH_CHARSET"},  {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},  {178, "ARABIC_CHARSET"},   {186, "BALTIC_CHARSET"},
+    {204, "RUSSIAN_CHARSET"}, {222, "THAI_CHARSET"},     {238, "EASTEUROPE_CHARSET"},
+    {255, "OEM_CHARSET"},
+}};
+} // namespace
+
+const TTypeInfo& ColorTypeInfo() {
+    static const TTypeInfo t = [] {
+        // Colours are 32-bit patterns: system colours have the top bit set.
+        TTypeInfo c = MakeIntegerType("TColor", INT32_MIN, INT32_MAX);
+        c.IdentToInt = [](std::string_view name) -> std::optional<int64_t> {
+            if (auto v = IdentToColor(std::string(name)))
+                return int64_t(*v);
+            return std::nullopt;
+        };
+        c.IntToIdent = [](int64_t v) { return ColorToIdent(TColor(v)); };
+        return c;
+    }();
+    return t;
+}
+
+const TTypeInfo& CursorTypeInfo() {
+    static const TTypeInfo t = [] {
+        TTypeInfo c = MakeIntegerType("TCursor", INT16_MIN, INT16_MAX);
+        c.IdentToInt = [](std::string_view name) -> std::optional<int64_t> {
+            if (auto v = IdentToCursor(std::string(name)))
+                return int64_t(*v);
+            return std::nullopt;
+        };
+        c.IntToIdent = [](int64_t v) { return CursorToIdent(TCursor(v)); };
+        return c;
+    }();
+    return t;
+}
+
+const TTypeInfo& FontCharsetTypeInfo() {
+    static const TTypeInfo t = [] {
+        TTypeInfo c = MakeIntegerType("TFontCharset", 0, 255);
+        c.IdentToInt = [](std::string_view name) -> std::optional<int64_t> {
+            for (const CharsetName& n : kCharsets) {
+                if (SameText(n.Name, name))
+                    return n.Value;
+            }
+            return std::nullopt;
+        };
+        c.IntToIdent = [](int64_t v) -> std::optional<std::string> {
+            for (const CharsetName& n : kCharsets) {
+                if (n.Value == v)
+                    return n.Name;
+            }
+            return std::nullopt;
+        };
+        return c;
+    }();
+    return t;
+}
+
+const TTypeInfo& FontPitchTypeInfo() {
+    static const TTypeInfo t = MakeEnumType("TFontPitch", {"fpDefault", "fpVariable", "fpFixed"});
+    return t;
+}
+
+const TTypeInfo& FontStyleTypeInfo() {
+    static const TTypeInfo t =
+        MakeEnumType("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+    return t;
+}
+
+const TTypeInfo& FontStylesTypeInfo() {
+    static const TTypeInfo t = MakeSetType("TFontStyles", FontStyleTypeInfo());
+    return t;
+}
+
+template <> const TClassInfo& ForeignClassInfo<TFont>() {
+    static const auto info =
+        TClassBuilder<TFont>("TFont")
+            .Ordinal("Charset", FontCharsetTypeInfo(), &TFont::Charset, &TFont::SetCharset,
+                     NoDefault)
+            .Color("Color", &TFont::Color, &TFont::SetColor, NoDefault)
+            .Integer("Height", &TFont::Height, &TFont::SetHeight, NoDefault)
+            .String("Name", &TFont::Name, &TFont::SetName)
+            .Enum("Pitch", FontPitchTypeInfo(), &TFont::Pitch, &TFont::SetPitch,
+                  std::optional<int64_t>(fpDefault))
+            .Integer("Size", &TFont::Size, &TFont::SetSize, NoDefault)
+            .NotStored()
+            .Set("Style", FontStylesTypeInfo(), &TFont::Style, &TFont::SetStyle, NoDefault)
+            .Build();
+    return *info;
+}
+
+} // namespace kt

@@ -1,0 +1,13 @@
+#include "classes/List.h"
+
+#include "classes/Exceptions.h"
+
+#include <string>
+
+namespace kt {
+
+void ListIndexError(int index) {
+    throw EListError(FormatMessage("List index out of bounds (%d)", {std::to_string(index)}));
+}
+
+} // namespace kt

@@ -1,0 +1,36 @@
+#include "classes/Persistent.h"
+
+#include "classes/ClassBuilder.h"
+#include "classes/Exceptions.h"
+
+namespace kt {
+
+const TClassInfo& TObject::StaticClass() {
+    static const TClassInfo info("TObject", nullptr);
+    return info;
+}
+
+const TClassInfo& TPersistent::StaticClass() {
+    static const auto info = TClassBuilder<TPersistent>("TPersistent").Build();
+    return *info;
+}
+
+void TPersistent::Assign(const TPersistent* source) {
+    if (source)
+        source->AssignTo(this);
+    else
+        AssignError(nullptr);
+}
+
+void TPersistent::AssignTo(TPersistent* dest) const {
+    dest->AssignError(this);
+}
+
+void TPersistent::AssignError(const TPersistent* source) const {
+    std::string sourceName = source ? source->ClassName() : "nil";
+    throw EConvertError(FormatMessage("Cannot assign a %s to a %s", {sourceName, ClassName()}));
+}
+
+void TPersistent::DefineProperties(TFiler&) {}
+
+} // namespace kt

@@ -1,0 +1,81 @@
+#pragma once
+// Reads a binary form stream into a root component that the caller made: each child is made
+// with the root as owner and the enclosing component as parent, in the loading state; its
+// properties are written through their writers in stream order; events are connected as they
+// are read; component references are resolved at the end; then Loaded runs on the root and on
+// each component in reading order. Any error raises EReadError (naming the component and
+// property where it can) and frees what this read made.
+#include "classes/Component.h"
+#include "classes/ValueReader.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kt {
+
+class TReader : public TFiler {
+public:
+    // `data`: a bare "TPF0" stream or a form file with its resource header.
+    explicit TReader(std::string_view data);
+
+    void ReadRootComponent(TComponent* root);
+
+    // The root being read and the component whose children are being read.
+    TComponent* Root() const { return m_root; }
+    TComponent* Parent() const { return m_parent; }
+
+    // Reads `instance`'s properties and children; TComponent::ReadState calls it.
+    void ReadData(TComponent* instance);
+
+    // For the readers of defined properties.
+    TValueType NextValue() const { return m_in.PeekValueType(); }
+    int64_t ReadInteger();
+    bool ReadBoolean();
+    std::string ReadString();
+    std::string ReadIdent();
+    long double ReadFloat();
+    void ReadListBegin();
+    bool EndOfList() { return m_in.EndOfList(); }
+    void ReadListEnd() { m_in.ReadListEnd(); }
+    void SkipValue() { m_in.SkipPayload(m_in.ReadValueType()); }
+
+    void DefineProperty(const std::string& name, const ReadProc& read, const WriteProc& write,
+                        bool hasData) override;
+
+private:
+    struct Fixup {
+        TInstance Target;
+        const TPropInfo* Prop;
+        std::string Path;    // "Component.Property" for messages
+        std::string RefName; // as written in the stream
+    };
+
+    void ReadComponent(TComponent* parent, int depth);
+    void ReadProperty(TComponent* instance);
+    void ReadPropValue(TInstance target, const TPropInfo& prop, const std::string& path);
+    void ReadOrdinal(TInstance target, const TPropInfo& prop);
+    TComponent* FindReference(const std::string& name) const;
+    void ResolveFixups();
+    [[noreturn]] void PropertyError(const std::string& message) const;
+
+    TValueReader m_in;
+    TComponent* m_root = nullptr;
+    TComponent* m_parent = nullptr;
+    // Components made by this read, in reading order (the root not among them).
+    std::vector<TComponent*> m_created;
+    std::vector<TComponent*> m_loaded;
+    std::vector<Fixup> m_fixups;
+    // For messages: the component and the property being read.
+    std::string m_componentName;
+    std::string m_propName;
+    // Defined-property lookup in progress.
+    const std::string* m_definedName = nullptr;
+    bool m_definedFound = false;
+    int m_depth = 0;
+};
+
+// Reads a form stream (bare or with its resource header) into `root`.
+void ReadComponentFromStream(std::string_view data, TComponent* root);
+
+} // namespace kt

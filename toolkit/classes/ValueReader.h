@@ -1,0 +1,62 @@
+#pragma once
+// A bounds-checked cursor over a binary form stream that reads its values. Every read past
+// the end, unknown value type or impossible length raises EReadError; nothing is read
+// outside the buffer.
+#include "classes/Extended.h"
+#include "classes/FormStream.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kt {
+
+class TValueReader {
+public:
+    explicit TValueReader(std::string_view data) : m_data(data) {}
+
+    size_t Position() const { return m_pos; }
+    bool AtEnd() const { return m_pos >= m_data.size(); }
+
+    uint8_t ReadByte();
+    uint8_t PeekByte() const;
+    TValueType ReadValueType();
+    TValueType PeekValueType() const;
+    // True (and the 00 consumed) at the end of a property list, child list, list or set.
+    bool EndOfList();
+    void ReadListEnd();
+    void ReadSignature();
+
+    std::string ReadShortString();
+    // The payload of an integer of `type` (vaInt8/16/32/64).
+    int64_t ReadIntPayload(TValueType type);
+    // An integer value of any width, type byte included.
+    int64_t ReadInteger();
+    // The bytes of a string value of `type`: vaString/vaLString/vaUTF8String as they are,
+    // vaWString as UTF-16LE code units turned into UTF-8.
+    std::string ReadStringPayload(TValueType type);
+    std::u16string ReadWideStringPayload();
+    TExtendedBytes ReadExtendedPayload();
+    uint32_t ReadUInt32();
+    uint64_t ReadUInt64();
+    std::string_view ReadBytes(size_t count);
+    // Skips one value of `type` whose type byte was read; lists, sets and collections whole.
+    void SkipPayload(TValueType type, int depth = 0);
+
+    [[noreturn]] void Error(const std::string& message) const;
+
+private:
+    void Need(size_t count) const;
+
+    std::string_view m_data;
+    size_t m_pos = 0;
+};
+
+// UTF-16 code units as UTF-8 (unpaired surrogates as their three-byte forms).
+std::string Utf16ToUtf8(const std::u16string& text);
+// UTF-8 as UTF-16 code units; a byte that starts no valid sequence stands for itself.
+std::u16string Utf8ToUtf16(std::string_view text);
+bool IsValidUtf8(std::string_view text);
+
+} // namespace kt
