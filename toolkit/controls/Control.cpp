@@ -171,6 +171,7 @@ void TControl::SetVisible(bool value) {
             self->HandleNeeded();
         }
     }
+    VisibleChanged();
 }
 
 bool TControl::Showing() const {

@@ -152,6 +152,7 @@ protected:
     // (window coordinates).
     virtual void PaintInWindow(const TRect& windowClip) { (void)windowClip; }
     virtual void VisibleChanging() {}
+    virtual void VisibleChanged() {}
     virtual void TextChanged() { Invalidate(); }
     virtual void FontChanged() { Invalidate(); }
     virtual void ColorChanged() { Invalidate(); }

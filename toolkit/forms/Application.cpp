@@ -1,0 +1,137 @@
+#include "forms/Application.h"
+
+#include "classes/ClassBuilder.h"
+#include "controls/WindowHost.h"
+#include "controls/WindowSystem.h"
+#include "forms/Edit.h"
+#include "forms/Label.h"
+#include "forms/PopupMenu.h"
+
+#include <cerrno>
+
+namespace kt {
+
+TApplication* const Application = &TApplication::Instance();
+
+const TClassInfo& TApplication::StaticClass() {
+    static const auto info = TClassBuilder<TApplication>("TApplication").Build();
+    return *info;
+}
+
+TApplication& TApplication::Instance() {
+    // The window system must outlive the forms that the application frees at exit.
+    TWindowSystem::Instance();
+    static TApplication instance;
+    return instance;
+}
+
+TApplication::TApplication() : TComponent(nullptr), m_title(program_invocation_short_name) {
+    // The classes a form stream may name without the form declaring a field of that class.
+    for (const TClassInfo* info :
+         {&TForm::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
+          &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()})
+        RegisterClass(*info);
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    TWindowSystem::Instance().SetPlatform(nullptr);
+}
+
+void TApplication::Initialize() {
+    if (!m_platform)
+        SetPlatform(Platform::Select());
+}
+
+void TApplication::SetPlatform(std::unique_ptr<Platform> platform) {
+    DestroyForms();
+    m_platform = std::move(platform);
+    TWindowSystem::Instance().SetPlatform(m_platform.get());
+}
+
+void TApplication::DestroyForms() {
+    DestroyComponents();
+    m_mainForm = nullptr;
+    m_terminated = false;
+}
+
+void TApplication::AddForm(TForm* form) {
+    try {
+        form->ReadFormResource();
+        form->OnCreate(form);
+        if (!m_mainForm) {
+            m_mainForm = form;
+            form->HandleNeeded();
+        }
+    } catch (...) {
+        delete form; // leaves the application's components on the way
+        throw;
+    }
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    std::string text = e.what();
+    if (auto* ke = dynamic_cast<const Exception*>(&e))
+        text = ke->Message();
+    WindowId owner = kNoWindow;
+    if (m_mainForm && m_mainForm->Host())
+        owner = m_mainForm->Host()->Window();
+    if (m_platform)
+        m_platform->ShowMessage(owner, m_title, text);
+}
+
+void TApplication::HandleEvent(const PlatformEvent& event) {
+    try {
+        TWindowSystem::Instance().HandleEvent(event);
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+void TApplication::PaintAll() {
+    try {
+        TWindowSystem::Instance().PaintAll();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+void TApplication::ProcessMessages() {
+    if (!m_platform)
+        return;
+    PlatformEvent event;
+    while (m_platform->PollEvent(event))
+        HandleEvent(event);
+    PaintAll();
+}
+
+void TApplication::Run() {
+    if (!m_platform)
+        throw Exception("Application.Run before Application.Initialize");
+    if (m_mainForm) {
+        try {
+            m_mainForm->Show();
+        } catch (const std::exception& e) {
+            ShowException(e);
+        }
+    }
+    PlatformEvent event;
+    while (!m_terminated) {
+        PaintAll();
+        if (!m_platform->WaitEvent(event))
+            break;
+        HandleEvent(event);
+        // Take what arrived meanwhile before painting, so a burst of input paints once.
+        while (!m_terminated && m_platform->PollEvent(event))
+            HandleEvent(event);
+    }
+    PaintAll();
+}
+
+void TApplication::Terminate() {
+    m_terminated = true;
+    if (m_platform)
+        m_platform->Wake();
+}
+
+} // namespace kt

@@ -1,0 +1,75 @@
+#pragma once
+// The application object: the platform, the forms it owns, and the message loop.
+//
+//   Application->Initialize();
+//   Application->CreateForm(Form2);   // TForm2* Form2
+//   Application->Run();
+#include "classes/Component.h"
+#include "forms/Form.h"
+#include "platform/Platform.h"
+
+#include <memory>
+
+namespace kt {
+
+class TApplication : public TComponent {
+    KT_CLASS(TApplication, TComponent)
+public:
+    static TApplication& Instance();
+    ~TApplication() override;
+
+    // Opens the platform that Platform::Select picks, unless one was installed already.
+    // Raises ENoDisplay when there is no display.
+    void Initialize();
+    // Installs a platform (tests: the headless one).
+    void SetPlatform(std::unique_ptr<Platform> platform);
+    Platform* GetPlatform() const { return m_platform.get(); }
+
+    // Makes a form owned by the application, stores it in `reference`, then reads its form
+    // stream. The first form becomes the main form and gets its window at once (not shown).
+    // A form whose stream cannot be read is freed and the reader's error passes on.
+    template <class T> void CreateForm(T*& reference) {
+        auto* form = new T(this); // owned by the application from here on
+        reference = form;
+        try {
+            AddForm(form);
+        } catch (...) {
+            reference = nullptr;
+            throw;
+        }
+    }
+
+    TForm* MainForm() const { return m_mainForm; }
+    const std::string& Title() const { return m_title; }
+    void SetTitle(const std::string& value) { m_title = value; }
+
+    // Shows the main form and handles messages until Terminate (the main form closed).
+    // An exception that escapes a handler is shown in a message box and the loop goes on.
+    // On the headless platform the loop also ends when no event is left.
+    void Run();
+    // Handles the waiting messages and paints, without waiting.
+    void ProcessMessages();
+    void Terminate();
+    bool Terminated() const { return m_terminated; }
+    // The message box of an unhandled exception.
+    void ShowException(const std::exception& e);
+
+    // Frees every form (tests start afresh); the platform stays.
+    void DestroyForms();
+
+private:
+    TApplication();
+    void AddForm(TForm* form);
+    // Handles one event, showing what it raises.
+    void HandleEvent(const PlatformEvent& event);
+    void PaintAll();
+
+    std::unique_ptr<Platform> m_platform;
+    TForm* m_mainForm = nullptr; // owned as a component
+    std::string m_title;
+    bool m_terminated = false;
+};
+
+extern TApplication* const Application;
+
+} // namespace kt

@@ -1,0 +1,409 @@
+#include "forms/Edit.h"
+
+#include "classes/ClassBuilder.h"
+#include "controls/WindowHost.h"
+
+#include <algorithm>
+
+namespace kt {
+
+namespace {
+
+bool IsContinuation(char c) {
+    return (uint8_t(c) & 0xC0) == 0x80;
+}
+
+int NextChar(const std::string& s, int pos) {
+    if (pos >= int(s.size()))
+        return int(s.size());
+    ++pos;
+    while (pos < int(s.size()) && IsContinuation(s[size_t(pos)]))
+        ++pos;
+    return pos;
+}
+
+int PrevChar(const std::string& s, int pos) {
+    if (pos <= 0)
+        return 0;
+    --pos;
+    while (pos > 0 && IsContinuation(s[size_t(pos)]))
+        --pos;
+    return pos;
+}
+
+int CharCount(const std::string& s) {
+    return int(std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(c); }));
+}
+
+// The first `count` characters of `s`.
+std::string Truncate(const std::string& s, int count) {
+    int pos = 0;
+    for (int i = 0; i < count && pos < int(s.size()); ++i)
+        pos = NextChar(s, pos);
+    return s.substr(0, size_t(pos));
+}
+
+} // namespace
+
+const TClassInfo& TEdit::StaticClass() {
+    using C = TEdit;
+    static const auto info = TClassBuilder<C>("TEdit")
+                                 .Boolean("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, true)
+                                 .Publish("Color", int64_t(clWindow))
+                                 .Publish("Cursor", int64_t(crIBeam))
+                                 .Publish("Enabled")
+                                 .Publish("Font")
+                                 .Integer("MaxLength", &C::MaxLength, &C::SetMaxLength, 0)
+                                 .Publish("ParentColor")
+                                 .Publish("ParentFont")
+                                 .Publish("ParentShowHint")
+                                 .Publish("PopupMenu")
+                                 .Boolean("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false)
+                                 .Publish("ShowHint")
+                                 .Publish("TabOrder")
+                                 .Publish("TabStop", 1)
+                                 .Publish("Text")
+                                 .Publish("Visible")
+                                 .Event(
+                                     "OnChange", [](const C& c) { return c.OnChange; },
+                                     [](C& c, TNotifyEvent e) { c.OnChange = e; })
+                                 .Publish("OnClick")
+                                 .Publish("OnDblClick")
+                                 .Publish("OnEnter")
+                                 .Publish("OnExit")
+                                 .Publish("OnKeyDown")
+                                 .Publish("OnKeyPress")
+                                 .Publish("OnKeyUp")
+                                 .Publish("OnMouseDown")
+                                 .Publish("OnMouseMove")
+                                 .Publish("OnMouseUp")
+                                 .Build();
+    return *info;
+}
+
+TEdit::TEdit(TComponent* owner) : TCustomControl(owner) {
+    m_controlStyle =
+        TControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csOpaque};
+    SetColor(clWindow);
+    SetCursor(crIBeam);
+    SetTabStop(true);
+    SetBounds(0, 0, 121, 21);
+}
+
+void TEdit::SetMaxLength(int value) {
+    if (value == m_maxLength)
+        return;
+    m_maxLength = value < 0 ? 0 : value;
+}
+
+void TEdit::SetReadOnly(bool value) {
+    if (value == m_readOnly)
+        return;
+    m_readOnly = value;
+}
+
+void TEdit::Select(int anchor, int caret) {
+    const int size = int(Text().size());
+    m_anchor = std::clamp(anchor, 0, size);
+    m_caret = std::clamp(caret, 0, size);
+    m_selStart = std::min(m_anchor, m_caret);
+    m_selEnd = std::max(m_anchor, m_caret);
+    ScrollToCaret();
+    Invalidate();
+}
+
+void TEdit::SetSelStart(int value) {
+    Select(value, value);
+}
+
+void TEdit::SetSelLength(int value) {
+    Select(m_selStart, m_selStart + std::max(0, value));
+}
+
+std::string TEdit::SelText() const {
+    return Text().substr(size_t(m_selStart), size_t(m_selEnd - m_selStart));
+}
+
+void TEdit::SetSelText(const std::string& text) {
+    ReplaceSelection(text);
+}
+
+void TEdit::SelectAll() {
+    Select(0, int(Text().size()));
+}
+
+void TEdit::ClearSelection() {
+    ReplaceSelection("");
+}
+
+void TEdit::CopyToClipboard() {
+    if (m_selEnd > m_selStart)
+        if (TWindowHost* host = Host())
+            host->GetPlatform().SetClipboardText(SelText());
+}
+
+void TEdit::CutToClipboard() {
+    if (m_readOnly)
+        return;
+    CopyToClipboard();
+    ClearSelection();
+}
+
+void TEdit::PasteFromClipboard() {
+    if (TWindowHost* host = Host()) {
+        std::string text = host->GetPlatform().ClipboardText();
+        // One line: a pasted line break ends the text.
+        text = text.substr(0, text.find_first_of("\r\n"));
+        ReplaceSelection(text);
+    }
+}
+
+void TEdit::ReplaceSelection(const std::string& text) {
+    if (m_readOnly)
+        return;
+    std::string insert = text;
+    if (m_maxLength > 0) {
+        const int room =
+            m_maxLength - CharCount(Text()) +
+            CharCount(Text().substr(size_t(m_selStart), size_t(m_selEnd - m_selStart)));
+        insert = Truncate(insert, std::max(0, room));
+    }
+    if (insert.empty() && m_selEnd == m_selStart)
+        return;
+    std::string next = Text();
+    next.replace(size_t(m_selStart), size_t(m_selEnd - m_selStart), insert);
+    const int caret = m_selStart + int(insert.size());
+    SetTextKeepingSelection(next);
+    Select(caret, caret);
+}
+
+void TEdit::SetTextKeepingSelection(const std::string& text) {
+    m_settingText = true;
+    SetText(text);
+    m_settingText = false;
+}
+
+void TEdit::TextChanged() {
+    if (!m_settingText) {
+        // Text written from outside: the caret goes to the start.
+        m_anchor = m_caret = m_selStart = m_selEnd = 0;
+        m_scroll = 0;
+    }
+    Invalidate();
+    OnChange(this);
+}
+
+int TEdit::TextX(int position) {
+    Canvas().Font().Assign(Font());
+    return Canvas().TextWidth(Text().substr(0, size_t(position)));
+}
+
+int TEdit::PositionAt(int x) {
+    const int textX = x - BorderWidth - 1 + m_scroll;
+    int pos = 0, prevWidth = 0;
+    while (pos < int(Text().size())) {
+        int next = NextChar(Text(), pos);
+        int width = TextX(next);
+        if (textX < (prevWidth + width + 1) / 2)
+            return pos;
+        pos = next;
+        prevWidth = width;
+    }
+    return pos;
+}
+
+void TEdit::ScrollToCaret() {
+    const int inner = std::max(1, Width() - 2 * BorderWidth - 2);
+    const int caretX = TextX(m_caret);
+    if (caretX - m_scroll > inner - 1)
+        m_scroll = caretX - inner + 1;
+    if (caretX < m_scroll)
+        m_scroll = caretX;
+    const int full = TextX(int(Text().size()));
+    if (full - m_scroll < inner - 1)
+        m_scroll = std::max(0, full - inner + 1);
+}
+
+void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
+    TCustomControl::KeyDown(key, shift);
+    const bool ext = shift.Contains(ssShift);
+    const bool ctrl = shift.Contains(ssCtrl);
+    const std::string& text = Text();
+    switch (key) {
+    case VK_LEFT:
+        if (!ext && m_selEnd > m_selStart)
+            Select(m_selStart, m_selStart);
+        else
+            Select(ext ? m_anchor : PrevChar(text, m_caret), PrevChar(text, m_caret));
+        break;
+    case VK_RIGHT:
+        if (!ext && m_selEnd > m_selStart)
+            Select(m_selEnd, m_selEnd);
+        else
+            Select(ext ? m_anchor : NextChar(text, m_caret), NextChar(text, m_caret));
+        break;
+    case VK_HOME:
+        Select(ext ? m_anchor : 0, 0);
+        break;
+    case VK_END:
+        Select(ext ? m_anchor : int(text.size()), int(text.size()));
+        break;
+    case VK_BACK:
+        if (m_selEnd == m_selStart && !m_readOnly)
+            Select(PrevChar(text, m_caret), m_caret);
+        ClearSelection();
+        break;
+    case VK_DELETE:
+        if (ext) {
+            CutToClipboard();
+            break;
+        }
+        if (m_selEnd == m_selStart && !m_readOnly)
+            Select(m_caret, NextChar(text, m_caret));
+        ClearSelection();
+        break;
+    case VK_INSERT:
+        if (ctrl)
+            CopyToClipboard();
+        else if (ext)
+            PasteFromClipboard();
+        break;
+    case 'A':
+        if (ctrl)
+            SelectAll();
+        break;
+    case 'C':
+        if (ctrl)
+            CopyToClipboard();
+        break;
+    case 'X':
+        if (ctrl)
+            CutToClipboard();
+        break;
+    case 'V':
+        if (ctrl)
+            PasteFromClipboard();
+        break;
+    default:
+        break;
+    }
+}
+
+void TEdit::TextInput(const std::string& text) {
+    // Characters through KeyPress first, so OnKeyPress can see (and drop) single bytes.
+    if (text.size() == 1) {
+        char c = text[0];
+        KeyPress(c);
+        if (c == 0 || uint8_t(c) < 0x20)
+            return;
+        ReplaceSelection(std::string(1, c));
+        return;
+    }
+    ReplaceSelection(text);
+}
+
+void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (!Focused() && CanFocus())
+        SetFocus();
+    if (button == mbLeft) {
+        const int pos = PositionAt(x);
+        if (shift.Contains(ssDouble))
+            SelectAll();
+        else
+            Select(shift.Contains(ssShift) ? m_anchor : pos, pos);
+    }
+    TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TEdit::MouseMove(TShiftState shift, int x, int y) {
+    if (shift.Contains(ssLeft))
+        Select(m_anchor, PositionAt(x));
+    TCustomControl::MouseMove(shift, x, y);
+}
+
+void TEdit::DblClick() {
+    SelectAll();
+    TCustomControl::DblClick();
+}
+
+void TEdit::DoEnter() {
+    if (TWindowHost* host = Host())
+        host->GetPlatform().StartTextInput(host->Window());
+    if (m_autoSelect)
+        SelectAll();
+    TCustomControl::DoEnter();
+}
+
+void TEdit::DoExit() {
+    if (TWindowHost* host = Host())
+        host->GetPlatform().StopTextInput(host->Window());
+    TCustomControl::DoExit();
+}
+
+void TEdit::Dispatch(TMessage& message) {
+    switch (message.Msg) {
+    case WM_GETDLGCODE:
+        message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+        return;
+    case WM_COPY:
+        CopyToClipboard();
+        return;
+    case WM_CUT:
+        CutToClipboard();
+        return;
+    case WM_PASTE:
+        PasteFromClipboard();
+        return;
+    default:
+        TCustomControl::Dispatch(message);
+    }
+}
+
+void TEdit::Paint() {
+    TCanvas& c = Canvas();
+    const int w = Width(), h = Height();
+    c.Font().Assign(Font());
+    c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
+    c.FillRect(ClientRect());
+    const int textH = c.TextHeight("0");
+    const int x0 = BorderWidth + 1 - m_scroll;
+    const int y0 = std::max(BorderWidth, (h - textH) / 2);
+    const std::string& text = Text();
+    if (!Enabled())
+        c.Font().SetColor(clGrayText);
+    c.Brush().SetStyle(bsClear);
+    c.TextOut(x0, y0, text);
+    const bool focused = Focused();
+    if (focused && m_selEnd > m_selStart) {
+        const int sx = x0 + TextX(m_selStart), ex = x0 + TextX(m_selEnd);
+        c.Brush().SetColor(clHighlight);
+        c.FillRect({sx, y0, ex, y0 + textH});
+        c.Font().SetColor(clHighlightText);
+        c.Brush().SetStyle(bsClear);
+        c.TextOut(sx, y0, SelText());
+    }
+    if (focused) {
+        const int cx = x0 + TextX(m_caret);
+        c.Brush().SetColor(clWindowText);
+        c.FillRect({cx, y0, cx + 1, y0 + textH});
+    }
+    // The sunken border last, so text scrolled under it is covered.
+    c.Brush().SetColor(clBtnShadow);
+    c.FillRect({0, 0, w, 1});
+    c.FillRect({0, 0, 1, h});
+    c.Brush().SetColor(clBtnHighlight);
+    c.FillRect({0, h - 1, w, h});
+    c.FillRect({w - 1, 0, w, h});
+    c.Brush().SetColor(cl3DDkShadow);
+    c.FillRect({1, 1, w - 1, 2});
+    c.FillRect({1, 1, 2, h - 1});
+    c.Brush().SetColor(cl3DLight);
+    c.FillRect({1, h - 2, w - 1, h - 1});
+    c.FillRect({w - 2, 1, w - 1, h - 1});
+    // Clear the inner margin so scrolled text does not show in it.
+    c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
+    c.FillRect({2, 2, 3, h - 2});
+    c.FillRect({w - 3, 2, w - 2, h - 2});
+}
+
+} // namespace kt

@@ -1,0 +1,10 @@
+#pragma once
+// The forms unit: what a program's main block and its forms include.
+#include "controls/Controls.h"
+#include "forms/Application.h"
+#include "forms/Edit.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "forms/PopupMenu.h"
+#include "forms/Program.h"
+#include "forms/Resources.h"

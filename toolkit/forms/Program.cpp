@@ -1,0 +1,21 @@
+#include "forms/Program.h"
+
+#include "sysutils/SysUtils.h"
+
+#include <cstdio>
+
+namespace kt {
+
+int RunProgram(const char* programName, const std::function<void()>& body) {
+    try {
+        body();
+        return 0;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "%s: %s\n", programName, e.Message().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", programName, e.what());
+    }
+    return 1;
+}
+
+} // namespace kt
