@@ -68,7 +68,7 @@ void TktSwitchPainter::DrawSwitch(TCanvas& canvas, int32_t x, int32_t y, int32_t
     int32_t p = position % n;
     if (p < 0)
         p += n;
-    const std::string digit = IntToHex(p, 1);
+    const std::string digit = p < 16 ? std::string(1, "0123456789ABCDEF"[p]) : IntToHex(p, 1);
 
     TCanvas& frame = m_frameImage->Canvas();
     frame.Draw(0, 0, *m_bodyImage);

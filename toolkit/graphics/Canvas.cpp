@@ -10,11 +10,12 @@ namespace kt {
 
 TCanvas::TCanvas(TargetFn target) : m_target(std::move(target)) {}
 
+TCanvas::~TCanvas() = default;
+
 void TCanvas::SelectClipRegion(const TRegion* region) {
+    m_hasRegion = region != nullptr;
     if (region)
         m_region = *region;
-    else
-        m_region.reset();
 }
 
 bool TCanvas::BeginDraw(Target& t) {
@@ -35,9 +36,9 @@ bool TCanvas::Visible(const Target& t, int y, int& x0, int& x1) const {
         return false;
     x0 = std::max(x0, t.clip.Left - m_origin.X);
     x1 = std::min(x1, t.clip.Right - m_origin.X);
-    if (m_region) {
+    if (m_hasRegion) {
         int r0, r1;
-        if (!m_region->Row(y, r0, r1))
+        if (!m_region.Row(y, r0, r1))
             return false;
         x0 = std::max(x0, r0);
         x1 = std::min(x1, r1);
@@ -68,8 +69,17 @@ void TCanvas::BlendSpan(const Target& t, int y, int x0, const uint8_t* coverage,
         unsigned a = coverage[x - x0];
         if (a == 0)
             continue;
-        for (int k = 0; k < 3; ++k)
-            p[k] = uint8_t((colour[k] * a + p[k] * (255 - a) + 127) / 255);
+        if (a == 255) {
+            p[0] = colour[0];
+            p[1] = colour[1];
+            p[2] = colour[2];
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            // v / 255 for v below 65535, without a division.
+            unsigned v = colour[k] * a + p[k] * (255 - a) + 127;
+            p[k] = uint8_t((v + 1 + (v >> 8)) >> 8);
+        }
     }
 }
 
@@ -156,25 +166,41 @@ void TCanvas::CopyRect(const TRect& destRect, TCanvas& source, const TRect& sour
         snapshot.assign(src.Bits, src.Bits + src.Stride * src.Height);
         src.Bits = snapshot.data();
     }
+    if (dw == sw && dh == sh) {
+        // A plain copy: source row and column follow the destination's by a fixed offset.
+        const int offX = sourceRect.Left - destRect.Left + so.X;
+        const int offY = sourceRect.Top - destRect.Top + so.Y;
+        const int top = std::max(destRect.Top, -offY);
+        const int bottom = std::min(destRect.Bottom, src.Height - offY);
+        const int left = std::max(destRect.Left, -offX);
+        const int right = std::min(destRect.Right, src.Width - offX);
+        int rowTop = std::max(top, t.clip.Top - m_origin.Y);
+        int rowEnd = std::min(bottom, t.clip.Bottom - m_origin.Y);
+        if (!m_hasRegion && rowEnd > rowTop && left + m_origin.X <= t.clip.Left &&
+            right + m_origin.X >= t.clip.Right && t.clip.Left == 0 &&
+            t.clip.Right == t.surface.Width && src.Width == t.surface.Width &&
+            src.Stride == t.surface.Stride && left + offX == 0 && m_origin.X == 0) {
+            // Whole rows on both sides: one block, without the padding after the last row.
+            std::memcpy(t.surface.Row(rowTop + m_origin.Y), src.Row(rowTop + offY),
+                        size_t(src.Stride) * size_t(rowEnd - rowTop - 1) + size_t(src.Width) * 3);
+            return;
+        }
+        for (int y = top; y < bottom; ++y) {
+            int x0 = left, x1 = right;
+            if (!Visible(t, y, x0, x1))
+                continue;
+            std::memcpy(t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(x0 + m_origin.X) * 3,
+                        src.Row(y + offY) + std::ptrdiff_t(x0 + offX) * 3, size_t(x1 - x0) * 3);
+        }
+        return;
+    }
     for (int y = destRect.Top; y < destRect.Bottom; ++y) {
         int sy = sourceRect.Top + int(int64_t(y - destRect.Top) * sh / dh) + so.Y;
-        if (sy < 0 || sy >= src.Height)
-            continue;
-        // Destination columns whose source column lies on the source surface.
         int x0 = destRect.Left, x1 = destRect.Right;
-        if (dw == sw) {
-            x0 = std::max(x0, destRect.Left - sourceRect.Left - so.X);
-            x1 = std::min(x1, destRect.Left - sourceRect.Left - so.X + src.Width);
-        }
-        if (!Visible(t, y, x0, x1))
+        if (sy < 0 || sy >= src.Height || !Visible(t, y, x0, x1))
             continue;
         uint8_t* d = t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(x0 + m_origin.X) * 3;
         const uint8_t* srow = src.Row(sy);
-        if (dw == sw) {
-            int sx = sourceRect.Left + (x0 - destRect.Left) + so.X;
-            std::memcpy(d, srow + std::ptrdiff_t(sx) * 3, size_t(x1 - x0) * 3);
-            continue;
-        }
         for (int x = x0; x < x1; ++x, d += 3) {
             int sx = sourceRect.Left + int(int64_t(x - destRect.Left) * sw / dw) + so.X;
             if (sx >= 0 && sx < src.Width)

@@ -40,6 +40,7 @@ public:
     using TargetFn = std::function<TPixelSurface()>;
 
     explicit TCanvas(TargetFn target = {});
+    ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
@@ -56,7 +57,7 @@ public:
     void SetClipRect(const std::optional<TRect>& value) { m_clipRect = value; }
     // The region that clips every later drawing, copied; nullptr removes it.
     void SelectClipRegion(const TRegion* region);
-    bool HasClipRegion() const { return m_region.has_value(); }
+    bool HasClipRegion() const { return m_hasRegion; }
 
     // Shapes.
     void FillRect(const TRect& r);
@@ -107,7 +108,12 @@ private:
     TFont m_font;
     TPoint m_origin;
     std::optional<TRect> m_clipRect;
-    std::optional<TRegion> m_region;
+    TRegion m_region; // valid while m_hasRegion; kept to reuse its storage
+    bool m_hasRegion = false;
+    // The face found for m_faceFont while the face cache is at m_faceGeneration.
+    TFontFace* m_face = nullptr;
+    TFont m_faceFont;
+    unsigned m_faceGeneration = 0;
     TPoint m_penPos;
     unsigned m_textAlign = 0;
 };

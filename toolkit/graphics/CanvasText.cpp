@@ -6,7 +6,13 @@
 namespace kt {
 
 TFontFace* TCanvas::FontFace() {
-    return TFontFace::Find(m_font);
+    // The face is looked up again after the font changed or the face cache was emptied.
+    if (m_faceGeneration != TFontFace::Generation() || !SameFont(m_faceFont, m_font)) {
+        m_face = TFontFace::Find(m_font);
+        m_faceFont = m_font;
+        m_faceGeneration = TFontFace::Generation();
+    }
+    return m_face;
 }
 
 TSize TCanvas::TextExtent(const std::string& text) {

@@ -46,6 +46,7 @@ struct FontSystem {
     std::map<std::string, std::string> registered;            // lower-case family -> file
     std::map<std::string, std::pair<std::string, int>> files; // family/style -> file, index
     std::map<std::string, std::unique_ptr<TFontFace>> faces;
+    unsigned generation = 1;
 
     FontSystem() {
         if (FT_Init_FreeType(&library) != 0)
@@ -119,6 +120,8 @@ struct TFontFace::Impl {
 };
 
 TFontFace::~TFontFace() = default;
+
+unsigned TFontFace::Generation() { return System().generation; }
 
 TFontFace* TFontFace::Find(const TFont& font) {
     FontSystem& sys = System();
@@ -202,9 +205,13 @@ bool TFontFace::Open(const std::string& file, int index, const TFont& font) {
 }
 
 const TGlyph& TFontFace::Glyph(char32_t ch) {
+    if (ch < 128 && m_ascii[ch])
+        return *m_ascii[ch];
     if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
         return it->second;
     TGlyph& glyph = m_glyphs[ch];
+    if (ch < 128)
+        m_ascii[ch] = &glyph;
     FT_Face face = m_impl->face;
     ++m_renderCount;
     if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0)
@@ -234,12 +241,14 @@ void RegisterFontFile(const std::string& family, const std::string& path) {
     FontSystem& sys = System();
     sys.registered[Lower(family)] = path;
     sys.faces.clear();
+    ++sys.generation;
 }
 
 void UnregisterFontFile(const std::string& family) {
     FontSystem& sys = System();
     sys.registered.erase(Lower(family));
     sys.faces.clear();
+    ++sys.generation;
 }
 
 std::u32string DecodeUtf8(const std::string& text) {

@@ -38,6 +38,8 @@ public:
     // The face for a font, cached by name, height and style; nullptr when no font file could
     // be opened.
     static TFontFace* Find(const TFont& font);
+    // Changes whenever cached faces are dropped, so holders of a face know to look again.
+    static unsigned Generation();
 
     // Cell metrics in pixels, as the platform's text metrics give them.
     int Ascent() const { return m_ascent; }
@@ -78,7 +80,8 @@ private:
     unsigned m_unitsPerEm = 0;
     double m_ppem = 0;
     int m_underlinePosition = 0, m_underlineThickness = 1;
-    std::unordered_map<char32_t, TGlyph> m_glyphs;
+    std::unordered_map<char32_t, TGlyph> m_glyphs; // node-based: references stay valid
+    const TGlyph* m_ascii[128] = {};               // quick way to the glyphs of ASCII
     int m_renderCount = 0;
 };
 

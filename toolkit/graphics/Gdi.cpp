@@ -3,16 +3,29 @@
 #include "graphics/FontFace.h"
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 namespace kt {
 
 namespace {
 
-// Live region handles; a handle is the address of the region it owns here.
-std::unordered_map<HRGN, std::unique_ptr<TRegion>>& Regions() {
-    static std::unordered_map<HRGN, std::unique_ptr<TRegion>> regions;
-    return regions;
+// Region handles: the live ones, and deleted ones kept for reuse so that painting, which makes
+// and deletes a region per copy, does not allocate. Few regions live at a time.
+struct RegionTable {
+    std::vector<std::unique_ptr<TRegion>> live;
+    std::vector<std::unique_ptr<TRegion>> spare;
+};
+
+RegionTable& Regions() {
+    static RegionTable table;
+    return table;
+}
+
+bool IsLive(HRGN region) {
+    for (const auto& r : Regions().live)
+        if (r.get() == region)
+            return true;
+    return false;
 }
 
 void FillTextMetric(TFontFace& face, const TFont& font, TEXTMETRIC& tm) {
@@ -33,14 +46,39 @@ void FillTextMetric(TFontFace& face, const TFont& font, TEXTMETRIC& tm) {
 } // namespace
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-    auto region = std::make_unique<TRegion>(TRegion::Elliptic({left, top, right, bottom}));
-    HRGN handle = region.get();
-    Regions().emplace(handle, std::move(region));
-    return handle;
+    // Painting makes the same region again and again; the last one is kept to copy from.
+    static TRect lastRect{0, 0, 0, 0};
+    static TRegion lastRegion;
+    TRect rect{left, top, right, bottom};
+    if (!(rect == lastRect)) {
+        lastRegion = TRegion::Elliptic(rect);
+        lastRect = rect;
+    }
+    RegionTable& table = Regions();
+    std::unique_ptr<TRegion> region;
+    if (table.spare.empty()) {
+        region = std::make_unique<TRegion>(lastRegion);
+    } else {
+        region = std::move(table.spare.back());
+        table.spare.pop_back();
+        *region = lastRegion;
+    }
+    table.live.push_back(std::move(region));
+    return table.live.back().get();
 }
 
 bool DeleteObject(HRGN region) {
-    return Regions().erase(region) > 0;
+    RegionTable& table = Regions();
+    for (size_t i = 0; i < table.live.size(); ++i) {
+        if (table.live[i].get() != region)
+            continue;
+        std::swap(table.live[i], table.live.back());
+        if (table.spare.size() < 8)
+            table.spare.push_back(std::move(table.live.back()));
+        table.live.pop_back();
+        return true;
+    }
+    return false;
 }
 
 int SelectClipRgn(HDC dc, HRGN region) {
@@ -50,7 +88,7 @@ int SelectClipRgn(HDC dc, HRGN region) {
         dc->SelectClipRegion(nullptr);
         return SIMPLEREGION;
     }
-    if (!Regions().count(region))
+    if (!IsLive(region))
         return RGN_ERROR;
     dc->SelectClipRegion(region);
     return region->IsEmpty() ? NULLREGION : SIMPLEREGION;

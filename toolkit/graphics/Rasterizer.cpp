@@ -131,6 +131,25 @@ void FillEllipse(const TRect& rect, const SpanSink& sink) {
     }
 }
 
+void EllipseRuns(const TRect& rect, int& top, std::vector<std::pair<int, int>>& runs) {
+    Oval oval = OvalOf(Normalized(rect), 0);
+    runs.clear();
+    top = oval.FirstRow();
+    const int end = oval.EndRow();
+    runs.reserve(size_t(std::max(0, end - top)));
+    for (int y = top; y < end; ++y) {
+        int x0, x1;
+        if (oval.RowSpan(y, x0, x1))
+            runs.emplace_back(x0, x1);
+        else if (runs.empty())
+            top = y + 1;
+        else
+            runs.emplace_back(0, 0);
+    }
+    while (!runs.empty() && runs.back().second <= runs.back().first)
+        runs.pop_back();
+}
+
 void EllipseOutline(const TRect& rect, int penWidth, const SpanSink& sink) {
     Ring(Normalized(rect), penWidth, sink, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "graphics/Types.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kt::raster {
@@ -19,6 +20,9 @@ TRect Normalized(const TRect& r);
 
 // The inscribed ellipse of r, filled.
 void FillEllipse(const TRect& r, const SpanSink& sink);
+// The same pixels as one run per row, from row `top` down; rows without pixels hold an empty
+// run.
+void EllipseRuns(const TRect& r, int& top, std::vector<std::pair<int, int>>& runs);
 // The outline of r's ellipse drawn with a pen `penWidth` pixels wide.
 void EllipseOutline(const TRect& r, int penWidth, const SpanSink& sink);
 
