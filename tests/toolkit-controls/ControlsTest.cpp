@@ -44,8 +44,6 @@ protected:
             m.Result = dlgCode;
             return;
         }
-        if (m.Msg == WM_LBUTTONDOWN && Parent() && m.WParam == 0)
-            ; // design-mode style forwarding is checked through the parent's log
         TCustomControl::Dispatch(m);
     }
 
