@@ -30,22 +30,6 @@ bool TCanvas::BeginDraw(Target& t) {
     return !t.clip.IsEmpty();
 }
 
-bool TCanvas::Visible(const Target& t, int y, int& x0, int& x1) const {
-    int dy = y + m_origin.Y;
-    if (dy < t.clip.Top || dy >= t.clip.Bottom)
-        return false;
-    x0 = std::max(x0, t.clip.Left - m_origin.X);
-    x1 = std::min(x1, t.clip.Right - m_origin.X);
-    if (m_hasRegion) {
-        int r0, r1;
-        if (!m_region.Row(y, r0, r1))
-            return false;
-        x0 = std::max(x0, r0);
-        x1 = std::min(x1, r1);
-    }
-    return x1 > x0;
-}
-
 void TCanvas::FillSpan(const Target& t, int y, int x0, int x1, TColor rgb) {
     if (!Visible(t, y, x0, x1))
         return;
@@ -64,22 +48,28 @@ void TCanvas::BlendSpan(const Target& t, int y, int x0, const uint8_t* coverage,
     if (!Visible(t, y, v0, v1))
         return;
     uint8_t* p = t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(v0 + m_origin.X) * 3;
-    const uint8_t colour[3] = {GetBValue(rgb), GetGValue(rgb), GetRValue(rgb)};
+    // Blue and red travel together in two 16-bit lanes of one word, green alone; each lane
+    // is divided by 255 exactly ((v + 1 + (v >> 8)) >> 8 for v below 65535).
+    const uint32_t inkBR = uint32_t(GetBValue(rgb)) | uint32_t(GetRValue(rgb)) << 16;
+    const uint32_t inkG = GetGValue(rgb);
     for (int x = v0; x < v1; ++x, p += 3) {
-        unsigned a = coverage[x - x0];
+        const uint32_t a = coverage[x - x0];
         if (a == 0)
             continue;
         if (a == 255) {
-            p[0] = colour[0];
-            p[1] = colour[1];
-            p[2] = colour[2];
+            p[0] = uint8_t(inkBR);
+            p[1] = uint8_t(inkG);
+            p[2] = uint8_t(inkBR >> 16);
             continue;
         }
-        for (int k = 0; k < 3; ++k) {
-            // v / 255 for v below 65535, without a division.
-            unsigned v = colour[k] * a + p[k] * (255 - a) + 127;
-            p[k] = uint8_t((v + 1 + (v >> 8)) >> 8);
-        }
+        const uint32_t dstBR = uint32_t(p[0]) | uint32_t(p[2]) << 16;
+        uint32_t br = inkBR * a + dstBR * (255 - a) + 0x007F007Fu;
+        br = ((br + 0x00010001u + ((br >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        uint32_t g = inkG * a + p[1] * (255 - a) + 127;
+        g = (g + 1 + (g >> 8)) >> 8;
+        p[0] = uint8_t(br);
+        p[1] = uint8_t(g);
+        p[2] = uint8_t(br >> 16);
     }
 }
 

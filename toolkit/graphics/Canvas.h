@@ -21,6 +21,7 @@
 #include "graphics/Region.h"
 #include "graphics/Types.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -117,5 +118,22 @@ private:
     TPoint m_penPos;
     unsigned m_textAlign = 0;
 };
+
+// Inline: it runs once per row of everything drawn.
+inline bool TCanvas::Visible(const Target& t, int y, int& x0, int& x1) const {
+    int dy = y + m_origin.Y;
+    if (dy < t.clip.Top || dy >= t.clip.Bottom)
+        return false;
+    x0 = std::max(x0, t.clip.Left - m_origin.X);
+    x1 = std::min(x1, t.clip.Right - m_origin.X);
+    if (m_hasRegion) {
+        int r0, r1;
+        if (!m_region.Row(y, r0, r1))
+            return false;
+        x0 = std::max(x0, r0);
+        x1 = std::min(x1, r1);
+    }
+    return x1 > x0;
+}
 
 } // namespace kt

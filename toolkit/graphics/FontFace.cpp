@@ -121,7 +121,9 @@ struct TFontFace::Impl {
 
 TFontFace::~TFontFace() = default;
 
-unsigned TFontFace::Generation() { return System().generation; }
+unsigned TFontFace::Generation() {
+    return System().generation;
+}
 
 TFontFace* TFontFace::Find(const TFont& font) {
     FontSystem& sys = System();
