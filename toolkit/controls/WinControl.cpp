@@ -47,6 +47,9 @@ const TClassInfo& TWinControl::StaticClass() {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
+    // Leave the parent while this is still a windowed control, so its tab list lets go too.
+    if (m_parent)
+        m_parent->RemoveControl(this);
     DestroyHandle();
     // Children are freed by their owners; here they only lose their parent.
     while (!m_controls.empty())
