@@ -41,6 +41,8 @@ void TTestSettings::Assign(const TPersistent* source) {
 void TTestSettings::SetCaption(const std::string& value) {
     if (value == m_caption)
         return;
+    if (value.size() > 10)
+        throw Exception("Caption too long");
     m_caption = value;
     Log().push_back("Caption=" + value);
 }
@@ -187,7 +189,10 @@ const TClassInfo& TTestForm::StaticClass() {
 void TTestForm::SwitchChange(TObject* sender) {
     auto* c = dynamic_cast<TComponent*>(sender);
     calls.push_back("SwitchChange");
-    Log().push_back("SwitchChange " + (c ? c->Name() : std::string()));
+    auto* sw = dynamic_cast<TTestSwitch*>(sender);
+    Log().push_back("SwitchChange " + (c ? c->Name() : std::string()) + " at " +
+                    std::to_string(sw ? sw->Position() : -1) +
+                    (Switch1 == sender ? " field set" : " field not set"));
 }
 
 void TTestForm::MouseHandler(TObject*, int x) {

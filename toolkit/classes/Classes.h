@@ -11,3 +11,4 @@
 #include "classes/PropAccess.h"
 #include "classes/Reader.h"
 #include "classes/Set.h"
+#include "classes/Writer.h"

@@ -92,6 +92,7 @@ protected:
 
 private:
     friend class TReader;
+    friend class TWriter;
     // The reader makes components through their factories; the next constructor to run
     // starts in the loading state, as the component's own constructor may rely on.
     static void SetNextLoading(bool value);

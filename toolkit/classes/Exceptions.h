@@ -63,4 +63,10 @@ public:
     using EReadError::EReadError;
 };
 
+// A text form that cannot be parsed ("%s on line %d").
+class EParserError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 } // namespace kt

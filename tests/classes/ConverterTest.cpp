@@ -1,0 +1,151 @@
+// The text form to binary and back: value encodings, the parser's errors, 80-bit floats.
+#include "classes/Classes.h"
+#include "classes/Extended.h"
+#include "classes/FormConvert.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kt;
+
+namespace {
+// The binary encoding of one property value, without the framing around it.
+std::string ValueBytes(const std::string& value) {
+    std::string stream = ObjectTextToBinary("object A: TA\n  P = " + value + "\nend\n");
+    const size_t head = 4 + 3 + 2 + 2;                    // signature, class, name, property name
+    return stream.substr(head, stream.size() - head - 2); // two list ends
+}
+} // namespace
+
+TEST(Converter, CanonicalTextSurvivesTheRoundTripExactly) {
+    const std::string text =
+        "object Form1: TForm1\n"
+        "  Int8 = -128\n"
+        "  Int64 = -9223372036854775808\n"
+        "  Ext = 0.1\n"
+        "  Big = 1.5e+300\n"
+        "  Sgl = 0.25s\n"
+        "  Cur = 15000c\n"
+        "  Date = 37089.0379922107d\n"
+        "  Str = 'It''s'#13#10'two lines'\n"
+        "  Bytes = '\xC4\xE0\xED\xED\xFB\xE5'\n"
+        "  Wide = 'Ti'#7875'u s'#7917\n"
+        "  Empty = ''\n"
+        "  Ident = clBtnFace\n"
+        "  Dotted = Form2.DataSource1\n"
+        "  Bools = (\n    True\n    False\n    nil\n    (\n      1))\n"
+        "  NullValue = Null\n"
+        "  Set = [fsBold, fsItalic]\n"
+        "  EmptySet = []\n"
+        "  Items = <\n    item\n      A = 1\n    end\n    item [3]\n"
+        "      Sub = <>\n    end>\n"
+        "  Data = {00FF10}\n"
+        "  Long = {\n"
+        "    000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F\n"
+        "    20}\n"
+        "  inherited Panel1: TPanel [2]\n"
+        "  end\n"
+        "  inline Frame1: TFrame1\n"
+        "  end\n"
+        "  object TPanel\n"
+        "  end\n"
+        "end\n";
+    std::string binary = ObjectTextToBinary(text);
+    EXPECT_EQ(ObjectBinaryToText(binary), text);
+}
+
+TEST(Converter, ValuesTakeTheirSmallestOrAgreedEncoding) {
+    struct Case {
+        const char* text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"127", std::string("\x02\x7F", 2)},
+        {"-129", std::string("\x03\x7F\xFF", 3)},
+        {"32768", std::string("\x04\x00\x80\x00\x00", 5)},
+        {"$7FFFFFFF", std::string("\x04\xFF\xFF\xFF\x7F", 5)},
+        {"2147483648", std::string("\x13\x00\x00\x00\x80\x00\x00\x00\x00", 9)},
+        {"1.0", std::string("\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x3F", 11)},
+        {"1.5c", std::string("\x10\x02\x00\x00\x00\x00\x00\x00\x00", 9)},
+        {"'a'#13", std::string("\x06\x02"
+                               "a\r",
+                               4)},
+        {"'ab' +\n  'cd'", std::string("\x06\x04"
+                                       "abcd",
+                                       6)},
+        {"'ab'#233", std::string("\x14\x04\x00\x00\x00"
+                                 "ab\xC3\xA9",
+                                 9)},                              // UTF-8 shorter
+        {"#8364", std::string("\x12\x01\x00\x00\x00\xAC\x20", 7)}, // UTF-16 shorter
+        {"#$41", std::string("\x06\x01"
+                             "A",
+                             3)},
+        {"True", std::string("\x09", 1)},
+        {"NULL", std::string("\x00", 1)},
+        {"[]", std::string("\x0B\x00", 2)},
+        {"<>", std::string("\x0E\x00", 2)},
+        {"{}", std::string("\x0A\x00\x00\x00\x00", 5)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueBytes(c.text), c.bytes) << c.text;
+    EXPECT_EQ(ValueBytes(std::string(256, 'x').insert(0, "'").append("'"))[0], char(vaLString));
+}
+
+TEST(Converter, ParserErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "'object' expected on line 1"},
+        {"object A: TA\n  P = 'open\nend", "Unterminated string on line 2"},
+        {"object A: TA\n  P = 1\n", "'end' expected on line 3"},
+        {"object A: TA\n  P = {ABC}\nend", "Odd number of hex digits in binary value on line 2"},
+        {"object A: TA\n  P = {AX}\nend", "Invalid binary value on line 2"},
+        {"object A: TA\n  P = 99999999999999999999\nend",
+         "Integer out of range: 99999999999999999999 on line 2"},
+        {"object A: TA\n  P = (1 Null)\nend", "Null cannot stand in a list on line 2"},
+        {"object A: TA\n  P 1\nend", "'=' expected on line 2"},
+        {"object A: TA\n  P = #70000\nend", "Character code out of range on line 2"},
+        {"object A: TA\n  P = [a b]\nend", "']' expected on line 2"},
+        {"object A: TA\n  P = <\n item\n end\n  x>\nend", "'item' expected on line 5"},
+        {"object A: TA\nend\nobject B: TB\nend", "End of text expected after the root's 'end' "
+                                                 "on line 3"},
+        {"object A: TA\n  P = 1e99999\nend", "Invalid floating-point number 1e99999 on line 2"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ObjectTextToBinary(c.text);
+            ADD_FAILURE() << "no exception for " << c.text;
+        } catch (const EParserError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    std::string deep;
+    for (int i = 0; i < 1000; ++i)
+        deep += "object A: TA\n";
+    EXPECT_THROW(ObjectTextToBinary(deep), EParserError);
+    std::string deepList = "object A: TA\n  P = " + std::string(100000, '(');
+    EXPECT_THROW(ObjectTextToBinary(deepList), EParserError);
+}
+
+TEST(Converter, DetectsTheFormat) {
+    EXPECT_EQ(DetectFormFormat("TPF0..."), TFormFormat::Binary);
+    EXPECT_EQ(DetectFormFormat(std::string("\xFF\x0A\x00", 3)), TFormFormat::Binary);
+    EXPECT_EQ(DetectFormFormat("\xEF\xBB\xBF\r\n  INHERITED X: TX"), TFormFormat::Text);
+    EXPECT_EQ(DetectFormFormat("objects"), TFormFormat::Unknown);
+}
+
+TEST(Extended, ConvertsBothWays) {
+    for (long double v : {0.0L, 1.0L, -2.5L, 0.1L, 1e-4940L, 1.18973149535723176502e+4932L}) {
+        EXPECT_EQ(ExtendedToLongDouble(LongDoubleToExtended(v)), v);
+    }
+    TExtendedBytes one = LongDoubleToExtended(1.0L);
+    EXPECT_EQ(one[7], 0x80);
+    EXPECT_EQ(one[9] << 8 | one[8], 0x3FFF);
+    // An unnormal encoding (integer bit clear) still means mantissa x 2^exponent.
+    TExtendedBytes unnormal{0, 0, 0, 0, 0, 0, 0, 0x40, 0x00, 0x40};
+    EXPECT_EQ(ExtendedToLongDouble(unnormal), 1.0L);
+    EXPECT_TRUE(std::isinf(ExtendedToLongDouble({0, 0, 0, 0, 0, 0, 0, 0x80, 0xFF, 0x7F})));
+}
