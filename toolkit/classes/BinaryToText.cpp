@@ -2,6 +2,7 @@
 // gives back the same bytes, where the text form can tell the encodings apart.
 #include "classes/Exceptions.h"
 #include "classes/FormConvert.h"
+#include "classes/TypeInfo.h"
 #include "classes/ValueReader.h"
 
 #include <bit>
@@ -95,7 +96,13 @@ private:
 
     void WriteProperty(int level) {
         Indent(level);
-        m_out += Name(m_in.ReadShortString());
+        std::string name = Name(m_in.ReadShortString());
+        // These words end a property list in the text form.
+        for (const char* keyword : {"object", "inherited", "inline", "end"}) {
+            if (SameText(name, keyword))
+                throw EConvertError("The property name '" + name + "' cannot be written as text");
+        }
+        m_out += name;
         m_out += " = ";
         WriteValue(m_in.ReadValueType(), level);
         m_out += '\n';

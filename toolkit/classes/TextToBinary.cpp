@@ -71,6 +71,9 @@ private:
             name = cls;
             cls = ExpectIdent("Class name");
         }
+        // A length byte of 0xF0 or more would read as a prefix of flags.
+        if (cls.size() >= 0xF0)
+            m_lex.Error("Class name longer than 239 characters");
         int64_t position = 0;
         if (m_lex.IsSymbol('[')) {
             m_lex.Next();
@@ -137,6 +140,9 @@ private:
         long double value = std::strtold(t.Text.c_str(), &end);
         if (end != t.Text.c_str() + t.Text.size() || !std::isfinite(value))
             m_lex.Error("Invalid floating-point number " + t.Text);
+        if ((t.Suffix == 's' && !std::isfinite(float(value))) ||
+            (t.Suffix == 'd' && !std::isfinite(double(value))))
+            m_lex.Error("Floating-point number out of range: " + t.Text);
         switch (t.Suffix) {
         case 's':
             m_out.WriteValueType(vaSingle);

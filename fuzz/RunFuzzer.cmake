@@ -1,0 +1,17 @@
+# Runs one fuzzer for SECONDS over a fresh copy of its seeds; fails on any finding.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/corpus ${WORK_DIR}/artifacts)
+if(NAME STREQUAL "binary_reader")
+    file(GLOB seeds ${CORPUS}/binary/* ${SOURCE_DIR}/fuzz/seeds/*.bin)
+else()
+    file(GLOB seeds ${CORPUS}/text/* ${SOURCE_DIR}/fuzz/seeds/*.txt)
+endif()
+file(COPY ${seeds} DESTINATION ${WORK_DIR}/corpus)
+execute_process(
+    COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+        -dict=${SOURCE_DIR}/fuzz/form.dict -artifact_prefix=${WORK_DIR}/artifacts/
+        -print_final_stats=1 ${WORK_DIR}/corpus
+    RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "fuzz_${NAME} found a problem; see ${WORK_DIR}/artifacts")
+endif()

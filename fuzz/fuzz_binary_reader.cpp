@@ -1,0 +1,60 @@
+// Fuzz target for the binary form-stream reader: reads the input into a root with the test
+// classes (every kind of published property), writes what was read and reads it again, and
+// converts the input to the text form and back.
+#include "TestClasses.h"
+#include "classes/Classes.h"
+#include "classes/FormConvert.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+[[noreturn]] void Finding(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+    std::abort();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    kt::test::Log().clear();
+    std::string written;
+    try {
+        kt::test::TTestForm form(nullptr);
+        kt::ReadComponentFromStream(input, &form);
+        written = kt::WriteComponentToStream(&form);
+    } catch (const kt::Exception&) {
+    }
+    // A property equal to its stream default is not written although a constructor may give
+    // another value (TabStop), so only the second writing must be stable.
+    if (!written.empty()) {
+        try {
+            std::string second, third;
+            {
+                kt::test::TTestForm copy(nullptr);
+                kt::ReadComponentFromStream(written, &copy);
+                second = kt::WriteComponentToStream(&copy);
+            }
+            kt::test::TTestForm copy(nullptr);
+            kt::ReadComponentFromStream(second, &copy);
+            third = kt::WriteComponentToStream(&copy);
+            if (third != second)
+                Finding("written stream changed on reading", "");
+        } catch (const kt::Exception& e) {
+            Finding("written stream does not read back", e.Message());
+        }
+    }
+    std::string text;
+    try {
+        text = kt::ObjectBinaryToText(input);
+    } catch (const kt::Exception&) {
+        return 0;
+    }
+    try {
+        if (kt::ObjectBinaryToText(kt::ObjectTextToBinary(text)) != text)
+            Finding("values changed in the text round trip", text);
+    } catch (const kt::Exception& e) {
+        Finding("text written from a stream does not parse", e.Message());
+    }
+    return 0;
+}
