@@ -112,3 +112,20 @@ TEST(Writer, WhatItWritesReadsBackToTheSameStream) {
     EXPECT_EQ(copy.Switch1->OnChange(), TNotifyEvent::Make(&copy, &TTestForm::SwitchChange));
     EXPECT_EQ(WriteComponentToStream(&copy), first);
 }
+
+TEST(PropAccess, PropertiesByNameAndPath) {
+    TTestSwitch sw(nullptr);
+    SetEnumProp(sw, "SwitchMode", "tmHexadecimal");
+    EXPECT_EQ(sw.SwitchMode(), tmHexadecimal);
+    SetEnumProp(sw, "Settings.Font.Color", "clBtnShadow");
+    EXPECT_EQ(GetEnumProp(sw, "settings.font.color"), "clBtnShadow");
+    SetOrdProp(sw, "Settings.Font.Height", -20);
+    EXPECT_EQ(sw.Settings().Font().Height(), -20);
+    SetStrProp(sw, "Settings.Caption", "x");
+    EXPECT_EQ(GetStrProp(sw, "Settings.Caption"), "x");
+    EXPECT_EQ(GetEnumProp(sw, "BackgroundColor"), "clBtnFace");
+    EXPECT_THROW(GetOrdProp(sw, "Nothing"), EPropertyError);
+    EXPECT_THROW(GetOrdProp(sw, "Settings.Caption"), EPropertyError);
+    EXPECT_THROW(SetEnumProp(sw, "SwitchMode", "tmOctal"), EPropertyError);
+    EXPECT_THROW(GetOrdProp(sw, "TabStop.X"), EPropertyError);
+}
