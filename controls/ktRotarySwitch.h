@@ -1,4 +1,4 @@
 #pragma once
-// The unit of rotary switch controls. For now it holds the painter; the switch and the panel
-// join it here.
+// The unit of rotary switch controls: the painter and the switch (the panel joins them here).
+#include "ktRotarySwitchControl.h"
 #include "ktSwitchPainter.h"

@@ -1,0 +1,29 @@
+#include "Unit2.h"
+
+#include "classes/ClassBuilder.h"
+#include "sysutils/SysUtils.h"
+
+namespace kt {
+
+TForm2* Form2 = nullptr;
+
+const TClassInfo& TForm2::StaticClass() {
+    using C = TForm2;
+    static const auto info = TClassBuilder<C>("TForm2")
+                                 .Field("Label1", &C::Label1)
+                                 .Field("Label2", &C::Label2)
+                                 .Field("Label3", &C::Label3)
+                                 .Field("ktRotarySwitch1", &C::ktRotarySwitch1)
+                                 .Field("Edit1", &C::Edit1)
+                                 .Method("ktRotarySwitch1Change", &C::ktRotarySwitch1Change)
+                                 .Build();
+    return *info;
+}
+
+void TForm2::ktRotarySwitch1Change(TObject*) {
+    // The switch raises its first change while the window is still being read.
+    if (Edit1)
+        Edit1->SetText(IntToStr(ktRotarySwitch1->Position()));
+}
+
+} // namespace kt

@@ -1,0 +1,26 @@
+#pragma once
+// The demo window: one decimal switch and an edit box that shows the value that changed last.
+#include "forms/Edit.h"
+#include "forms/Form.h"
+#include "forms/Label.h"
+#include "ktRotarySwitch.h"
+
+namespace kt {
+
+class TForm2 : public TForm {
+    KT_CLASS(TForm2, TForm)
+public:
+    using TForm::TForm;
+
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TktRotarySwitch* ktRotarySwitch1 = nullptr;
+    TEdit* Edit1 = nullptr;
+
+    void ktRotarySwitch1Change(TObject* Sender);
+};
+
+extern TForm2* Form2;
+
+} // namespace kt
