@@ -153,6 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "object Switch1: TTestSwitch\nend\n"
                 "object Switch2: TTestSwitch\nend\nobject Switch1: TTestMenu\nend",
                 "Error reading Switch1: Field Switch1 is a TTestSwitch, not a TTestMenu"},
+        BadForm{"InheritedWithoutAncestor", "inherited Nobody: TTestMenu\nend",
+                "Error reading Nobody: Ancestor for 'Nobody' not found"},
+        BadForm{"DefinedPropertyOfWrongType", "TextHeight = 'x'",
+                "Error reading Form1.TextHeight: Invalid property value: integer expected"},
         BadForm{"DuplicateName", "object Extra: TTestSwitch\nend\nobject Extra: TTestSwitch\nend",
                 "Error reading Extra: A component named Extra already exists"},
         BadForm{"SetterRaises",

@@ -199,6 +199,13 @@ void TTestForm::MouseHandler(TObject*, int x) {
     calls.push_back("Mouse " + std::to_string(x));
 }
 
+void TTestForm::DefineProperties(TFiler& filer) {
+    TTestControl::DefineProperties(filer);
+    filer.DefineProperty(
+        "TextHeight", [this](TReader& r) { textHeight = int(r.ReadInteger()); },
+        [this](TWriter& w) { w.WriteInteger(textHeight); }, textHeight != 0);
+}
+
 void TTestForm::ReadState(TReader& reader) {
     Log().push_back("ReadState begin");
     TTestControl::ReadState(reader);

@@ -117,7 +117,10 @@ public:
     void SwitchChange(TObject* sender);
     void MouseHandler(TObject* sender, int x);
     void ReadState(TReader& reader) override;
+    // Streams TextHeight itself, after the published properties.
+    void DefineProperties(TFiler& filer) override;
 
+    int textHeight = 0;
     TTestSwitch* Switch1 = nullptr;
     TTestSwitch* Switch2 = nullptr;
     TTestMenu* Menu1 = nullptr;

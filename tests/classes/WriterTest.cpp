@@ -24,6 +24,7 @@ Built MakeForm() {
     form.SetName("Form1");
     form.SetWidth(400);
     form.SetHeight(300);
+    form.textHeight = 13;
     b.sw1 = NewComponent<TTestSwitch>(&form);
     b.sw1->SetName("Switch1");
     b.sw1->SetParentComponent(&form);
@@ -61,6 +62,7 @@ TEST(Writer, HoldsWhatDiffersFromDefaultsInDeclarationOrder) {
     std::string expected = std::string("object Form1: TTestForm\n"
                                        "  Width = 400\n"
                                        "  Height = 300\n"
+                                       "  TextHeight = 13\n"
                                        "  object Switch1: TTestSwitch\n"
                                        "    Width = 30\n"
                                        "    Height = 50\n"
@@ -108,6 +110,7 @@ TEST(Writer, WhatItWritesReadsBackToTheSameStream) {
     TTestForm copy(nullptr);
     ReadComponentFromStream(first, &copy);
     ASSERT_NE(copy.Switch2, nullptr);
+    EXPECT_EQ(copy.textHeight, 13);
     EXPECT_EQ(copy.Switch2->Parent(), copy.Switch1);
     EXPECT_EQ(copy.Switch1->OnChange(), TNotifyEvent::Make(&copy, &TTestForm::SwitchChange));
     EXPECT_EQ(WriteComponentToStream(&copy), first);

@@ -16,10 +16,13 @@
 // Getters take the object (const), setters the object and the value: member functions or
 // lambdas. A default of NoDefault means "always stored".
 #include "classes/ClassInfo.h"
+#include "classes/Exceptions.h"
 #include "classes/Object.h"
 
+#include <cmath>
 #include <concepts>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -172,7 +175,11 @@ public:
         TPropInfo p = Make(std::move(name), FloatTypeInfo());
         p.GetFloat = [get](const void* o) { return double(std::invoke(get, *Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
-            p.SetFloat = [set](void* o, double v) { std::invoke(set, *Self(o), V(v)); };
+            p.SetFloat = [set](void* o, double v) {
+                if (std::isfinite(v) && std::fabs(v) > double(std::numeric_limits<V>::max()))
+                    throw EPropertyError("Value out of range: " + std::to_string(v));
+                std::invoke(set, *Self(o), V(v));
+            };
         return Add(std::move(p));
     }
 

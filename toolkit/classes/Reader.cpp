@@ -3,7 +3,10 @@
 #include "classes/ClassBuilder.h"
 #include "classes/Exceptions.h"
 
+#include <algorithm>
 #include <bit>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace kt {
@@ -53,6 +56,12 @@ void TReader::ReadRootComponent(TComponent* root) {
         TComponent::SetNextLoading(false);
         for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
             delete *it;
+        for (TComponent* c : m_loaded) {
+            if (std::find(m_created.begin(), m_created.end(), c) == m_created.end()) {
+                c->ExcludeState(csLoading);
+                c->ExcludeState(csReading);
+            }
+        }
         m_created.clear();
         root->ExcludeState(csLoading);
         root->ExcludeState(csReading);
@@ -197,9 +206,13 @@ void TReader::ReadPropValue(TInstance target, const TPropInfo& prop, const std::
     case TTypeKind::Set:
         ReadOrdinal(target, prop);
         return;
-    case TTypeKind::Float:
-        prop.SetFloat(target.Ptr, double(ReadFloat()));
+    case TTypeKind::Float: {
+        long double value = ReadFloat();
+        if (std::isfinite(value) && std::fabs(value) > DBL_MAX)
+            PropertyError("Invalid property value: out of range");
+        prop.SetFloat(target.Ptr, double(value));
         return;
+    }
     case TTypeKind::String:
         prop.SetStr(target.Ptr, ReadString());
         return;

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 
@@ -140,8 +141,8 @@ private:
         long double value = std::strtold(t.Text.c_str(), &end);
         if (end != t.Text.c_str() + t.Text.size() || !std::isfinite(value))
             m_lex.Error("Invalid floating-point number " + t.Text);
-        if ((t.Suffix == 's' && !std::isfinite(float(value))) ||
-            (t.Suffix == 'd' && !std::isfinite(double(value))))
+        if ((t.Suffix == 's' && std::fabs(value) > FLT_MAX) ||
+            (t.Suffix == 'd' && std::fabs(value) > DBL_MAX))
             m_lex.Error("Floating-point number out of range: " + t.Text);
         switch (t.Suffix) {
         case 's':
