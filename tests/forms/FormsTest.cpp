@@ -2,6 +2,7 @@
 #include "classes/ClassBuilder.h"
 #include "classes/Exceptions.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>
 
@@ -102,15 +103,10 @@ std::string FormStream(int textHeight) {
     return s.Data();
 }
 
-class Forms : public testing::Test {
+class Forms : public testing_support::HeadlessAppTest {
 protected:
-    void SetUp() override {
-        auto headless = std::make_unique<HeadlessPlatform>();
-        platform = headless.get();
-        Application->SetPlatform(std::move(headless));
-    }
     void TearDown() override {
-        Application->DestroyForms();
+        HeadlessAppTest::TearDown();
         UnregisterResource("TTESTFORM");
     }
     TTestForm* Make(int textHeight = 0) {
@@ -125,13 +121,6 @@ protected:
         TForm probe(nullptr);
         return probe.MeasureTextHeight();
     }
-    void ShowAndPump(TForm* f) {
-        f->Show();
-        Application->ProcessMessages();
-    }
-    WindowId Window(TForm* f) { return f->Host()->Window(); }
-
-    HeadlessPlatform* platform = nullptr;
 };
 
 TEST_F(Forms, ReadsItsStreamIntoFieldsWithOuterSizeAndAutoSizedLabel) {

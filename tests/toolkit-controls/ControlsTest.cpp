@@ -1,5 +1,6 @@
 #include "controls/Controls.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -64,18 +65,11 @@ public:
     }
 };
 
-class Controls : public testing::Test {
+class Controls : public testing_support::HeadlessWindowTest {
 protected:
     void SetUp() override {
         g_log.clear();
-        TWindowSystem::Instance().SetPlatform(&platform);
-        top = std::make_unique<TWinControl>(nullptr);
-        top->SetBounds(0, 0, 200, 100);
-        top->SetColor(clBtnFace);
-    }
-    void TearDown() override {
-        top.reset();
-        TWindowSystem::Instance().SetPlatform(nullptr);
+        HeadlessWindowTest::SetUp();
     }
     TProbe* Probe(const std::string& name, int x, int y, TWinControl* parent = nullptr) {
         auto* p = NewComponent<TProbe>(top.get(), name);
@@ -84,15 +78,6 @@ protected:
         p->SetParent(parent ? parent : top.get());
         return p;
     }
-    void Show() {
-        top->HandleNeeded();
-        Pump();
-    }
-    void Pump() { TWindowSystem::Instance().ProcessMessages(); }
-    WindowId Window() { return top->Host()->Window(); }
-
-    HeadlessPlatform platform;
-    std::unique_ptr<TWinControl> top;
 };
 
 TEST_F(Controls, ReleaseGoesWhereThePointerIsUnlessTheControlCaptures) {

@@ -1,0 +1,30 @@
+#pragma once
+// A fixture for tests of forms: the application runs on a fresh headless platform, and every
+// form it made is freed after the test.
+#include "forms/Forms.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kt::testing_support {
+
+class HeadlessAppTest : public testing::Test {
+protected:
+    void SetUp() override {
+        auto headless = std::make_unique<HeadlessPlatform>();
+        platform = headless.get();
+        Application->SetPlatform(std::move(headless));
+    }
+    void TearDown() override { Application->DestroyForms(); }
+    void ShowAndPump(TForm* f) {
+        f->Show();
+        Application->ProcessMessages();
+    }
+    WindowId Window(TForm* f) { return f->Host()->Window(); }
+
+    HeadlessPlatform* platform = nullptr; // owned by the application
+};
+
+} // namespace kt::testing_support

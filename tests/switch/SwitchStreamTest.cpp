@@ -1,0 +1,144 @@
+// The switch read from and written to form streams.
+#include "SwitchTestSupport.h"
+
+#include "classes/ClassBuilder.h"
+#include "classes/FormConvert.h"
+#include "classes/Reader.h"
+#include "classes/Writer.h"
+
+using namespace kt;
+using namespace kt::switch_test;
+
+namespace {
+
+// A root that holds one switch and answers its OnChange, noting the position seen.
+class TSwitchHolder : public TWinControl {
+    KT_CLASS(TSwitchHolder, TWinControl)
+public:
+    using TWinControl::TWinControl;
+    TktRotarySwitch* Switch1 = nullptr;
+    std::vector<int> seen;
+    void Switch1Change(TObject*) { seen.push_back(Switch1->Position()); }
+};
+
+const TClassInfo& TSwitchHolder::StaticClass() {
+    using C = TSwitchHolder;
+    static const auto info = TClassBuilder<C>("TSwitchHolder")
+                                 .Field("Switch1", &C::Switch1)
+                                 .Method("Switch1Change", &C::Switch1Change)
+                                 .Build();
+    return *info;
+}
+
+class SwitchStream : public testing_support::HeadlessWindowTest {
+protected:
+    TSwitchHolder& Read(const std::string& switchProperties) {
+        holder = std::make_unique<TSwitchHolder>(nullptr);
+        ReadComponentFromStream(ObjectTextToBinary("object Holder: TSwitchHolder\n"
+                                                   "  object Switch1: TktRotarySwitch\n" +
+                                                   switchProperties + "  end\nend\n"),
+                                holder.get());
+        return *holder;
+    }
+    // The text form of the switch's entry in the holder's stream.
+    std::string Written() {
+        const std::string text = ObjectBinaryToText(WriteComponentToStream(holder.get()));
+        const size_t at = text.find("  object Switch1");
+        return at == std::string::npos ? text : text.substr(at);
+    }
+    // A holder with a switch made by code.
+    TktRotarySwitch& Made() {
+        holder = std::make_unique<TSwitchHolder>(nullptr);
+        holder->SetName("Holder");
+        holder->Switch1 = NewComponent<TktRotarySwitch>(holder.get());
+        holder->Switch1->SetName("Switch1");
+        holder->Switch1->SetParent(holder.get());
+        return *holder->Switch1;
+    }
+    std::unique_ptr<TSwitchHolder> holder;
+};
+
+TEST_F(SwitchStream, OnChangeRunsWhileReadingAndModeDoesNotResetThePosition) {
+    TSwitchHolder& h = Read("    OnChange = Switch1Change\n"
+                            "    Position = 12\n"
+                            "    SwitchMode = smHexadecimal\n");
+    ASSERT_NE(h.Switch1, nullptr);
+    EXPECT_EQ(h.seen, std::vector<int>{12}); // once, with the position already stored
+    EXPECT_EQ(h.Switch1->Position(), 12);
+    EXPECT_EQ(h.Switch1->SwitchMode(), smHexadecimal);
+    EXPECT_FALSE(h.Switch1->Loading());
+    EXPECT_TRUE(h.Switch1->Painter()->Ready()); // Loaded set it up with what was read
+    EXPECT_EQ(h.Switch1->Painter()->PositionCount(), 16);
+}
+
+TEST_F(SwitchStream, PositionOutsideTheModeIsKeptAndRewritingItDoesNothing) {
+    TSwitchHolder& h = Read("    OnChange = Switch1Change\n"
+                            "    Position = 12\n");
+    TktRotarySwitch& s = *h.Switch1;
+    EXPECT_EQ(s.Position(), 12);
+    EXPECT_EQ(s.SwitchMode(), smDecimal);
+    EXPECT_NO_THROW(s.SetPosition(12));
+    EXPECT_EQ(h.seen.size(), 1u);
+    EXPECT_THROW(s.SetPosition(13), Exception);
+    EXPECT_EQ(s.Position(), 12);
+    s.SetPosition(9);
+    EXPECT_EQ(h.seen, (std::vector<int>{12, 9}));
+}
+
+TEST_F(SwitchStream, DefaultsAreNotWrittenButTabStopAndSizeAre) {
+    Made();
+    EXPECT_EQ(Written(), "  object Switch1: TktRotarySwitch\n"
+                         "    Left = 0\n"
+                         "    Top = 0\n"
+                         "    Width = 30\n"
+                         "    Height = 50\n"
+                         "    TabOrder = 0\n"
+                         "    TabStop = True\n"
+                         "  end\n"
+                         "end\n");
+}
+
+TEST_F(SwitchStream, ChangedPropertiesAreWrittenInDeclarationOrderAndReadBack) {
+    TktRotarySwitch& s = Made();
+    s.SetBounds(24, 40, 40, 70);
+    s.SetAllowArrowKeys(false);
+    s.SetBackgroundColor(clRed);
+    s.SetSwitchMode(smHexadecimal);
+    s.SetPosition(11);
+    s.OnChange = TNotifyEvent::Make(holder.get(), &TSwitchHolder::Switch1Change);
+    s.SetTabStop(false);
+    const std::string written = Written();
+    EXPECT_EQ(written, "  object Switch1: TktRotarySwitch\n"
+                       "    Left = 24\n"
+                       "    Top = 40\n"
+                       "    Width = 40\n"
+                       "    Height = 70\n"
+                       "    AllowArrowKeys = False\n"
+                       "    BackgroundColor = clRed\n"
+                       "    OnChange = Switch1Change\n"
+                       "    Position = 11\n"
+                       "    SwitchMode = smHexadecimal\n"
+                       "    TabOrder = 0\n"
+                       "  end\n"
+                       "end\n");
+
+    const std::string properties =
+        written.substr(written.find('\n') + 1, written.find("  end") - written.find('\n') - 1);
+    TSwitchHolder& h = Read(properties);
+    EXPECT_EQ(h.Switch1->BoundsRect(), Bounds(24, 40, 40, 70));
+    EXPECT_FALSE(h.Switch1->AllowArrowKeys());
+    EXPECT_EQ(h.Switch1->BackgroundColor(), clRed);
+    EXPECT_EQ(h.Switch1->Position(), 11);
+    EXPECT_EQ(h.Switch1->SwitchMode(), smHexadecimal);
+    // TabStop false equals the stream default and is not written, so the switch read back
+    // has the constructor's true.
+    EXPECT_TRUE(h.Switch1->TabStop());
+    EXPECT_EQ(h.seen, std::vector<int>{11});
+}
+
+TEST_F(SwitchStream, BadSwitchModeIsAReadError) {
+    EXPECT_THROW(Read("    SwitchMode = smOctal\n"), EReadError);
+    EXPECT_THROW(Read("    Position = 'four'\n"), EReadError);
+}
+
+} // namespace
