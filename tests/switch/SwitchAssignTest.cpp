@@ -86,6 +86,18 @@ TEST_F(SwitchTest, AssignKeepsTheCopysOwnBackgroundAndHook) {
     EXPECT_EQ(copy->PaintHook, TNotifyEvent::Make(&other, &TOtherHandler::Paint));
 }
 
+TEST_F(SwitchTest, AssignOfANameTheOwnerHoldsFailsAtTheNameAfterTheStepsBeforeIt) {
+    auto* copy = NewComponent<TktRotarySwitch>(top.get());
+    copy->SetName("Copy");
+    sw->SetAllowArrowKeys(false);
+    sw->SetPosition(6);
+    EXPECT_THROW(copy->Assign(sw), EComponentError);
+    EXPECT_EQ(copy->Name(), "Copy");
+    EXPECT_FALSE(copy->AllowArrowKeys()); // taken before the name
+    EXPECT_EQ(copy->Left(), 10);
+    EXPECT_EQ(copy->Position(), 0); // not reached
+}
+
 TEST_F(SwitchTest, AssignFromAnythingElseIsAConversionErrorAndTakesNothing) {
     Start(smDecimal, 4);
     TWinControl notASwitch(nullptr);

@@ -73,6 +73,17 @@ TEST_F(SwitchTest, ResizeSetsThePainterUpForTheNewSize) {
     EXPECT_EQ(Differences(platform, Window(), *sw, *Expected(*sw, 0)), 0);
 }
 
+TEST_F(SwitchTest, SizeTooLargeForThePicturesIsRefusedAndASaneSizeRecovers) {
+    Show();
+    EXPECT_THROW(sw->SetBounds(10, 10, 30000, 30000), EOutOfResources);
+    EXPECT_FALSE(sw->Painter()->Ready());
+    Pump(); // draws nothing rather than failing
+    sw->SetBounds(10, 10, 40, 70);
+    Pump();
+    EXPECT_TRUE(sw->Painter()->Ready());
+    EXPECT_EQ(Differences(platform, Window(), *sw, *Expected(*sw, 0)), 0);
+}
+
 class TPaintHookTarget : public TObject {
 public:
     std::vector<TObject*> senders;
