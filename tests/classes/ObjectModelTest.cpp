@@ -39,6 +39,10 @@ TEST(ClassInfo, NamesAndInheritance) {
     EXPECT_TRUE(sw.InheritsFrom(TPersistent::StaticClass()));
     EXPECT_FALSE(sw.Is<TTestForm>());
     EXPECT_EQ(&FindClass("ttestswitch"), &TTestSwitch::StaticClass());
+    RegisterClasses({&TTestMenu::StaticClass()});
+    EXPECT_EQ(GetClass("TTestMenu"), &TTestMenu::StaticClass());
+    UnRegisterClass(TTestMenu::StaticClass());
+    EXPECT_EQ(GetClass("TTestMenu"), nullptr);
     try {
         FindClass("TNoSuchThing");
         FAIL();

@@ -151,6 +151,11 @@ void RegisterClass(const TClassInfo& info) {
     Registry()[Key(info.Name())] = &info;
 }
 
+void RegisterClasses(std::initializer_list<const TClassInfo*> infos) {
+    for (const TClassInfo* info : infos)
+        RegisterClass(*info);
+}
+
 void UnRegisterClass(const TClassInfo& info) {
     auto it = Registry().find(Key(info.Name()));
     if (it != Registry().end() && it->second == &info)

@@ -7,6 +7,7 @@
 #include "classes/TypeInfo.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +127,7 @@ private:
 
 // The global registry of classes that a stream may name.
 void RegisterClass(const TClassInfo& info);
+void RegisterClasses(std::initializer_list<const TClassInfo*> infos);
 void UnRegisterClass(const TClassInfo& info);
 // Null when unknown.
 const TClassInfo* GetClass(std::string_view name);
