@@ -102,14 +102,8 @@ void TBitmap::Assign(const TBitmap& source) {
 
 TCanvas& TBitmap::Canvas() {
     if (!m_canvas)
-        m_canvas = std::make_unique<TCanvas>([this] { return Surface(); });
+        m_canvas = std::make_unique<TCanvas>(*this);
     return *m_canvas;
-}
-
-TPixelSurface TBitmap::Surface() {
-    if (m_bits.empty())
-        return {};
-    return {m_bits.data(), m_stride, m_width, m_height};
 }
 
 } // namespace kt

@@ -55,7 +55,11 @@ public:
     void Assign(const TBitmap& source);
 
     TCanvas& Canvas();
-    TPixelSurface Surface();
+    TPixelSurface Surface() {
+        if (m_bits.empty())
+            return {};
+        return {m_bits.data(), m_stride, m_width, m_height};
+    }
 
     // PNG files through libpng; failures raise EInvalidGraphic naming the file.
     void SaveToFile(const std::string& fileName) const;

@@ -8,20 +8,51 @@
 
 namespace kt {
 
+namespace {
+
+// Text blending works on bytes: a chunk is a fixed count so that compilers vectorise its loop,
+// and chunks start at multiples of kBlendChunk, so at the ink phases of kInkPeriod bytes.
+constexpr size_t kBlendChunk = 16;
+constexpr size_t kInkPeriod = 48; // a multiple of both 3 and kBlendChunk
+
+struct BlendedChunk {
+    uint8_t Bytes[kBlendChunk];
+};
+
+// (ink * a + dst * (255 - a)) / 255, rounded: v stays below 65535, where (v + 1 + (v >> 8)) >> 8
+// divides by 255 exactly. Coverage 0 and 255 give dst and ink unchanged, so no branch is needed.
+// Kept in 16 bits, so that vectorised code works on eight bytes per register and not four.
+inline uint8_t BlendByte(uint16_t ink, uint16_t dst, uint16_t a) {
+    const uint16_t v = uint16_t(uint16_t(ink * a) + uint16_t(dst * uint16_t(255 - a)) + 127);
+    return uint8_t(uint16_t(v + 1 + (v >> 8)) >> 8);
+}
+
+inline BlendedChunk BlendChunk(const uint8_t* dst, const uint8_t* cov, const uint8_t* ink) {
+    BlendedChunk out;
+    for (size_t i = 0; i < kBlendChunk; ++i)
+        out.Bytes[i] = BlendByte(ink[i], dst[i], cov[i]);
+    return out;
+}
+
+} // namespace
+
 TCanvas::TCanvas(TargetFn target) : m_target(std::move(target)) {}
 
 TCanvas::~TCanvas() = default;
 
 void TCanvas::SelectClipRegion(const TRegion* region) {
     m_hasRegion = region != nullptr;
-    if (region)
+    if (region && !m_region.SameShape(*region))
         m_region = *region;
 }
 
 bool TCanvas::BeginDraw(Target& t) {
-    if (!m_target)
+    if (m_bitmap)
+        t.surface = m_bitmap->Surface();
+    else if (m_target)
+        t.surface = m_target();
+    else
         return false;
-    t.surface = m_target();
     if (t.surface.IsEmpty())
         return false;
     t.clip = {0, 0, t.surface.Width, t.surface.Height};
@@ -42,35 +73,30 @@ void TCanvas::FillSpan(const Target& t, int y, int x0, int x1, TColor rgb) {
     }
 }
 
-void TCanvas::BlendSpan(const Target& t, int y, int x0, const uint8_t* coverage, int count,
-                        TColor rgb) {
+void TCanvas::BlendSpan(const Target& t, int y, int x0, const uint8_t* byteCoverage, int count,
+                        const uint8_t* inkPattern) {
+    static_assert(kInkPatternBytes >= kInkPeriod + kBlendChunk);
     int v0 = x0, v1 = x0 + count;
     if (!Visible(t, y, v0, v1))
         return;
     uint8_t* p = t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(v0 + m_origin.X) * 3;
-    // Blue and red travel together in two 16-bit lanes of one word, green alone; each lane
-    // is divided by 255 exactly ((v + 1 + (v >> 8)) >> 8 for v below 65535).
-    const uint32_t inkBR = uint32_t(GetBValue(rgb)) | uint32_t(GetRValue(rgb)) << 16;
-    const uint32_t inkG = GetGValue(rgb);
-    for (int x = v0; x < v1; ++x, p += 3) {
-        const uint32_t a = coverage[x - x0];
-        if (a == 0)
-            continue;
-        if (a == 255) {
-            p[0] = uint8_t(inkBR);
-            p[1] = uint8_t(inkG);
-            p[2] = uint8_t(inkBR >> 16);
-            continue;
-        }
-        const uint32_t dstBR = uint32_t(p[0]) | uint32_t(p[2]) << 16;
-        uint32_t br = inkBR * a + dstBR * (255 - a) + 0x007F007Fu;
-        br = ((br + 0x00010001u + ((br >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        uint32_t g = inkG * a + p[1] * (255 - a) + 127;
-        g = (g + 1 + (g >> 8)) >> 8;
-        p[0] = uint8_t(br);
-        p[1] = uint8_t(g);
-        p[2] = uint8_t(br >> 16);
+    const uint8_t* cov = byteCoverage + std::ptrdiff_t(v0 - x0) * 3;
+    const size_t n = size_t(v1 - v0) * 3;
+    if (n < kBlendChunk) {
+        for (size_t i = 0; i < n; ++i)
+            p[i] = BlendByte(inkPattern[i], p[i], cov[i]);
+        return;
     }
+    // Whole chunks, the last one overlapping its neighbour; it is blended from the bytes as
+    // they were, before that neighbour is written.
+    const size_t lastAt = n - kBlendChunk;
+    const BlendedChunk last =
+        BlendChunk(p + lastAt, cov + lastAt, inkPattern + lastAt % kInkPeriod);
+    for (size_t i = 0; i < lastAt; i += kBlendChunk) {
+        const BlendedChunk c = BlendChunk(p + i, cov + i, inkPattern + i % kInkPeriod);
+        std::memcpy(p + i, c.Bytes, kBlendChunk);
+    }
+    std::memcpy(p + lastAt, last.Bytes, kBlendChunk);
 }
 
 void TCanvas::FillRect(const TRect& r) {
@@ -175,12 +201,25 @@ void TCanvas::CopyRect(const TRect& destRect, TCanvas& source, const TRect& sour
                         size_t(src.Stride) * size_t(rowEnd - rowTop - 1) + size_t(src.Width) * 3);
             return;
         }
-        for (int y = top; y < bottom; ++y) {
-            int x0 = left, x1 = right;
-            if (!Visible(t, y, x0, x1))
-                continue;
-            std::memcpy(t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(x0 + m_origin.X) * 3,
-                        src.Row(y + offY) + std::ptrdiff_t(x0 + offX) * 3, size_t(x1 - x0) * 3);
+        // What Visible does per row, with the parts shared by every row taken out of the loop.
+        const int colLeft = std::max(left, t.clip.Left - m_origin.X);
+        const int colRight = std::min(right, t.clip.Right - m_origin.X);
+        if (m_hasRegion) {
+            rowTop = std::max(rowTop, m_region.Bounds().Top);
+            rowEnd = std::min(rowEnd, m_region.Bounds().Bottom);
+        }
+        for (int y = rowTop; y < rowEnd; ++y) {
+            int x0 = colLeft, x1 = colRight;
+            if (m_hasRegion) {
+                int r0, r1;
+                if (!m_region.Row(y, r0, r1))
+                    continue;
+                x0 = std::max(x0, r0);
+                x1 = std::min(x1, r1);
+            }
+            if (x1 > x0)
+                std::memcpy(t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(x0 + m_origin.X) * 3,
+                            src.Row(y + offY) + std::ptrdiff_t(x0 + offX) * 3, size_t(x1 - x0) * 3);
         }
         return;
     }

@@ -41,11 +41,16 @@ public:
     using TargetFn = std::function<TPixelSurface()>;
 
     explicit TCanvas(TargetFn target = {});
+    // Draws on the bitmap's pixels, reached directly rather than through a TargetFn.
+    explicit TCanvas(TBitmap& bitmap) : m_bitmap(&bitmap) {}
     ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
 
-    void SetTarget(TargetFn target) { m_target = std::move(target); }
+    void SetTarget(TargetFn target) {
+        m_target = std::move(target);
+        m_bitmap = nullptr;
+    }
     HDC Handle() { return this; }
 
     TPen& Pen() { return m_pen; }
@@ -101,9 +106,15 @@ private:
     // Narrows the logical run x0 <= x < x1 of row y to its visible part.
     bool Visible(const Target& t, int y, int& x0, int& x1) const;
     void FillSpan(const Target& t, int y, int x0, int x1, TColor rgb);
-    void BlendSpan(const Target& t, int y, int x0, const uint8_t* coverage, int count, TColor rgb);
+    // Bytes of the ink colour in pixel order (blue, green, red, blue, ...) that BlendSpan reads;
+    // whole pixels.
+    static constexpr int kInkPatternBytes = 66;
+    // Blends `count` pixels from x0 on, with coverage given per byte (three equal bytes a pixel).
+    void BlendSpan(const Target& t, int y, int x0, const uint8_t* byteCoverage, int count,
+                   const uint8_t* inkPattern);
 
     TargetFn m_target;
+    TBitmap* m_bitmap = nullptr; // when set, the target instead of m_target
     TPen m_pen;
     TBrush m_brush;
     TFont m_font;

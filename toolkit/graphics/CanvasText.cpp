@@ -5,6 +5,27 @@
 
 namespace kt {
 
+namespace {
+
+// Calls fn for each character of the text. Most text is ASCII, whose characters are its bytes;
+// only other text is decoded, into `decoded`, which then holds the characters.
+template <class Fn> void ForEachChar(const std::string& text, std::u32string& decoded, Fn&& fn) {
+    bool ascii = true;
+    for (char c : text)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        for (char c : text)
+            fn(char32_t(c));
+        return;
+    }
+    if (decoded.empty())
+        decoded = DecodeUtf8(text);
+    for (char32_t ch : decoded)
+        fn(ch);
+}
+
+} // namespace
+
 TFontFace* TCanvas::FontFace() {
     // The face is looked up again after the font changed or the face cache was emptied.
     if (m_faceGeneration != TFontFace::Generation() || !SameFont(m_faceFont, m_font)) {
@@ -20,8 +41,8 @@ TSize TCanvas::TextExtent(const std::string& text) {
     if (!face)
         return {};
     int width = 0;
-    for (char32_t ch : DecodeUtf8(text))
-        width += face->Glyph(ch).Advance;
+    std::u32string decoded;
+    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Glyph(ch).Advance; });
     return {width, face->Ascent() + face->Descent()};
 }
 
@@ -30,10 +51,9 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     TFontFace* face = FontFace();
     if (!face || !BeginDraw(t))
         return;
-    std::u32string chars = DecodeUtf8(text);
+    std::u32string decoded;
     int width = 0;
-    for (char32_t ch : chars)
-        width += face->Glyph(ch).Advance;
+    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Glyph(ch).Advance; });
     int baseline = y + face->Ascent();
     if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
         baseline = y;
@@ -49,14 +69,20 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
             FillSpan(t, row, x, x + width, rgb);
     }
     TColor rgb = ColorToRGB(m_font.Color());
-    int penX = x;
-    for (char32_t ch : chars) {
-        const TGlyph& glyph = face->Glyph(ch);
-        for (int row = 0; row < glyph.Height; ++row)
-            BlendSpan(t, baseline - glyph.Top + row, penX + glyph.Left,
-                      glyph.Coverage.data() + size_t(row) * size_t(glyph.Width), glyph.Width, rgb);
-        penX += glyph.Advance;
+    uint8_t ink[kInkPatternBytes];
+    for (int i = 0; i < kInkPatternBytes; i += 3) {
+        ink[i] = GetBValue(rgb);
+        ink[i + 1] = GetGValue(rgb);
+        ink[i + 2] = GetRValue(rgb);
     }
+    int penX = x;
+    ForEachChar(text, decoded, [&](char32_t ch) {
+        const TGlyph& glyph = face->Glyph(ch);
+        for (const TGlyph::Span& span : glyph.Spans)
+            BlendSpan(t, baseline - glyph.Top + span.Row, penX + glyph.Left + span.X0,
+                      glyph.SpanCoverage.data() + span.Offset, span.Count, ink);
+        penX += glyph.Advance;
+    });
     int thickness = face->UnderlineThickness();
     if (m_font.Style().Contains(fsUnderline))
         for (int k = 0; k < thickness; ++k)

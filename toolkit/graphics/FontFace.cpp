@@ -109,6 +109,32 @@ bool ResolveFile(const TFont& font, std::string& file, int& index) {
     return !file.empty();
 }
 
+constexpr int kMinSpanPixels = 6;
+
+void BuildSpans(TGlyph& glyph) {
+    for (int y = 0; y < glyph.Height; ++y) {
+        const uint8_t* row = glyph.Coverage.data() + size_t(y) * size_t(glyph.Width);
+        int x0 = 0, x1 = glyph.Width;
+        while (x0 < x1 && row[x0] == 0)
+            ++x0;
+        while (x1 > x0 && row[x1 - 1] == 0)
+            --x1;
+        if (x1 == x0)
+            continue;
+        // Blends of fewer than six pixels (16 bytes) take a slow byte loop; blank columns
+        // added back around a short run leave their pixels as they are.
+        while (x1 - x0 < kMinSpanPixels && (x0 > 0 || x1 < glyph.Width)) {
+            if (x1 < glyph.Width)
+                ++x1;
+            if (x1 - x0 < kMinSpanPixels && x0 > 0)
+                --x0;
+        }
+        glyph.Spans.push_back({y, x0, x1 - x0, glyph.SpanCoverage.size()});
+        for (int x = x0; x < x1; ++x)
+            glyph.SpanCoverage.insert(glyph.SpanCoverage.end(), 3, row[x]);
+    }
+}
+
 } // namespace
 
 struct TFontFace::Impl {
@@ -236,6 +262,7 @@ const TGlyph& TFontFace::Glyph(char32_t ch) {
                 out[x] = uint8_t(row[x] * 255 / std::max(1, bm.num_grays - 1));
         }
     }
+    BuildSpans(glyph);
     return glyph;
 }
 

@@ -28,6 +28,18 @@ struct TGlyph {
     int Height = 0;
     int Advance = 0;               // whole pixels
     std::vector<uint8_t> Coverage; // Width x Height, 0 (none) to 255 (full)
+
+    // The inked part of each row that has any, for blending: columns Left + X0 .. Left + X0 +
+    // Count - 1 of row Row, their coverage repeated for the three bytes of a pixel in
+    // SpanCoverage from Offset on, so a blend needs no per-pixel branch or empty column.
+    struct Span {
+        int Row = 0;
+        int X0 = 0;
+        int Count = 0;
+        size_t Offset = 0;
+    };
+    std::vector<Span> Spans;
+    std::vector<uint8_t> SpanCoverage;
 };
 
 class TFontFace {

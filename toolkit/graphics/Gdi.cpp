@@ -61,7 +61,8 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
     } else {
         region = std::move(table.spare.back());
         table.spare.pop_back();
-        *region = lastRegion;
+        if (!region->SameShape(lastRegion))
+            *region = lastRegion;
     }
     table.live.push_back(std::move(region));
     return table.live.back().get();

@@ -8,6 +8,8 @@ namespace kt {
 
 TRegion TRegion::Elliptic(const TRect& r) {
     TRegion region;
+    region.m_elliptic = true;
+    region.m_ellipse = r;
     raster::EllipseRuns(r, region.m_top, region.m_rows);
     if (region.m_rows.empty())
         return region;

@@ -31,8 +31,15 @@ public:
         int x0, x1;
         return Row(y, x0, x1) && x >= x0 && x < x1;
     }
+    // True when both were made from the same ellipse: a region does not change once made, so
+    // they hold the same pixels, and copying one over the other can be skipped.
+    bool SameShape(const TRegion& other) const {
+        return m_elliptic && other.m_elliptic && m_ellipse == other.m_ellipse;
+    }
 
 private:
+    bool m_elliptic = false;
+    TRect m_ellipse; // the rectangle Elliptic was given
     int m_top = 0;
     std::vector<std::pair<int, int>> m_rows;
     TRect m_bounds;
