@@ -63,6 +63,8 @@ std::unique_ptr<Platform> SdlPlatform::Open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A closed last window is a close request like any other, not a quit of its own.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw ENoDisplay(std::string("no display: ") + SDL_GetError() +
                          ": set DISPLAY or run with KT_PLATFORM=headless");
@@ -88,10 +90,12 @@ WindowId SdlPlatform::CreateWindow(const WindowSpec& spec) {
                                      spec.ClientHeight, flags);
     if (!w)
         throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
-    return SDL_GetWindowID(w);
+    m_windows.push_back(SDL_GetWindowID(w));
+    return m_windows.back();
 }
 
 void SdlPlatform::DestroyWindow(WindowId window) {
+    std::erase(m_windows, window);
     if (SDL_Window* w = WindowOf(window))
         SDL_DestroyWindow(w);
 }
@@ -141,8 +145,15 @@ void SdlPlatform::Present(WindowId window, const PixelView& pixels,
                           surface->format->format, dst, surface->pitch);
         clipped.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-    if (!clipped.empty())
-        SDL_UpdateWindowSurfaceRects(w, clipped.data(), int(clipped.size()));
+    if (clipped.empty())
+        return;
+    SDL_UpdateWindowSurfaceRects(w, clipped.data(), int(clipped.size()));
+    if (m_trace.Enabled()) {
+        std::vector<PlatformRect> shown;
+        for (const SDL_Rect& r : clipped)
+            shown.push_back({r.x, r.y, r.w, r.h});
+        m_trace.Presented(shown);
+    }
 }
 
 bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) const {
@@ -206,8 +217,13 @@ bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) const {
             return false;
         }
     case SDL_QUIT:
-        // The last window's close button; the window event has already said it.
-        return false;
+        // Only SIGINT or SIGTERM get here (see Open): ask the first window to close, as its close
+        // button would, so the program ends through its usual path.
+        if (m_windows.empty())
+            return false;
+        out.Kind = EventKind::CloseRequest;
+        out.Window = m_windows.front();
+        return true;
     default:
         if (e.type == m_wakeEvent) {
             out.Kind = EventKind::Wake;
@@ -222,17 +238,35 @@ bool SdlPlatform::WaitEvent(PlatformEvent& event) {
     for (;;) {
         if (!SDL_WaitEvent(&e))
             return false;
-        if (Translate(e, event))
+        if (Translate(e, event)) {
+            NoteInput(event);
             return true;
+        }
     }
 }
 
 bool SdlPlatform::PollEvent(PlatformEvent& event) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
-        if (Translate(e, event))
+        if (Translate(e, event)) {
+            NoteInput(event);
             return true;
+        }
     return false;
+}
+
+void SdlPlatform::NoteInput(const PlatformEvent& event) {
+    switch (event.Kind) {
+    case EventKind::MouseDown:
+    case EventKind::MouseUp:
+    case EventKind::KeyDown:
+    case EventKind::KeyUp:
+    case EventKind::TextInput:
+        m_trace.InputArrived();
+        break;
+    default:
+        break;
+    }
 }
 
 void SdlPlatform::Wake() {

@@ -2,8 +2,10 @@
 // Real windows through SDL2: one window surface per top-level window, blocking event wait,
 // dirty rectangles presented with SDL_UpdateWindowSurfaceRects. No renderer, no GL.
 #include "platform/Platform.h"
+#include "platform/PresentTrace.h"
 
 #include <array>
+#include <vector>
 
 struct SDL_Cursor;
 union SDL_Event;
@@ -39,10 +41,13 @@ private:
     SdlPlatform();
     // Turns an SDL event into ours; false for events the layers above do not need.
     bool Translate(const SDL_Event& from, PlatformEvent& to) const;
+    void NoteInput(const PlatformEvent& event);
 
     uint32_t m_wakeEvent = 0;
     std::array<SDL_Cursor*, 7> m_cursors{}; // made on first use, freed with the platform
     CursorShape m_cursor = CursorShape::Arrow;
+    std::vector<WindowId> m_windows; // in order of creation
+    PresentTrace m_trace;            // KT_TRACE=1: start-up and input-to-screen times on stderr
 };
 
 // The virtual-key code of an SDL key code, or 0 for keys the toolkit does not know.

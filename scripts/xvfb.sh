@@ -1,0 +1,47 @@
+# Sourced by the scripts that run SwitchDemo without a desktop: a private Xvfb and a polite stop.
+#
+#   xvfb_start            starts Xvfb on a free display and exports DISPLAY
+#   stop_gracefully PID   SIGTERM (the program closes its window and quits), then waits for it
+#   xvfb_stop             stops the Xvfb started here; stop the programs on it first, or they
+#                         may hang in their X teardown
+
+xvfb_pid=""
+
+xvfb_start() {
+    local numfile
+    numfile=$(mktemp)
+    # -displayfd: Xvfb picks a free display number itself and writes it once it is ready.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    local i
+    for i in $(seq 100); do
+        [ -s "$numfile" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if [ ! -s "$numfile" ]; then
+        rm -f "$numfile"
+        echo "Xvfb did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$(tr -d '\n' <"$numfile")"
+    rm -f "$numfile"
+}
+
+stop_gracefully() {
+    local pid=$1 i
+    kill -TERM "$pid" 2>/dev/null || return 0
+    for i in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+xvfb_stop() {
+    [ -n "$xvfb_pid" ] || return 0
+    kill -TERM "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+}

@@ -1,0 +1,104 @@
+// Pixels for the end-to-end test of SwitchDemo, made without a display:
+//
+//   demo-pixels layout                       prints "switch L T W H" and "edit L T W H", the
+//                                            client rectangles of the two controls
+//   demo-pixels edit TEXT OUT.png            the edit box showing TEXT, as the demo draws it
+//   demo-pixels compare SHOT.png L T REF.png exit 0 when REF equals SHOT's pixels at (L, T)
+//
+// The demo window is the real one, read from its compiled-in description on the headless
+// platform, so the edit box is drawn by the same code as on screen.
+#include "Unit2.h"
+#include "controls/WindowHost.h"
+#include "forms/Application.h"
+#include "forms/Program.h"
+#include "graphics/Bitmap.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace kt {
+namespace {
+
+HeadlessPlatform* ShowDemoHeadless() {
+    auto headless = std::make_unique<HeadlessPlatform>();
+    HeadlessPlatform* platform = headless.get();
+    Application->SetPlatform(std::move(headless));
+    Application->CreateForm(Form2);
+    Form2->Show();
+    Application->ProcessMessages();
+    return platform;
+}
+
+void PrintRect(const char* name, const TControl& c) {
+    std::printf("%s %d %d %d %d\n", name, c.Left(), c.Top(), c.Width(), c.Height());
+}
+
+void WriteEdit(const std::string& text, const std::string& fileName) {
+    HeadlessPlatform* platform = ShowDemoHeadless();
+    Form2->Edit1->SetText(text);
+    Application->ProcessMessages();
+    const PixelView all = platform->Pixels(Form2->Host()->Window());
+    const TEdit& e = *Form2->Edit1;
+    TBitmap out;
+    out.SetPixelFormat(pf24bit);
+    out.SetSize(e.Width(), e.Height());
+    for (int y = 0; y < e.Height(); ++y)
+        std::memcpy(out.ScanLine(y), all.Data + size_t(e.Top() + y) * all.Stride + e.Left() * 3,
+                    size_t(e.Width()) * 3);
+    out.SaveToFile(fileName);
+}
+
+// Reports the first differing pixel, so a failure says where to look.
+int Compare(const std::string& shotFile, int left, int top, const std::string& refFile) {
+    TBitmap shot;
+    TBitmap ref;
+    shot.LoadFromFile(shotFile);
+    ref.LoadFromFile(refFile);
+    if (left < 0 || top < 0 || left + ref.Width() > shot.Width() ||
+        top + ref.Height() > shot.Height()) {
+        std::printf("%s (%dx%d) does not hold %dx%d at %d,%d\n", shotFile.c_str(), shot.Width(),
+                    shot.Height(), ref.Width(), ref.Height(), left, top);
+        return 1;
+    }
+    for (int y = 0; y < ref.Height(); ++y) {
+        const uint8_t* r = ref.ScanLine(y);
+        const uint8_t* s = shot.ScanLine(top + y) + left * 3;
+        for (int x = 0; x < ref.Width(); ++x, r += 3, s += 3)
+            if (std::memcmp(r, s, 3) != 0) {
+                std::printf("first difference at %d,%d: screen #%02X%02X%02X, expected "
+                            "#%02X%02X%02X\n",
+                            x, y, s[2], s[1], s[0], r[2], r[1], r[0]);
+                return 1;
+            }
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace kt
+
+int main(int argc, char** argv) {
+    using namespace kt;
+    const std::string mode = argc > 1 ? argv[1] : "";
+    int result = 2;
+    const int ran = RunProgram("demo-pixels", [&] {
+        if (mode == "layout" && argc == 2) {
+            ShowDemoHeadless();
+            PrintRect("switch", *Form2->ktRotarySwitch1);
+            PrintRect("edit", *Form2->Edit1);
+            result = 0;
+        } else if (mode == "edit" && argc == 4) {
+            WriteEdit(argv[2], argv[3]);
+            result = 0;
+        } else if (mode == "compare" && argc == 6) {
+            result = Compare(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argv[5]);
+        } else {
+            std::fprintf(stderr, "usage: demo-pixels layout | edit TEXT OUT.png | compare "
+                                 "SHOT.png LEFT TOP REF.png\n");
+        }
+    });
+    return ran != 0 ? 2 : result;
+}

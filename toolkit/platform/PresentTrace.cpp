@@ -1,0 +1,82 @@
+#include "platform/PresentTrace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+namespace kt {
+
+namespace {
+
+int64_t Now(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// The process start from /proc/self/stat (field 22, clock ticks since boot), moved onto
+// CLOCK_MONOTONIC through the current distance between the boot clock and the monotonic one.
+int64_t KernelStartNs() {
+    FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f)
+        return Now(CLOCK_MONOTONIC);
+    char buf[1024] = {};
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    // The command name may hold spaces; the fields after it start past the last ')'.
+    const char* p = std::strrchr(buf, ')');
+    unsigned long long ticks = 0;
+    if (!p ||
+        std::sscanf(p + 1,
+                    " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d "
+                    "%*d %llu",
+                    &ticks) != 1)
+        return Now(CLOCK_MONOTONIC);
+    const int64_t perSecond = sysconf(_SC_CLK_TCK);
+    const int64_t bootNs = int64_t(ticks) * (1000000000 / perSecond);
+    return Now(CLOCK_MONOTONIC) - (Now(CLOCK_BOOTTIME) - bootNs);
+}
+
+} // namespace
+
+PresentTrace::PresentTrace() {
+    const char* flag = std::getenv("KT_TRACE");
+    m_enabled = flag && std::strcmp(flag, "1") == 0;
+    if (!m_enabled)
+        return;
+    const char* t0 = std::getenv("KT_TRACE_T0");
+    m_startNs = t0 && *t0 ? std::strtoll(t0, nullptr, 10) : KernelStartNs();
+}
+
+void PresentTrace::InputArrived() {
+    if (m_enabled)
+        m_inputNs = Now(CLOCK_MONOTONIC);
+}
+
+void PresentTrace::Presented(std::span<const PlatformRect> rects) {
+    if (!m_enabled)
+        return;
+    const int64_t now = Now(CLOCK_MONOTONIC);
+    ++m_presents;
+    std::string line = "kt-trace: present " + std::to_string(m_presents);
+    char when[64];
+    if (m_presents == 1)
+        std::snprintf(when, sizeof when, " at %.2f ms after start:", double(now - m_startNs) / 1e6);
+    else if (m_inputNs >= 0)
+        std::snprintf(when, sizeof when, " at %.2f ms after input:", double(now - m_inputNs) / 1e6);
+    else
+        std::snprintf(when, sizeof when, " without input:");
+    line += when;
+    for (const PlatformRect& r : rects)
+        line += " " + std::to_string(r.W) + "x" + std::to_string(r.H) + "+" + std::to_string(r.X) +
+                "+" + std::to_string(r.Y);
+    line += "\n";
+    std::fputs(line.c_str(), stderr);
+    m_inputNs = -1;
+}
+
+} // namespace kt

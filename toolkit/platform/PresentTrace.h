@@ -1,0 +1,35 @@
+#pragma once
+// Timing of what a real platform puts on screen, for measuring start-up and input latency.
+// Off unless KT_TRACE=1; then each present prints one line to stderr:
+//
+//   kt-trace: present 1 at 31.85 ms after start: 406x225+0+0
+//   kt-trace: present 2 at 0.41 ms after input: 40x70+24+40 241x21+82+168
+//
+// "after start" counts from KT_TRACE_T0 (CLOCK_MONOTONIC nanoseconds taken just before exec by
+// the launcher) or, without it, from the kernel's start time of the process (10 ms ticks).
+// "after input" counts from the arrival of the newest input event not yet followed by a present.
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <span>
+
+namespace kt {
+
+class PresentTrace {
+public:
+    PresentTrace();
+
+    bool Enabled() const { return m_enabled; }
+    // An input event (mouse button, key, text) has just come from the window system.
+    void InputArrived();
+    // The given rectangles have just reached the screen.
+    void Presented(std::span<const PlatformRect> rects);
+
+private:
+    bool m_enabled = false;
+    int64_t m_startNs = 0;  // process start, CLOCK_MONOTONIC
+    int64_t m_inputNs = -1; // newest input not yet presented, or -1
+    int m_presents = 0;
+};
+
+} // namespace kt
