@@ -36,7 +36,9 @@ const TClassInfo& TktRotarySwitch::StaticClass() {
             .Publish("PopupMenu")
             .Publish("ShowHint")
             .Publish("TabOrder")
-            .Publish("TabStop")
+            // Always stored: the constructors turn it on, so false must be written to survive
+            // a round trip, and true is written as the stored forms hold it.
+            .Publish("TabStop", std::nullopt)
             .Publish("Visible")
             .Publish("OnContextPopup")
             .Publish("OnMouseDown")

@@ -119,6 +119,7 @@ TEST_F(SwitchStream, ChangedPropertiesAreWrittenInDeclarationOrderAndReadBack) {
                        "    Position = 11\n"
                        "    SwitchMode = smHexadecimal\n"
                        "    TabOrder = 0\n"
+                       "    TabStop = False\n"
                        "  end\n"
                        "end\n");
 
@@ -130,9 +131,8 @@ TEST_F(SwitchStream, ChangedPropertiesAreWrittenInDeclarationOrderAndReadBack) {
     EXPECT_EQ(h.Switch1->BackgroundColor(), clRed);
     EXPECT_EQ(h.Switch1->Position(), 11);
     EXPECT_EQ(h.Switch1->SwitchMode(), smHexadecimal);
-    // TabStop false equals the stream default and is not written, so the switch read back
-    // has the constructor's true.
-    EXPECT_TRUE(h.Switch1->TabStop());
+    // Written although it is the declared default: the constructors would turn it back on.
+    EXPECT_FALSE(h.Switch1->TabStop());
     EXPECT_EQ(h.seen, std::vector<int>{11});
 }
 
