@@ -26,13 +26,27 @@ bool SamePixels(TBitmap& a, TBitmap& b) {
 }
 
 TEST(Text, FontNamesResolveToMetricCompatibleFaces) {
-    for (const char* name : {"Arial", "MS Sans Serif"}) {
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {{"Arial", "LiberationSans"}, {"MS Sans Serif", "DejaVuSans"}};
+    for (const auto& [name, file] : cases) {
         TFont font;
         font.SetName(name);
         TFontFace* face = TFontFace::Find(font);
         ASSERT_NE(face, nullptr) << name;
-        EXPECT_NE(face->FileName().find("LiberationSans"), std::string::npos) << face->FileName();
+        EXPECT_NE(face->FileName().find(file), std::string::npos) << face->FileName();
     }
+}
+
+TEST(Text, MsSansSerifAtEightPointsIsThirteenPixelsHigh) {
+    // Forms store this text height; another one would rescale every control on them.
+    TBitmap b;
+    b.SetSize(1, 1);
+    TCanvas& c = b.Canvas();
+    c.Font().SetName("MS Sans Serif");
+    c.Font().SetHeight(-11);
+    EXPECT_EQ(c.TextHeight("0"), 13);
 }
 
 TEST(Text, HeightSignChoosesCellOrCharacterHeight) {

@@ -25,8 +25,10 @@ const std::map<std::string, std::string>& Aliases() {
     static const std::map<std::string, std::string> aliases = {
         {"arial", "Liberation Sans"},
         {"helvetica", "Liberation Sans"},
-        {"ms sans serif", "Liberation Sans"},
-        {"microsoft sans serif", "Liberation Sans"},
+        // Forms laid out for MS Sans Serif at 8 points store a text height of 13 pixels;
+        // DejaVu Sans measures the same there, so they keep their layout unscaled.
+        {"ms sans serif", "DejaVu Sans"},
+        {"microsoft sans serif", "DejaVu Sans"},
         {"times new roman", "Liberation Serif"},
         {"courier new", "Liberation Mono"},
     };
