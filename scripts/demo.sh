@@ -1,9 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and renders the switch gallery.
+# Installs what is missing, builds, and runs SwitchDemo: in its window on a desktop; without a
+# display, on a private Xvfb, where it saves a screenshot of the window and closes the demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh build
+build=${BUILD_DIR:-build}
+./scripts/build.sh "$build"
+demo="$build/bin/SwitchDemo"
+
+if { [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; } ||
+    [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$demo"
+fi
+
+. scripts/xvfb.sh
+demo_pid=""
+finish() {
+    # The demo first: it must leave the X server before the server goes.
+    [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
+    xvfb_stop
+}
+trap finish EXIT
+xvfb_start
+echo "no display: running the demo on Xvfb $DISPLAY"
+trace=$(mktemp)
+# The trace says when the first frame is on screen.
+KT_TRACE=1 "$demo" 2>"$trace" &
+demo_pid=$!
+window=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1)
+for _ in $(seq 100); do
+    grep -q "^kt-trace: present" "$trace" && break
+    sleep 0.05
+done
+grep -v "^kt-trace:" "$trace" >&2 || true
+rm -f "$trace"
 mkdir -p out
-build/bin/switch-render --gallery --output out/gallery.png
-echo "gallery written to $(pwd)/out/gallery.png"
+import -window "$window" png:out/demo.png
+echo "screenshot of the window written to $(pwd)/out/demo.png"

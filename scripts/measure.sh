@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Speed and resources of SwitchDemo on a private Xvfb, against their targets:
+#   start to first frame      process start (exec) to the first frame on screen    <= 45 ms
+#   click to frame            input arrival to the frame that shows it presented   <= 2 ms
+#   idle CPU                  user + system CPU time over 10 s without input        < 20 ms
+#   peak memory               VmHWM (peak resident set), after start and clicks     <= 15 MB
+# The times come from the SDL platform's trace (KT_TRACE=1), which also lists the rectangles
+# each frame presented: a click must present the switch only.
+#   measure.sh [RUNS]      RUNS start-ups (default 20); BUILD_DIR picks the tree (build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-20}
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" >/dev/null
+cmake --build "$build" --target SwitchDemo traced-launch demo-pixels -j 2 >/dev/null
+bin="$build/bin"
+. scripts/xvfb.sh
+work=$(mktemp -d)
+demo_pid=""
+finish() {
+    [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
+    xvfb_stop
+    rm -rf "$work"
+}
+trap finish EXIT
+xvfb_start
+
+# Starts the demo traced and waits for its first frame; sets demo_pid.
+start_demo() {
+    "$bin/traced-launch" "$(pwd)/$bin/SwitchDemo" 2>"$work/trace" &
+    demo_pid=$!
+    local i
+    for i in $(seq 200); do
+        grep -q "^kt-trace: present 1 " "$work/trace" && return 0
+        sleep 0.02
+    done
+    echo "no first frame: $(cat "$work/trace")" >&2
+    return 1
+}
+cpu_ns() { # user + system time of all threads, nanoseconds
+    awk '{ s += $1 } END { print s }' /proc/"$1"/task/*/schedstat
+}
+# median and maximum of numbers on stdin
+stats() { sort -g | awk '{ v[NR] = $1 } END { printf "%.2f %.2f\n", v[int((NR + 1) / 2)], v[NR] }'; }
+
+# 1. Start to first frame.
+for _ in $(seq "$runs"); do
+    start_demo
+    sed -n 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/\1/p' "$work/trace" >>"$work/start"
+    echo "$(($(cpu_ns "$demo_pid") / 1000))" >>"$work/startcpu"
+    stop_gracefully "$demo_pid"
+    demo_pid=""
+done
+read -r start_median start_max < <(stats <"$work/start")
+read -r startcpu_median _ < <(awk '{ print $1 / 1000 }' "$work/startcpu" | stats)
+
+# 2. Clicks, 3. idle, 4. memory: one run.
+start_demo
+win=$(xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1)
+read -r _ sx sy sw sh < <("$bin/demo-pixels" layout | grep '^switch ')
+hwm_start=$(awk '/VmHWM/ { print $2 }' /proc/"$demo_pid"/status)
+xdotool mousemove --window "$win" $((sx + sw / 2)) $((sy + sh / 2))
+sleep 0.3
+before=$(grep -c "^kt-trace: present" "$work/trace")
+for _ in $(seq 20); do
+    xdotool click 1 click 3
+    sleep 0.02
+done
+sleep 0.5
+tail -n +$((before + 1)) "$work/trace" | grep "after input" >"$work/clicks" || true
+clicks=$(wc -l <"$work/clicks")
+read -r click_median click_max < <(sed -n 's/.* at \([0-9.]*\) ms after input.*/\1/p' "$work/clicks" | stats)
+rects=$(sed 's/.*after input: //' "$work/clicks" | sort | uniq -c | sed 's/^ *//' | paste -sd ';')
+hwm_clicks=$(awk '/VmHWM/ { print $2 }' /proc/"$demo_pid"/status)
+idle0=$(cpu_ns "$demo_pid")
+sleep 10
+idle1=$(cpu_ns "$demo_pid")
+idle_ms=$(awk -v a="$idle0" -v b="$idle1" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')
+
+verdict() { awk -v v="$1" -v t="$2" -v op="$3" 'BEGIN { ok = op == "<" ? v < t : v <= t; print ok ? "ok" : "MISSED" }'; }
+hwm_mb=$(awk -v k="$hwm_clicks" 'BEGIN { printf "%.1f", k / 1024 }')
+printf '\nSwitchDemo on Xvfb %s, %d start-ups, %d presented clicks (%s)\n\n' "$DISPLAY" "$runs" "$clicks" "$(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
+printf '%-30s %-24s %-10s %s\n' measure value target result
+printf '%-30s %-24s %-10s %s\n' "start to first frame" "median $start_median ms, max $start_max" "<= 45 ms" "$(verdict "$start_median" 45 "<=")"
+printf '%-30s %-24s %-10s %s\n' "  CPU time until then" "median $startcpu_median ms" "" ""
+printf '%-30s %-24s %-10s %s\n' "click to presented frame" "median $click_median ms, max $click_max" "<= 2 ms" "$(verdict "$click_median" 2 "<=")"
+printf '%-30s %-24s %-10s %s\n' "idle CPU over 10 s" "$idle_ms ms" "< 20 ms" "$(verdict "$idle_ms" 20 "<")"
+printf '%-30s %-24s %-10s %s\n' "peak resident memory" "$hwm_mb MB (start $((hwm_start / 1024)) MB)" "<= 15 MB" "$(verdict "$hwm_mb" 15 "<=")"
+printf '\nrectangles presented per click (count WxH+X+Y): %s\n' "$rects"
