@@ -58,8 +58,9 @@ TEST(HeadlessPlatform, SyntheticInputArrivesInOrder) {
             EXPECT_EQ(e.Modifiers, kModShift | kModRight);
             EXPECT_EQ(e.X, 3);
         }
-        if (e.Kind == EventKind::TextInput)
+        if (e.Kind == EventKind::TextInput) {
             EXPECT_EQ(e.Text, "é");
+        }
     }
     EXPECT_EQ(kinds, (std::vector<EventKind>{EventKind::MouseMove, EventKind::MouseDown,
                                              EventKind::MouseUp, EventKind::KeyDown,
