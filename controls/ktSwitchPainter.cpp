@@ -1,12 +1,18 @@
 #include "ktSwitchPainter.h"
 
 #include "GraphicsHelper.h"
+#include "classes/ClassBuilder.h"
 #include "graphics/Gdi.h"
 #include "sysutils/SysUtils.h"
 
 #include <limits>
 
 namespace kt {
+
+const TClassInfo& TktSwitchPainter::StaticClass() {
+    static const auto info = TClassBuilder<TktSwitchPainter>("TktSwitchPainter").Build();
+    return *info;
+}
 
 TktSwitchPainter::TktSwitchPainter()
     : m_bodyImage(std::make_unique<TBitmap>()), m_frameImage(std::make_unique<TBitmap>()),

@@ -6,6 +6,7 @@
 // painter not ready, so DrawSwitch draws nothing. A negative position is wrapped into range
 // (true modulo). Sizes too large to hold raise EOutOfResources from the bitmaps; the painter is
 // then not ready until a later Setup succeeds.
+#include "classes/Object.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/Color.h"
@@ -15,13 +16,11 @@
 
 namespace kt {
 
-class TktSwitchPainter {
+class TktSwitchPainter : public TObject {
+    KT_CLASS(TktSwitchPainter, TObject)
 public:
-    TktSwitchPainter();  // Create
-    ~TktSwitchPainter(); // Destroy
-
-    TktSwitchPainter(const TktSwitchPainter&) = delete;
-    TktSwitchPainter& operator=(const TktSwitchPainter&) = delete;
+    TktSwitchPainter();           // Create
+    ~TktSwitchPainter() override; // Destroy
 
     void Setup(int32_t width, int32_t height, int32_t positionCount, TColor backgroundColor,
                bool hexadecimal);
