@@ -104,7 +104,7 @@ BENCHMARK(BM_ReadForm100x10)->Unit(benchmark::kMicrosecond);
 std::string LargestTextForm() {
     namespace fs = std::filesystem;
     const char* dir = std::getenv("KT_FORM_CORPUS");
-    fs::path text = fs::path(dir ? dir : "/work/shared/corpus/forms") / "text";
+    fs::path text = fs::path(dir ? dir : KT_SOURCE_DIR "/tests/corpus/forms") / "text";
     fs::path largest;
     if (fs::exists(text)) {
         for (const auto& e : fs::directory_iterator(text)) {
