@@ -21,6 +21,17 @@ public:
     void SetControl(TControl* value) { m_control = value; }
     // The repainted area in window coordinates, or none outside painting.
     void SetPaintClip(const std::optional<TRect>& windowClip) { m_paintClip = windowClip; }
+    // Runs `paint` with the canvas limited to `windowClip`, lifting the limit however it ends.
+    template <class F> void PaintClipped(const TRect& windowClip, F&& paint) {
+        SetPaintClip(windowClip);
+        try {
+            paint();
+        } catch (...) {
+            SetPaintClip(std::nullopt);
+            throw;
+        }
+        SetPaintClip(std::nullopt);
+    }
 
 private:
     TPixelSurface Target();

@@ -12,14 +12,7 @@ const TClassInfo& TCustomControl::StaticClass() {
 TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), m_canvas(this) {}
 
 void TCustomControl::PaintWindow(const TRect& clip) {
-    m_canvas.SetPaintClip(clip);
-    try {
-        Paint();
-    } catch (...) {
-        m_canvas.SetPaintClip(std::nullopt);
-        throw;
-    }
-    m_canvas.SetPaintClip(std::nullopt);
+    m_canvas.PaintClipped(clip, [this] { Paint(); });
 }
 
 } // namespace kt

@@ -15,14 +15,7 @@ void TGraphicControl::PaintInWindow(const TRect& windowClip) {
     const TRect clip = IntersectRect(windowClip, VisibleWindowRect());
     if (clip.IsEmpty())
         return;
-    m_canvas.SetPaintClip(clip);
-    try {
-        Paint();
-    } catch (...) {
-        m_canvas.SetPaintClip(std::nullopt);
-        throw;
-    }
-    m_canvas.SetPaintClip(std::nullopt);
+    m_canvas.PaintClipped(clip, [this] { Paint(); });
 }
 
 } // namespace kt
