@@ -47,12 +47,13 @@ stats() { sort -g | awk '{ v[NR] = $1 } END { printf "%.2f %.2f\n", v[int((NR + 
 for _ in $(seq "$runs"); do
     start_demo
     sed -n 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/\1/p' "$work/trace" >>"$work/start"
-    echo "$(($(cpu_ns "$demo_pid") / 1000))" >>"$work/startcpu"
+    # CPU time as the program saw it at its first frame, threads that have ended included.
+    sed -n 's/^kt-trace: present 1 at [0-9.]* ms after start, \([0-9.]*\) ms CPU.*/\1/p' "$work/trace" >>"$work/startcpu"
     stop_gracefully "$demo_pid"
     demo_pid=""
 done
 read -r start_median start_max < <(stats <"$work/start")
-read -r startcpu_median _ < <(awk '{ print $1 / 1000 }' "$work/startcpu" | stats)
+read -r startcpu_median _ < <(stats <"$work/startcpu")
 
 # 2. Clicks, 3. idle, 4. memory: one run.
 start_demo

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace kt {
@@ -41,6 +42,14 @@ int64_t KernelStartNs() {
     return Now(CLOCK_MONOTONIC) - (Now(CLOCK_BOOTTIME) - bootNs);
 }
 
+// User plus system time of the whole process, threads that have ended included.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 } // namespace
 
 PresentTrace::PresentTrace() {
@@ -65,7 +74,9 @@ void PresentTrace::Presented(std::span<const PlatformRect> rects) {
     std::string line = "kt-trace: present " + std::to_string(m_presents);
     char when[64];
     if (m_presents == 1)
-        std::snprintf(when, sizeof when, " at %.2f ms after start:", double(now - m_startNs) / 1e6);
+        std::snprintf(when, sizeof when,
+                      " at %.2f ms after start, %.2f ms CPU:", double(now - m_startNs) / 1e6,
+                      ProcessCpuMs());
     else if (m_inputNs >= 0)
         std::snprintf(when, sizeof when, " at %.2f ms after input:", double(now - m_inputNs) / 1e6);
     else

@@ -2,11 +2,12 @@
 // Timing of what a real platform puts on screen, for measuring start-up and input latency.
 // Off unless KT_TRACE=1; then each present prints one line to stderr:
 //
-//   kt-trace: present 1 at 31.85 ms after start: 406x225+0+0
+//   kt-trace: present 1 at 31.85 ms after start, 24.10 ms CPU: 406x225+0+0
 //   kt-trace: present 2 at 0.41 ms after input: 40x70+24+40 241x21+82+168
 //
 // "after start" counts from KT_TRACE_T0 (CLOCK_MONOTONIC nanoseconds taken just before exec by
 // the launcher) or, without it, from the kernel's start time of the process (10 ms ticks).
+// The CPU time is the whole process's (user plus system, ended threads included) until then.
 // "after input" counts from the arrival of the newest input event not yet followed by a present.
 #include "platform/Platform.h"
 
