@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # SwitchDemo end to end.
 #   switchdemo_e2e.sh no-display BIN   without a display: one line of error, exit code 1
+#   switchdemo_e2e.sh lost-display BIN the X server goes away under the running demo: one line
+#                                      of error, exit code 1, within two seconds
 #   switchdemo_e2e.sh input BIN        under a private Xvfb: clicks and keys on the switch; after
 #                                      each, the switch on screen must equal switch-render's
 #                                      picture and the edit box the headless demo's, to the pixel
@@ -26,10 +28,37 @@ if [ "$mode" = no-display ]; then
     echo "ok: $out"
     exit 0
 fi
-[ "$mode" = input ] || fail "unknown mode $mode"
-
 # shellcheck source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
+
+if [ "$mode" = lost-display ]; then
+    xvfb_start
+    err=$(mktemp)
+    "$demo" 2>"$err" &
+    pid=$!
+    timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" >/dev/null ||
+        fail "no window: $(cat "$err")"
+    kill "$xvfb_pid"
+    for _ in $(seq 20); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -9 "$pid"
+        fail "still running two seconds after the X server went away"
+    fi
+    set +e
+    wait "$pid"
+    rc=$?
+    set -e
+    out=$(cat "$err")
+    rm -f "$err"
+    [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1 ($out)"
+    [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "expected one line, got: $out"
+    echo "ok: $out"
+    exit 0
+fi
+[ "$mode" = input ] || fail "unknown mode $mode"
 work=$(mktemp -d)
 demo_pid=""
 cleanup() {

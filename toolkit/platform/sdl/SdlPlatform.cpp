@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/X11ConnectionGuard.h"
 
 #include <SDL.h>
 
@@ -68,6 +69,7 @@ std::unique_ptr<Platform> SdlPlatform::Open() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw ENoDisplay(std::string("no display: ") + SDL_GetError() +
                          ": set DISPLAY or run with KT_PLATFORM=headless");
+    GuardX11Connection();
     return std::unique_ptr<Platform>(new SdlPlatform());
 }
 
