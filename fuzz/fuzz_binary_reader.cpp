@@ -1,19 +1,10 @@
 // Fuzz target for the binary form-stream reader: reads the input into a root with the test
 // classes (every kind of published property), writes what was read and reads it again, and
 // converts the input to the text form and back.
+#include "FuzzFinding.h"
 #include "TestClasses.h"
 #include "classes/Classes.h"
 #include "classes/FormConvert.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-[[noreturn]] void Finding(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,18 +1,9 @@
 // Fuzz target for the text-form parser: parses the input, writes the binary as text again
 // (which must parse to the same bytes) and reads the binary into a root of test classes.
+#include "FuzzFinding.h"
 #include "TestClasses.h"
 #include "classes/Classes.h"
 #include "classes/FormConvert.h"
-
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-[[noreturn]] void Finding(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,20 +1,14 @@
 #include "graphics/Canvas.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Gdi.h"
+#include "support/BitmapTesting.h"
 
 #include <gtest/gtest.h>
 
 namespace kt {
 namespace {
 
-constexpr TColor kPaper = RGB(1, 2, 3);
-
-// A bitmap cleared to kPaper, so that untouched pixels stand out.
-void Clear(TBitmap& b, int w, int h) {
-    b.SetSize(w, h);
-    b.Canvas().Brush().SetColor(kPaper);
-    b.Canvas().FillRect(Rect(0, 0, w, h));
-}
+using namespace testing_support;
 
 TEST(Canvas, FillRectLeavesRightColumnAndBottomRowOut) {
     TBitmap b;

@@ -2,28 +2,16 @@
 #include "graphics/Canvas.h"
 #include "graphics/FontFace.h"
 #include "graphics/Gdi.h"
+#include "support/BitmapTesting.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace kt {
 namespace {
 
 const std::string kBitmapFont = std::string(KT_FIXTURES) + "/tiny-bitmap-font.bdf";
 
-void Clear(TBitmap& b, int w, int h, TColor colour) {
-    b.SetSize(w, h);
-    b.Canvas().Brush().SetColor(colour);
-    b.Canvas().FillRect(Rect(0, 0, w, h));
-}
-
-bool SamePixels(TBitmap& a, TBitmap& b) {
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.ScanLine(y), b.ScanLine(y), size_t(a.Width()) * 3) != 0)
-            return false;
-    return true;
-}
+using namespace testing_support;
 
 TEST(Text, FontNamesResolveToMetricCompatibleFaces) {
     const struct {

@@ -1,29 +1,16 @@
 #include "graphics/FontFace.h"
 #include "ktSwitchPainter.h"
+#include "support/BitmapTesting.h"
 #include "sysutils/SysUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstring>
 
 namespace kt {
 namespace {
 
-constexpr TColor kPaper = RGB(1, 2, 3);
-
-void Clear(TBitmap& b, int w, int h) {
-    b.SetSize(w, h);
-    b.Canvas().Brush().SetColor(kPaper);
-    b.Canvas().FillRect(Rect(0, 0, w, h));
-}
-
-bool SameArea(const TBitmap& a, int ax, int ay, const TBitmap& b, int bx, int by, int w, int h) {
-    for (int y = 0; y < h; ++y)
-        if (std::memcmp(a.ScanLine(ay + y) + ax * 3, b.ScanLine(by + y) + bx * 3, size_t(w) * 3))
-            return false;
-    return true;
-}
+using namespace testing_support;
 
 TEST(SwitchPainter, NotReadyDrawsNothing) {
     TktSwitchPainter painter;
