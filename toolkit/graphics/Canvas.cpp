@@ -119,53 +119,46 @@ void TCanvas::LineTo(int x, int y) {
                  [&](int py, int x0, int x1) { FillSpan(t, py, x0, x1, rgb); });
 }
 
-void TCanvas::Polygon(const std::vector<TPoint>& points) {
+template <class Fill, class Outline> void TCanvas::FillAndOutline(Fill fill, Outline outline) {
     Target t;
-    if (points.empty() || !BeginDraw(t))
+    if (!BeginDraw(t))
         return;
-    if (m_brush.Style() == bsSolid) {
-        TColor rgb = ColorToRGB(m_brush.Color());
-        raster::FillPolygon(points, [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
-    }
-    if (m_pen.Style() == psClear)
+    auto sinkOf = [&](TColor color) {
+        return [this, &t, rgb = ColorToRGB(color)](int y, int x0, int x1) {
+            FillSpan(t, y, x0, x1, rgb);
+        };
+    };
+    if (m_brush.Style() == bsSolid)
+        fill(raster::SpanSink(sinkOf(m_brush.Color())));
+    if (m_pen.Style() != psClear)
+        outline(raster::SpanSink(sinkOf(m_pen.Color())));
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+    if (points.empty())
         return;
-    TColor rgb = ColorToRGB(m_pen.Color());
-    auto sink = [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); };
-    for (size_t i = 0; i < points.size(); ++i)
-        raster::Line(points[i], points[(i + 1) % points.size()], true, m_pen.Width(), sink);
+    FillAndOutline([&](const raster::SpanSink& sink) { raster::FillPolygon(points, sink); },
+                   [&](const raster::SpanSink& sink) {
+                       for (size_t i = 0; i < points.size(); ++i)
+                           raster::Line(points[i], points[(i + 1) % points.size()], true,
+                                        m_pen.Width(), sink);
+                   });
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
-    Target t;
-    if (!BeginDraw(t))
-        return;
-    TRect r{left, top, right, bottom};
-    if (m_brush.Style() == bsSolid) {
-        TColor rgb = ColorToRGB(m_brush.Color());
-        raster::FillEllipse(r, [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
-    }
-    if (m_pen.Style() == psClear)
-        return;
-    TColor rgb = ColorToRGB(m_pen.Color());
-    raster::EllipseOutline(r, m_pen.Width(),
-                           [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
+    const TRect r{left, top, right, bottom};
+    FillAndOutline(
+        [&](const raster::SpanSink& sink) { raster::FillEllipse(r, sink); },
+        [&](const raster::SpanSink& sink) { raster::EllipseOutline(r, m_pen.Width(), sink); });
 }
 
 void TCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
-    Target t;
-    if (!BeginDraw(t))
-        return;
-    TRect r{left, top, right, bottom};
-    if (m_brush.Style() == bsSolid) {
-        TColor rgb = ColorToRGB(m_brush.Color());
-        raster::FillPie(r, {x3, y3}, {x4, y4},
-                        [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
-    }
-    if (m_pen.Style() == psClear)
-        return;
-    TColor rgb = ColorToRGB(m_pen.Color());
-    raster::PieOutline(r, {x3, y3}, {x4, y4}, m_pen.Width(),
-                       [&](int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); });
+    const TRect r{left, top, right, bottom};
+    const TPoint from{x3, y3}, to{x4, y4};
+    FillAndOutline([&](const raster::SpanSink& sink) { raster::FillPie(r, from, to, sink); },
+                   [&](const raster::SpanSink& sink) {
+                       raster::PieOutline(r, from, to, m_pen.Width(), sink);
+                   });
 }
 
 void TCanvas::CopyRect(const TRect& destRect, TCanvas& source, const TRect& sourceRect) {

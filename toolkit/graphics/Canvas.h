@@ -106,6 +106,9 @@ private:
     // Narrows the logical run x0 <= x < x1 of row y to its visible part.
     bool Visible(const Target& t, int y, int& x0, int& x1) const;
     void FillSpan(const Target& t, int y, int x0, int x1, TColor rgb);
+    // A closed figure: `fill` with the brush unless it is clear, then `outline` with the pen
+    // unless it is clear; each gets a span sink of its colour.
+    template <class Fill, class Outline> void FillAndOutline(Fill fill, Outline outline);
     // Bytes of the ink colour in pixel order (blue, green, red, blue, ...) that BlendSpan reads;
     // whole pixels.
     static constexpr int kInkPatternBytes = 66;
