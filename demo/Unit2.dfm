@@ -44,6 +44,27 @@ object Form2: TForm2
     TabOrder = 0
     TabStop = True
   end
+  object ktRotarySwitchPanel1: TktRotarySwitchPanel
+    Left = 88
+    Top = 40
+    Width = 294
+    Height = 76
+    Labels.Font.Charset = DEFAULT_CHARSET
+    Labels.Font.Color = clWindowText
+    Labels.Font.Height = -11
+    Labels.Font.Name = 'MS Sans Serif'
+    Labels.Font.Style = []
+    Labels.SwitchLabel = 'State'
+    InnerMargin = 5
+    NumSwitches = 8
+    OnChange = ktRotarySwitchPanel1Change
+    OuterMargin = 5
+    Setting = '104A022F'
+    Switches.Height = 50
+    Switches.SwitchMode = smHexadecimal
+    Switches.Width = 30
+    TabOrder = 1
+  end
   object Edit1: TEdit
     Left = 82
     Top = 168

@@ -1,9 +1,10 @@
 #pragma once
-// The demo window: one decimal switch and an edit box that shows the value that changed last.
+// The demo window: one decimal switch, a panel of eight hexadecimal switches and an edit box
+// that shows the value of the control that changed last.
 #include "forms/Edit.h"
 #include "forms/Form.h"
 #include "forms/Label.h"
-#include "ktRotarySwitch.h"
+#include "ktswitch/ktRotarySwitch.h"
 
 namespace kt {
 
@@ -16,9 +17,11 @@ public:
     TLabel* Label2 = nullptr;
     TLabel* Label3 = nullptr;
     TktRotarySwitch* ktRotarySwitch1 = nullptr;
+    TktRotarySwitchPanel* ktRotarySwitchPanel1 = nullptr;
     TEdit* Edit1 = nullptr;
 
     void ktRotarySwitch1Change(TObject* Sender);
+    void ktRotarySwitchPanel1Change(TObject* Sender);
 };
 
 extern TForm2* Form2;

@@ -105,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoKey,
 
 TEST_F(DemoWindow, TypedTextStaysUntilTheNextChange) {
     ShowAndPump(Form2);
-    Press(VK_TAB);
-    ASSERT_EQ(Form2->ActiveControl(), Form2->Edit1);
+    Form2->Edit1->SetFocus();
     platform->Type(Window(Form2), "12");
     Application->ProcessMessages();
     EXPECT_EQ(Form2->Edit1->Text(), "12");

@@ -1,4 +1,4 @@
-#include "GraphicsHelper.h"
+#include "ktswitch/GraphicsHelper.h"
 
 #include <gtest/gtest.h>
 

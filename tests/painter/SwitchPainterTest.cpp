@@ -1,5 +1,5 @@
 #include "graphics/FontFace.h"
-#include "ktSwitchPainter.h"
+#include "ktswitch/ktSwitchPainter.h"
 #include "support/BitmapTesting.h"
 #include "sysutils/SysUtils.h"
 

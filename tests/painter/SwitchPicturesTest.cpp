@@ -1,4 +1,4 @@
-#include "ktSwitchPainter.h"
+#include "ktswitch/ktSwitchPainter.h"
 
 #include <gtest/gtest.h>
 

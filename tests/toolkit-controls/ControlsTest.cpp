@@ -246,8 +246,13 @@ TEST_F(Controls, PerformHandsMessagesToTheParentWithPackedPoint) {
 TEST_F(Controls, AbsurdSizeIsRefusedAndChangesNothing) {
     TProbe* a = Probe("a", 10, 10);
     EXPECT_THROW(a->SetBounds(0, 0, -5, 10), Exception);
-    EXPECT_THROW(a->SetWidth(1000000), Exception);
+    EXPECT_THROW(a->SetWidth(TControl::kMaxControlExtent + 1), Exception);
     EXPECT_EQ(a->BoundsRect(), Bounds(10, 10, 30, 30));
+    // Inside a parent a control may be far wider than any window; a window may not.
+    a->SetWidth(100000);
+    EXPECT_EQ(a->Width(), 100000);
+    TWinControl window(nullptr);
+    EXPECT_THROW(window.SetWidth(TControl::kMaxWindowExtent + 1), Exception);
 }
 
 } // namespace

@@ -119,7 +119,8 @@ void TControl::SetParent(TWinControl* value) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    if (width < 0 || height < 0 || width > 32767 || height > 32767)
+    const int limit = MaxExtent();
+    if (width < 0 || height < 0 || width > limit || height > limit)
         throw EInvalidOperation("Invalid control size " + IntToStr(width) + " x " +
                                 IntToStr(height) + " for " +
                                 (Name().empty() ? ClassName() : Name()));

@@ -36,7 +36,13 @@ public:
     void SetHeight(int value) { SetBounds(m_left, m_top, m_width, value); }
     // A change of size of a control that has a window goes to CanResize first (not while
     // loading or destroying); a refusal keeps the size and still moves the control.
+    // A width or height below 0 or above MaxExtent() raises EInvalidOperation.
     virtual void SetBounds(int left, int top, int width, int height);
+    // The largest width or height: a control inside a parent may be far larger than a window
+    // (it is clipped), a top-level window no larger than window systems allow.
+    static constexpr int kMaxControlExtent = 1 << 20;
+    static constexpr int kMaxWindowExtent = 32767;
+    virtual int MaxExtent() const { return kMaxControlExtent; }
     TRect BoundsRect() const { return Bounds(m_left, m_top, m_width, m_height); }
     virtual TRect ClientRect() const { return {0, 0, m_width, m_height}; }
     int ClientWidth() const { return ClientRect().Width(); }

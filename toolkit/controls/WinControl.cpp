@@ -10,6 +10,17 @@
 
 namespace kt {
 
+namespace {
+// Children usually leave in the reverse order of their coming: look from the end.
+template <class T> void EraseLast(std::vector<T*>& list, const void* item) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == item) {
+            list.erase(list.begin() + std::ptrdiff_t(i));
+            return;
+        }
+}
+} // namespace
+
 const TClassInfo& TWinControl::StaticClass() {
     using C = TWinControl;
     static const auto info =
@@ -85,11 +96,11 @@ void TWinControl::RemoveControl(TControl* control) {
     if (auto* win = dynamic_cast<TWinControl*>(control)) {
         win->DestroyHandle();
         win->m_pendingTabOrder = -1;
-        std::erase(m_tabList, win);
+        EraseLast(m_tabList, win);
     }
     if (control->Visible())
         InvalidateRect(control->BoundsRect(), true);
-    std::erase(m_controls, control);
+    EraseLast(m_controls, control);
     control->m_parent = nullptr;
     ControlsChanged();
 }

@@ -33,6 +33,9 @@ public:
     bool HandleAllocated() const { return m_handleAllocated; }
     // Makes the window of this control (and its parents') if it has none yet.
     void HandleNeeded();
+    // Destroys the window of this control and its children and makes them anew (CreateWnd runs
+    // again), as a change of a window style does; nothing without a window.
+    void RecreateWnd();
     // The window of the top-level control that holds this one; null until it has a window.
     TWindowHost* Host() const;
 
@@ -58,6 +61,7 @@ public:
     void Invalidate() override;
 
     void ChangeScale(int M, int D) override;
+    int MaxExtent() const override { return m_parent ? kMaxControlExtent : kMaxWindowExtent; }
     void Dispatch(TMessage& message) override;
     void GetChildren(const TGetChildProc& proc, TComponent* root) override;
 
@@ -76,7 +80,6 @@ protected:
     virtual void CreateParams(WindowSpec& spec);
     void CreateHandle();
     void DestroyHandle();
-    void RecreateWnd();
 
     virtual void KeyDown(uint16_t& key, TShiftState shift);
     virtual void KeyUp(uint16_t& key, TShiftState shift);

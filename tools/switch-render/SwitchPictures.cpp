@@ -1,7 +1,7 @@
 #include "SwitchPictures.h"
 
 #include "graphics/Canvas.h"
-#include "ktSwitchPainter.h"
+#include "ktswitch/ktSwitchPainter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "GraphicsHelper.h"
+#include "ktswitch/GraphicsHelper.h"
 
 #include <cmath>
 #include <cstring>

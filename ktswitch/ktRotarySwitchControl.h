@@ -17,13 +17,14 @@
 // reach the switch: the window moves the focus instead. While the parent is designed, mouse
 // input goes to the parent as left-button messages in its client coordinates.
 #include "controls/CustomControl.h"
-#include "ktSwitchPainter.h"
+#include "ktswitch/ktSwitchPainter.h"
 
 #include <memory>
 
 namespace kt {
 
 enum TktSwitchMode : uint8_t { smDecimal, smHexadecimal };
+const TTypeInfo& SwitchModeTypeInfo();
 
 class TktRotarySwitch : public TCustomControl {
     KT_CLASS(TktRotarySwitch, TCustomControl)

@@ -1,4 +1,4 @@
-#include "ktRotarySwitchControl.h"
+#include "ktswitch/ktRotarySwitchControl.h"
 
 #include "classes/ClassBuilder.h"
 #include "classes/TypeInfo.h"
@@ -11,12 +11,12 @@ const char* const kPositionError = "Invalid assignment to property \"Position\" 
                                    "TktRotarySwitch:\r\nValue must be compatible with the "
                                    "\"SwitchMode\" property";
 
+} // namespace
+
 const TTypeInfo& SwitchModeTypeInfo() {
     static const TTypeInfo info = MakeEnumType("TktSwitchMode", {"smDecimal", "smHexadecimal"});
     return info;
 }
-
-} // namespace
 
 const TClassInfo& TktRotarySwitch::StaticClass() {
     using C = TktRotarySwitch;
@@ -138,7 +138,8 @@ void TktRotarySwitch::Paint() {
 void TktRotarySwitch::KeyDown(uint16_t& key, TShiftState) {
     switch (key) {
     case VK_SPACE:
-        SetPosition((m_position + 1) % PositionCount());
+        // 64-bit: a stream may have left the position at INT_MAX.
+        SetPosition(int((int64_t(m_position) + 1) % PositionCount()));
         break;
     case VK_DOWN:
         if (m_position > 0)

@@ -1,7 +1,7 @@
 // The pictures a painter builds in Setup: the body and the strip of dials.
-#include "GraphicsHelper.h"
 #include "graphics/Gdi.h"
-#include "ktSwitchPainter.h"
+#include "ktswitch/GraphicsHelper.h"
+#include "ktswitch/ktSwitchPainter.h"
 
 namespace kt {
 

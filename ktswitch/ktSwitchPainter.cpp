@@ -1,8 +1,8 @@
-#include "ktSwitchPainter.h"
+#include "ktswitch/ktSwitchPainter.h"
 
-#include "GraphicsHelper.h"
 #include "classes/ClassBuilder.h"
 #include "graphics/Gdi.h"
+#include "ktswitch/GraphicsHelper.h"
 #include "sysutils/SysUtils.h"
 
 #include <limits>

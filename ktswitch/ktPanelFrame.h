@@ -1,0 +1,26 @@
+#pragma once
+// The bevelled frame of a panel: a face fill and one or two rings of one-pixel lines.
+#include "graphics/Canvas.h"
+#include "graphics/Color.h"
+
+#include <cstdint>
+
+namespace kt {
+
+enum TktBorderStyle : uint8_t { bsLowered, bsNone, bsRaised, bsSingle };
+
+// Fills (x1, y1) .. (x2, y2), all four inclusive, with Face and draws the bevel of `style` on
+// its edge. The brush is left at Face (texts drawn afterwards get face-coloured cells) and, in
+// the styles with rings, the pen at the second colour of the ring drawn last.
+//
+//   | style     | outer ring: top-left / bottom-right | inner ring                     |
+//   |-----------|-------------------------------------|--------------------------------|
+//   | bsLowered | Shadow / BrightHighlight            | DarkShadow / Highlight         |
+//   | bsRaised  | Highlight / DarkShadow              | BrightHighlight / Shadow       |
+//   | bsSingle  | BrightHighlight / DarkShadow        | none                           |
+//   | bsNone    | none                                | none                           |
+void DrawPanelFrame(TCanvas& canvas, int x1, int y1, int x2, int y2, TktBorderStyle style,
+                    TColor brightHighlight, TColor darkShadow, TColor face, TColor highlight,
+                    TColor shadow);
+
+} // namespace kt

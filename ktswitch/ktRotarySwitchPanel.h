@@ -1,0 +1,148 @@
+#pragma once
+// TktRotarySwitchPanel: a bevelled row of NumSwitches rotary switches, numbered from 1 and
+// captioned, whose value Setting holds one hexadecimal digit per switch, first switch first.
+//
+// The child switches are disposable: they are made anew from Switches (the template) and
+// Setting whenever the panel's window is made, and all draw through one painter the panel
+// owns. Writing Setting turns them; turning one rewrites Setting in uppercase digits and
+// raises OnChange. The panel takes the size of its content and refuses outside size changes.
+//
+// Layout (O OuterMargin, I InnerMargin, S Spacing, A ascent of the label font, T width of the
+// caption; numbers above and caption on the left shown here):
+//
+//   +-------------------------------------------+
+//   | O                                          |
+//   | A    1     2           N                   |
+//   | I                                          |
+//   | T  [sw1] S [sw2] ... [swN]                 |
+//   | O                                          |
+//   +-------------------------------------------+
+//     O  T  I                                 O
+//
+// Bad values: NumSwitches below 1 is ignored and above kMaxSwitches refused; a layout beyond
+// the largest control is clipped to it; a template size outside 0 .. kMaxSwitchSize is
+// clamped for the children; a digit the switches' mode refuses becomes 0 when they are
+// configured.
+#include "classes/List.h"
+#include "controls/CustomControl.h"
+#include "ktswitch/ktPanelSettings.h"
+#include "ktswitch/ktRotarySwitchControl.h"
+#include "ktswitch/ktSwitchPainter.h"
+
+#include <memory>
+#include <string>
+
+namespace kt {
+
+class TktRotarySwitchPanel : public TCustomControl {
+    KT_CLASS(TktRotarySwitchPanel, TCustomControl)
+public:
+    // Far more switches than a row on any screen holds, few enough to lay out and make at once.
+    static constexpr int kMaxSwitches = 8192;
+    static constexpr int kMaxSwitchSize = 32767;
+
+    explicit TktRotarySwitchPanel(TComponent* owner);
+    ~TktRotarySwitchPanel() override;
+
+    TktRotarySwitchPanelLabels& Labels() { return *m_labels; }
+    const TktRotarySwitchPanelLabels& Labels() const { return *m_labels; }
+    // Copies the label settings of `value` (none: ignored) and arranges the panel.
+    void SetLabels(const TktRotarySwitchPanelLabels* value);
+    int InnerMargin() const { return m_innerMargin; }
+    void SetInnerMargin(int value);
+    int NumSwitches() const { return m_numSwitches; }
+    // Values below 1 are ignored; above kMaxSwitches raise Exception and change nothing.
+    // Outside loading all switches go to 0, without OnChange.
+    void SetNumSwitches(int value);
+    int OuterMargin() const { return m_outerMargin; }
+    void SetOuterMargin(int value);
+    TktRotarySwitchPanelParams& PanelParams() { return *m_panelParams; }
+    const TktRotarySwitchPanelParams& PanelParams() const { return *m_panelParams; }
+    // Copies the six appearance settings of `value` (none: ignored), keeping the panel's own
+    // object and handler, then re-configures and arranges once.
+    void SetPanelParams(const TktPanel* value);
+    const std::string& Setting() const { return m_setting; }
+    // A length other than NumSwitches raises Exception and changes nothing. A digit that a
+    // switch refuses stops the writing there: the switches before it keep their new positions,
+    // Setting tells the positions, and Exception carries the switch's message.
+    void SetSetting(const std::string& value);
+    int Spacing() const { return m_spacing; }
+    void SetSpacing(int value);
+    TktRotarySwitchWrapper& Switches() { return *m_switches; }
+    const TktRotarySwitchWrapper& Switches() const { return *m_switches; }
+    // Copies the template settings of `value` (none: ignored), then re-configures and
+    // arranges once.
+    void SetSwitches(const TktRotarySwitchWrapper* value);
+
+    // Raised after a switch changed its position, with the panel as sender and Setting
+    // already rewritten.
+    TNotifyEvent OnChange;
+
+    // The child switches; Switch(i) raises EListError outside 0 .. SwitchCount() - 1.
+    int SwitchCount() const { return m_switchList.Count(); }
+    TktRotarySwitch* Switch(int index) const { return m_switchList.Items(index).get(); }
+    const TktSwitchPainter& Painter() const { return *m_painter; }
+
+    // The geometry of the last arrangement, in client coordinates.
+    int SwitchesLeft() const { return m_switchesLeft; }
+    int SwitchesTop() const { return m_switchesTop; }
+    int SwitchesRight() const { return m_switchesRight; }
+    int SwitchesBottom() const { return m_switchesBottom; }
+    int NumberAscent() const { return m_numberAscent; }
+
+    // "0" to "9", "A" to "F" and "a" to "f" give 0 to 15, every other character 0.
+    static int HexDigitValue(char c);
+    static std::string ZeroSetting(int n);
+
+    void Loaded() override;
+    void ChangeScale(int M, int D) override;
+
+protected:
+    void CreateWnd() override;
+    bool CanResize(int& newWidth, int& newHeight) override;
+    void Paint() override;
+    void DrawNumbers();
+    void DrawSwitchLabel();
+
+    void RebuildSwitches();
+    void FreeSwitches();
+    void ConfigureSwitches();
+    void ArrangeSwitches();
+    void ApplySetting(const std::string& text);
+
+private:
+    void PaintSwitch(TObject* sender);
+    void SwitchChanged(TObject* sender);
+    void AppearanceChanged(TObject* sender);
+    void TemplateChanged(TObject* sender);
+    // Setting rewritten from the positions of the switches, in uppercase digits.
+    void RewriteSetting();
+    int IndexOfSwitch(const TObject* sender);
+    void FitSettingToCount();
+
+    std::unique_ptr<TktRotarySwitchPanelLabels> m_labels;
+    std::unique_ptr<TktRotarySwitchPanelParams> m_panelParams;
+    std::unique_ptr<TktRotarySwitchWrapper> m_switches;
+    TList<std::unique_ptr<TktRotarySwitch>> m_switchList;
+    std::unique_ptr<TktSwitchPainter> m_painter;
+    int m_innerMargin = 5;
+    int m_numSwitches = 4;
+    int m_outerMargin = 5;
+    std::string m_setting = "0000";
+    int m_spacing = 2;
+    bool m_arranging = false;
+    int m_switchesLeft = 0;
+    int m_switchesTop = 0;
+    int m_switchesRight = 0;
+    int m_switchesBottom = 0;
+    int m_numberAscent = 0;
+    // Setting already equals the positions in uppercase digits, so a change of one switch
+    // rewrites one character; any other write of Setting clears it.
+    bool m_settingInStep = false;
+    int m_lastChanged = -1; // where the next change is looked for first
+};
+
+// Registers the unit's controls, so that form streams read at run time find them by name.
+void RegisterRotarySwitchClasses();
+
+} // namespace kt

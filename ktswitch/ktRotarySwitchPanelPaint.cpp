@@ -1,0 +1,76 @@
+// The panel's own picture: face and bevel, the switch numbers, the caption. The switches draw
+// themselves, each through the panel's painter.
+#include "ktswitch/ktRotarySwitchPanel.h"
+
+#include "sysutils/SysUtils.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace kt {
+
+void TktRotarySwitchPanel::Paint() {
+    if (Loading())
+        return;
+    const TktRotarySwitchPanelParams& p = *m_panelParams;
+    DrawPanelFrame(Canvas(), 0, 0, Width() - 1, Height() - 1, p.BorderStyle(),
+                   p.BrightHighlightColor(), p.DarkShadowColor(), p.FaceColor(), p.HighlightColor(),
+                   p.ShadowColor());
+    DrawNumbers();
+    DrawSwitchLabel();
+}
+
+void TktRotarySwitchPanel::DrawNumbers() {
+    if (!m_labels->NumbersVisible())
+        return;
+    const int y =
+        m_labels->NumbersPosition() == npTop ? m_outerMargin : m_switchesBottom + m_innerMargin;
+    // The frame was just drawn, so the clip is the area being painted (window coordinates).
+    const std::optional<TRect>& clip = Canvas().ClipRect();
+    const TPoint origin = Canvas().Origin();
+    const int count = std::min(m_numSwitches, m_switchList.Count());
+    for (int i = 0; i < count; ++i) {
+        const int64_t w = Switch(i)->Width();
+        const int64_t cellLeft = i * (w + m_spacing) + m_switchesLeft;
+        // Numbers far outside the area being painted cost nothing to skip.
+        if (clip &&
+            (cellLeft - w > clip->Right - origin.X || cellLeft + 2 * w < clip->Left - origin.X))
+            continue;
+        const std::string text = IntToStr(i + 1);
+        const int64_t t = Canvas().TextWidth(text);
+        Canvas().TextOut(int((w - t) / 2 + cellLeft), y, text);
+    }
+}
+
+void TktRotarySwitchPanel::DrawSwitchLabel() {
+    if (!m_labels->LabelVisible())
+        return;
+    const std::string& caption = m_labels->SwitchLabel();
+    const int h = Canvas().TextHeight(caption);
+    int x = m_outerMargin;
+    int y = m_switchesTop;
+    switch (m_labels->LabelPosition()) {
+    case lpLeftTop:
+        break;
+    case lpLeftBottom:
+        y = m_switchesBottom - h;
+        break;
+    case lpRightTop:
+        x = m_switchesRight + m_innerMargin;
+        break;
+    case lpRightBottom:
+        x = m_switchesRight + m_innerMargin;
+        y = m_switchesBottom - h;
+        break;
+    }
+    Canvas().TextOut(x, y, caption);
+}
+
+void TktRotarySwitchPanel::PaintSwitch(TObject* sender) {
+    // The switch's own canvas: it is bound to the switch and limited to what is being painted.
+    auto* sw = dynamic_cast<TktRotarySwitch*>(sender);
+    if (sw && m_painter)
+        m_painter->DrawSwitch(sw->Canvas(), 0, 0, sw->Position());
+}
+
+} // namespace kt
