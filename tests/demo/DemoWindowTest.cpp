@@ -3,6 +3,8 @@
 #include "support/HeadlessApp.h"
 #include "sysutils/SysUtils.h"
 
+#include <vector>
+
 using namespace kt;
 
 namespace {
@@ -39,6 +41,14 @@ protected:
         ShowAndPump(Form2);
         Form2->ktRotarySwitch1->SetPosition(position);
         Form2->Edit1->SetText("kept");
+    }
+    // Switch `index` of the panel, from 0; clicked in its middle.
+    TktRotarySwitch* PanelSwitch(int index) { return Form2->ktRotarySwitchPanel1->Switch(index); }
+    void ClickPanel(int index, MouseButtonId button) {
+        TktRotarySwitch* s = PanelSwitch(index);
+        const TPoint p = s->ClientToWindow({s->Width() / 2, s->Height() / 2});
+        platform->Click(Window(Form2), button, p.X, p.Y);
+        Application->ProcessMessages();
     }
 };
 
@@ -112,6 +122,87 @@ TEST_F(DemoWindow, TypedTextStaysUntilTheNextChange) {
     EXPECT_EQ(Form2->ktRotarySwitch1->Position(), 4); // the text does not turn the switch
     Click(MouseButtonId::Left);
     EXPECT_EQ(Form2->Edit1->Text(), "5");
+}
+
+TEST_F(DemoWindow, TabGoesFromTheSwitchThroughThePanelsSwitchesToTheEditBox) {
+    ShowAndPump(Form2);
+    TktRotarySwitchPanel* panel = Form2->ktRotarySwitchPanel1;
+    ASSERT_EQ(panel->SwitchCount(), 8);
+    std::vector<TWinControl*> expected{Form2->ktRotarySwitch1};
+    for (int i = 0; i < 8; ++i)
+        expected.push_back(PanelSwitch(i));
+    expected.push_back(Form2->Edit1);
+    ASSERT_EQ(Form2->ActiveControl(), expected[0]);
+    for (size_t i = 1; i < expected.size(); ++i) {
+        Press(VK_TAB);
+        ASSERT_EQ(Form2->ActiveControl(), expected[i]) << "after Tab " << i;
+        EXPECT_FALSE(panel->Focused());
+    }
+    EXPECT_EQ(Form2->Edit1->Text(), ""); // moving the focus turns nothing
+    EXPECT_EQ(panel->Setting(), "104A022F");
+}
+
+struct PanelClickCase {
+    int index; // from 0
+    MouseButtonId button;
+    const char* setting;
+    const char* text;
+};
+
+class DemoPanelClick : public DemoWindow, public testing::WithParamInterface<PanelClickCase> {};
+
+TEST_P(DemoPanelClick, WritesTheWholeSettingOrKeepsTheText) {
+    const PanelClickCase& c = GetParam();
+    Start(4);
+    ASSERT_EQ(Form2->ktRotarySwitchPanel1->Setting(), "104A022F");
+    ClickPanel(c.index, c.button);
+    EXPECT_EQ(Form2->ktRotarySwitchPanel1->Setting(), c.setting);
+    EXPECT_EQ(Form2->Edit1->Text(), c.text);
+    EXPECT_EQ(Form2->ktRotarySwitch1->Position(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, DemoPanelClick,
+    testing::Values(PanelClickCase{3, MouseButtonId::Left, "104B022F", "104B022F"},
+                    PanelClickCase{0, MouseButtonId::Right, "004A022F", "004A022F"},
+                    PanelClickCase{7, MouseButtonId::Left, "104A022F", "kept"},  // at F
+                    PanelClickCase{1, MouseButtonId::Right, "104A022F", "kept"}, // at 0
+                    PanelClickCase{3, MouseButtonId::Middle, "104A022F", "kept"}));
+
+struct PanelKeyCase {
+    int tabs; // from the single switch: Tab n reaches panel switch n
+    uint16_t key;
+    const char* text;
+};
+
+class DemoPanelKey : public DemoWindow, public testing::WithParamInterface<PanelKeyCase> {};
+
+TEST_P(DemoPanelKey, StepsTheFocusedPanelSwitch) {
+    const PanelKeyCase& c = GetParam();
+    Start(4);
+    for (int i = 0; i < c.tabs; ++i)
+        Press(VK_TAB);
+    Press(c.key);
+    EXPECT_EQ(Form2->Edit1->Text(), c.text);
+    // An arrow the switch ignores does not move the focus either.
+    EXPECT_EQ(Form2->ActiveControl(), PanelSwitch(c.tabs - 1));
+    EXPECT_EQ(Form2->ktRotarySwitch1->Position(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoPanelKey,
+                         testing::Values(PanelKeyCase{8, VK_SPACE, "104A0220"},
+                                         PanelKeyCase{4, VK_UP, "104B022F"},
+                                         PanelKeyCase{3, VK_DOWN, "103A022F"},
+                                         PanelKeyCase{2, VK_DOWN, "kept"},
+                                         PanelKeyCase{8, VK_UP, "kept"}));
+
+TEST_F(DemoWindow, TheSingleSwitchAfterThePanelShowsItsOwnDigit) {
+    Start(4);
+    ClickPanel(3, MouseButtonId::Left);
+    ASSERT_EQ(Form2->Edit1->Text(), "104B022F");
+    Click(MouseButtonId::Left);
+    EXPECT_EQ(Form2->Edit1->Text(), "5");
+    EXPECT_EQ(Form2->ktRotarySwitchPanel1->Setting(), "104B022F");
 }
 
 // Writes a position that the decimal switch refuses, from inside the handling of a press.

@@ -1,8 +1,12 @@
 // Pixels for the end-to-end test of SwitchDemo, made without a display:
 //
-//   demo-pixels layout                       prints "switch L T W H" and "edit L T W H", the
-//                                            client rectangles of the two controls
-//   demo-pixels edit TEXT OUT.png            the edit box showing TEXT, as the demo draws it
+//   demo-pixels layout                       prints "switch L T W H", "panelswitch I L T W H"
+//                                            for each switch of the panel (I from 1) and
+//                                            "edit L T W H": rectangles in the window
+//   demo-pixels edit TEXT OUT.png [FOCUS]    the edit box showing TEXT, as the demo draws it;
+//                                            FOCUS "entered": it took the focus holding TEXT
+//                                            (all selected), "focused": TEXT came while it had
+//                                            the focus (caret at the start)
 //   demo-pixels compare SHOT.png L T REF.png exit 0 when REF equals SHOT's pixels at (L, T)
 //
 // The demo window is the real one, read from its compiled-in description on the headless
@@ -32,13 +36,29 @@ HeadlessPlatform* ShowDemoHeadless() {
     return platform;
 }
 
-void PrintRect(const char* name, const TControl& c) {
-    std::printf("%s %d %d %d %d\n", name, c.Left(), c.Top(), c.Width(), c.Height());
+// In window coordinates: the panel's switches are its children.
+void PrintRect(const std::string& name, const TControl& c) {
+    const TPoint p = c.ClientToWindow({0, 0});
+    std::printf("%s %d %d %d %d\n", name.c_str(), p.X, p.Y, c.Width(), c.Height());
 }
 
-void WriteEdit(const std::string& text, const std::string& fileName) {
+void PrintLayout() {
+    ShowDemoHeadless();
+    PrintRect("switch", *Form2->ktRotarySwitch1);
+    const TktRotarySwitchPanel& panel = *Form2->ktRotarySwitchPanel1;
+    for (int i = 0; i < panel.SwitchCount(); ++i)
+        PrintRect("panelswitch " + std::to_string(i + 1), *panel.Switch(i));
+    PrintRect("edit", *Form2->Edit1);
+}
+
+void WriteEdit(const std::string& text, const std::string& focus, const std::string& fileName) {
     HeadlessPlatform* platform = ShowDemoHeadless();
+    // The order decides the selection: entering selects all, a new text puts the caret first.
+    if (focus == "focused")
+        Form2->Edit1->SetFocus();
     Form2->Edit1->SetText(text);
+    if (focus == "entered")
+        Form2->Edit1->SetFocus();
     Application->ProcessMessages();
     const PixelView all = platform->Pixels(Form2->Host()->Window());
     const TEdit& e = *Form2->Edit1;
@@ -85,19 +105,19 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     int result = 2;
     const int ran = RunProgram("demo-pixels", [&] {
+        const std::string focus = argc > 4 ? argv[4] : "";
         if (mode == "layout" && argc == 2) {
-            ShowDemoHeadless();
-            PrintRect("switch", *Form2->ktRotarySwitch1);
-            PrintRect("edit", *Form2->Edit1);
+            PrintLayout();
             result = 0;
-        } else if (mode == "edit" && argc == 4) {
-            WriteEdit(argv[2], argv[3]);
+        } else if (mode == "edit" &&
+                   (argc == 4 || (argc == 5 && (focus == "entered" || focus == "focused")))) {
+            WriteEdit(argv[2], focus, argv[3]);
             result = 0;
         } else if (mode == "compare" && argc == 6) {
             result = Compare(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argv[5]);
         } else {
-            std::fprintf(stderr, "usage: demo-pixels layout | edit TEXT OUT.png | compare "
-                                 "SHOT.png LEFT TOP REF.png\n");
+            std::fprintf(stderr, "usage: demo-pixels layout | edit TEXT OUT.png [entered|focused] "
+                                 "| compare SHOT.png LEFT TOP REF.png\n");
         }
     });
     return ran != 0 ? 2 : result;

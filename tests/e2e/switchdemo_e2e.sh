@@ -3,9 +3,10 @@
 #   switchdemo_e2e.sh no-display BIN   without a display: one line of error, exit code 1
 #   switchdemo_e2e.sh lost-display BIN the X server goes away under the running demo: one line
 #                                      of error, exit code 1, within two seconds
-#   switchdemo_e2e.sh input BIN        under a private Xvfb: clicks and keys on the switch; after
-#                                      each, the switch on screen must equal switch-render's
-#                                      picture and the edit box the headless demo's, to the pixel
+#   switchdemo_e2e.sh input BIN        under a private Xvfb: clicks and keys on the single switch
+#                                      and on the panel's switches, Tab through them; after each,
+#                                      the switches on screen must equal switch-render's pictures
+#                                      and the edit box the headless demo's, to the pixel
 set -euo pipefail
 mode=$1
 bin=$2
@@ -69,12 +70,22 @@ cleanup() {
 trap cleanup EXIT
 
 # Where the controls are, from the window's own description (the toolkit may scale it).
-read -r _ sx sy sw sh < <("$bin/demo-pixels" layout | grep '^switch ')
-read -r _ ex ey _ _ < <("$bin/demo-pixels" layout | grep '^edit ')
-for p in 0 1 2 3 4 5 6 7 8 9; do
-    "$bin/switch-render" --width "$sw" --height "$sh" --mode decimal --position "$p" \
-        --background clBtnFace --output "$work/switch$p.png"
-done
+layout=$("$bin/demo-pixels" layout)
+read -r _ sx sy sw sh < <(grep '^switch ' <<<"$layout")
+read -r _ ex ey _ _ < <(grep '^edit ' <<<"$layout")
+px=() py=() pw=() ph=()
+while read -r _ i l t w h; do
+    px[i]=$l py[i]=$t pw[i]=$w ph[i]=$h
+done < <(grep '^panelswitch ' <<<"$layout")
+[ "${#px[@]}" -eq 8 ] || fail "expected eight panel switches; layout: $layout"
+
+# picture MODE W H POSITION: prints the file of switch-render's picture, made on first use.
+picture() {
+    local f="$work/$1-$2x$3-$4.png"
+    [ -f "$f" ] || "$bin/switch-render" --width "$2" --height "$3" --mode "$1" --position "$4" \
+        --background clBtnFace --output "$f" >/dev/null
+    echo "$f"
+}
 
 xvfb_start
 "$demo" >"$work/demo.log" 2>&1 &
@@ -84,62 +95,137 @@ win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch De
 # Without a window manager there is no frame: the window is the client area.
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window $win at $X,$Y, ${WIDTH}x$HEIGHT on $DISPLAY"
-cx=$((sx + sw / 2))
-cy=$((sy + sh / 2))
 
 step=0
-# expect POSITION TEXT: waits up to 3 s for the screen to show both.
+# How the edit box holds the focus, as `demo-pixels edit` takes it: none, "entered" or "focused".
+edit_focus=""
+# expect TEXT CHECK...: waits up to 3 s for the edit box to show TEXT and every checked switch
+# its position. CHECK: s=P for the single switch, N=P for panel switch N (P a hex digit).
 expect() {
-    local position=$1 text=$2 i why=""
+    local text=$1 check what pos i r out why=""
+    shift
     step=$((step + 1))
     local editref="$work/edit$step.png"
-    "$bin/demo-pixels" edit "$text" "$editref"
+    "$bin/demo-pixels" edit "$text" "$editref" ${edit_focus:+"$edit_focus"}
+    local regions=("edit box" "$ex" "$ey" "$editref") # name, left, top, picture
+    for check in "$@"; do
+        what=${check%%=*} pos=${check#*=}
+        if [ "$what" = s ]; then
+            regions+=(switch "$sx" "$sy" "$(picture decimal "$sw" "$sh" "$pos")")
+        else
+            regions+=("panel switch $what" "${px[what]}" "${py[what]}"
+                "$(picture hexadecimal "${pw[what]}" "${ph[what]}" "$((16#$pos))")")
+        fi
+    done
     for i in $(seq 30); do
         import -window "$win" "png:$work/shot.png" 2>/dev/null || true
-        if why=$("$bin/demo-pixels" compare "$work/shot.png" "$sx" "$sy" "$work/switch$position.png"); then
-            if why=$("$bin/demo-pixels" compare "$work/shot.png" "$ex" "$ey" "$editref"); then
-                echo "step $step ok: switch at $position, edit box \"$text\""
-                return 0
+        why=""
+        for ((r = 0; r < ${#regions[@]}; r += 4)); do
+            if ! out=$("$bin/demo-pixels" compare "$work/shot.png" "${regions[r + 1]}" \
+                "${regions[r + 2]}" "${regions[r + 3]}"); then
+                why="${regions[r]}: $out"
+                break
             fi
-            why="edit box: $why"
-        else
-            why="switch: $why"
+        done
+        if [ -z "$why" ]; then
+            echo "step $step ok: edit box \"$text\"${edit_focus:+ ($edit_focus)}; $*"
+            return 0
         fi
         sleep 0.1
     done
     cp "$work/shot.png" "${E2E_KEEP:-/tmp}/switchdemo-e2e-step$step.png" 2>/dev/null || true
-    fail "step $step: expected switch at $position and \"$text\"; $why"
+    fail "step $step: expected edit box \"$text\" and $*; $why"
 }
-click() { xdotool mousemove --window "$win" "$cx" "$cy" click "$1"; }
+# expect_all TEXT POSITION SETTING: the edit box, the single switch and every panel switch.
+expect_all() {
+    local checks=("s=$2") n
+    [ "${#3}" -eq "${#px[@]}" ] || fail "setting $3 does not fit ${#px[@]} switches"
+    for ((n = 1; n <= ${#3}; n++)); do checks+=("$n=${3:n-1:1}"); done
+    expect "$1" "${checks[@]}"
+}
+click() { xdotool mousemove --window "$win" $((sx + sw / 2)) $((sy + sh / 2)) click "$1"; }
+panel_click() {
+    xdotool mousemove --window "$win" $((px[$1] + pw[$1] / 2)) $((py[$1] + ph[$1] / 2)) click "$2"
+}
 key() { xdotool key "$1"; } # XTEST: SDL ignores sent events
 
-expect 4 "" # the first change came before the edit box existed
+expect_all "" 4 104A022F # the first change came before the edit box existed
 click 1
-expect 5 "5"
+expect "5" s=5
 click 3
-expect 4 "4"
+expect "4" s=4
 # The switch has the focus from the start; the pointer stays over it.
 key space
-expect 5 "5"
+expect "5" s=5
 key Up
-expect 6 "6"
+expect "6" s=6
 key Down
-expect 5 "5"
+expect "5" s=5
 for k in Up Up Up Up Up; do key "$k"; done # one past the end is ignored
-expect 9 "9"
+expect "9" s=9
 # A step that changes nothing is followed by one that shows it did nothing: events keep order.
 click 1
 key Down
-expect 8 "8"
+expect "8" s=8
 key Up
 key space # wraps
-expect 0 "0"
+expect "0" s=0
 click 3
 key Up
-expect 1 "1"
+expect "1" s=1
 key Down
 key Down
-expect 0 "0"
+expect "0" s=0
+
+# The panel: a change of one switch writes the whole setting.
+panel_click 4 1
+expect "104B022F" 4=B
+panel_click 4 3
+expect "104A022F" 4=A
+panel_click 1 3
+expect "004A022F" 1=0
+# Clicks take no focus: the keys still turn the single switch.
+key Up
+expect "1" s=1
+panel_click 2 3 # at 0
+panel_click 8 1 # at F
+expect "1" 2=0 8=F
+panel_click 7 1
+expect "004A023F" 2=0 7=3 8=F
+# Tab goes through the panel's switches in order; each takes the keys.
+key Tab
+key space
+expect "104A023F" 1=1
+key Tab
+key Down # at 0
+key Up
+expect "114A023F" 2=1
+key Tab
+key Down
+expect "113A023F" 3=3
+key Tab
+key Up
+expect "113B023F" 4=B
+key Tab
+key space
+expect "113B123F" 5=1
+key Tab
+key Down
+expect "113B113F" 6=1
+key Tab
+key Up
+expect "113B114F" 7=4
+key Tab
+key Up # at F
+key space # wraps
+expect "113B1140" 8=0
+key Tab
+edit_focus=entered
+expect "113B1140"
+# The single switch writes its own digit, into the focused edit box.
+click 1
+edit_focus=focused
+expect_all "2" 2 113B1140
 
 # SIGTERM closes the window as its close button would; the program ends normally.
 kill -TERM "$demo_pid"
