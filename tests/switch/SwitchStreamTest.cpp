@@ -85,6 +85,18 @@ TEST_F(SwitchStream, PositionOutsideTheModeIsKeptAndRewritingItDoesNothing) {
     EXPECT_EQ(h.seen, (std::vector<int>{12, 9}));
 }
 
+// The space bar steps from the last position a stream can hold without overflowing.
+TEST_F(SwitchStream, SpaceBarFromTheLargestPosition) {
+    TSwitchHolder& h = Read("    OnChange = Switch1Change\n"
+                            "    Position = 2147483647\n");
+    h.SetBounds(0, 0, 100, 100);
+    h.HandleNeeded();
+    h.Switch1->SetFocus();
+    platform.Key(h.Host()->Window(), VK_SPACE);
+    TWindowSystem::Instance().ProcessMessages();
+    EXPECT_EQ(h.Switch1->Position(), 8); // (2^31) mod 10
+}
+
 TEST_F(SwitchStream, DefaultsAreNotWrittenButTabStopAndSizeAre) {
     Made();
     EXPECT_EQ(Written(), "  object Switch1: TktRotarySwitch\n"

@@ -15,6 +15,7 @@ namespace kt {
 namespace {
 
 constexpr int kDefaultCellHeight = 16;
+constexpr int kMaxCellHeight = 2048;
 
 // Rounds to the nearest integer, ties to even.
 int Round(double v) {
@@ -178,7 +179,10 @@ bool TFontFace::Open(const std::string& file, int index, const TFont& font) {
     }
     FT_Face face = m_impl->face;
     m_fileName = file;
-    int height = font.Height() == 0 ? kDefaultCellHeight : font.Height();
+    // Glyphs of a cell taller than any screen cost time and memory for nothing: a font of
+    // absurd height (a hostile form stream) is drawn at the largest sensible one.
+    int height = font.Height() == 0 ? kDefaultCellHeight
+                                    : std::clamp(font.Height(), -kMaxCellHeight, kMaxCellHeight);
     m_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     m_weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
     if (!FT_IS_SCALABLE(face)) {
