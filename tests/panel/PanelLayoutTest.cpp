@@ -202,11 +202,11 @@ TEST_F(PanelLayout, RecreatingTheWindowRebuildsTheSwitchesFromSetting) {
     Show();
     ClickSwitch(3, MouseButtonId::Left);
     EXPECT_EQ(panel->Setting(), "104B022F");
-    const TktRotarySwitch* old = panel->Switch(3);
+    panel->Switch(3)->SetTag(77); // marks the old switch
     panel->RecreateWnd();
     Pump();
     EXPECT_TRUE(panel->HandleAllocated());
-    EXPECT_NE(panel->Switch(3), old);
+    EXPECT_EQ(panel->Switch(3)->Tag(), 0);
     EXPECT_EQ(Positions(), (std::vector<int>{1, 0, 4, 11, 0, 2, 2, 15}));
     EXPECT_EQ(panel->Switch(7)->Parent(), panel);
     EXPECT_EQ(panel->ControlCount(), 8);

@@ -11,7 +11,22 @@ TControlCanvas::TControlCanvas(TControl* control) : TControlCanvas() {
     m_control = control;
 }
 
+void TControlCanvas::BeginPaint(const TRect& windowClip) {
+    SetPaintClip(windowClip);
+    m_cached = false;
+    m_painting = Target();
+    m_paintOrigin = Origin();
+    m_paintClipRect = ClipRect();
+    m_cached = true;
+}
+
 TPixelSurface TControlCanvas::Target() {
+    if (m_cached) {
+        // Drawing code may have moved the origin or clip of the canvas in between.
+        SetOrigin(m_paintOrigin);
+        SetClipRect(m_paintClipRect);
+        return m_painting;
+    }
     if (!m_control || !m_control->Showing())
         return {};
     TWinControl* top = m_control->TopLevel();

@@ -22,19 +22,31 @@ public:
     // The repainted area in window coordinates, or none outside painting.
     void SetPaintClip(const std::optional<TRect>& windowClip) { m_paintClip = windowClip; }
     // Runs `paint` with the canvas limited to `windowClip`, lifting the limit however it ends.
+    // The control keeps its place while it paints, so the target is worked out once.
     template <class F> void PaintClipped(const TRect& windowClip, F&& paint) {
-        SetPaintClip(windowClip);
+        BeginPaint(windowClip);
         try {
             paint();
         } catch (...) {
-            SetPaintClip(std::nullopt);
+            EndPaint();
             throw;
         }
-        SetPaintClip(std::nullopt);
+        EndPaint();
     }
 
 private:
     TPixelSurface Target();
+    void BeginPaint(const TRect& windowClip);
+    void EndPaint() {
+        m_cached = false;
+        SetPaintClip(std::nullopt);
+    }
+
+    // The target, origin and clip while painting.
+    TPixelSurface m_painting;
+    TPoint m_paintOrigin;
+    std::optional<TRect> m_paintClipRect;
+    bool m_cached = false;
 
     TControl* m_control = nullptr; // not owning; the control outlives its canvas
     std::optional<TRect> m_paintClip;

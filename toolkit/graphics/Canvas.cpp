@@ -65,11 +65,20 @@ void TCanvas::FillSpan(const Target& t, int y, int x0, int x1, TColor rgb) {
     if (!Visible(t, y, x0, x1))
         return;
     uint8_t* p = t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(x0 + m_origin.X) * 3;
-    uint8_t b = GetBValue(rgb), g = GetGValue(rgb), r = GetRValue(rgb);
-    for (int x = x0; x < x1; ++x, p += 3) {
-        p[0] = b;
-        p[1] = g;
-        p[2] = r;
+    const uint8_t b = GetBValue(rgb), g = GetGValue(rgb), r = GetRValue(rgb);
+    const size_t bytes = size_t(x1 - x0) * 3;
+    // A few pixels by hand, then the row doubles itself in block copies: wide fills (faces,
+    // backgrounds) run at memcpy's speed rather than three stores a pixel.
+    const size_t seed = std::min<size_t>(bytes, 48);
+    for (size_t i = 0; i < seed; i += 3) {
+        p[i] = b;
+        p[i + 1] = g;
+        p[i + 2] = r;
+    }
+    for (size_t done = seed; done < bytes;) {
+        const size_t n = std::min(done, bytes - done);
+        std::memcpy(p + done, p, n);
+        done += n;
     }
 }
 
@@ -104,8 +113,22 @@ void TCanvas::FillRect(const TRect& r) {
     if (!BeginDraw(t))
         return;
     TColor rgb = ColorToRGB(m_brush.Color());
-    for (int y = r.Top; y < r.Bottom; ++y)
-        FillSpan(t, y, r.Left, r.Right, rgb);
+    if (m_hasRegion) {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            FillSpan(t, y, r.Left, r.Right, rgb);
+        return;
+    }
+    // Without a region every row shows the same columns: fill one, copy it to the others.
+    const int y0 = std::max(r.Top, t.clip.Top - m_origin.Y);
+    const int y1 = std::min(r.Bottom, t.clip.Bottom - m_origin.Y);
+    int x0 = r.Left, x1 = r.Right;
+    if (y0 >= y1 || !Visible(t, y0, x0, x1))
+        return;
+    FillSpan(t, y0, x0, x1, rgb);
+    const std::ptrdiff_t at = std::ptrdiff_t(x0 + m_origin.X) * 3;
+    const uint8_t* first = t.surface.Row(y0 + m_origin.Y) + at;
+    for (int y = y0 + 1; y < y1; ++y)
+        std::memcpy(t.surface.Row(y + m_origin.Y) + at, first, size_t(x1 - x0) * 3);
 }
 
 void TCanvas::LineTo(int x, int y) {
@@ -115,6 +138,22 @@ void TCanvas::LineTo(int x, int y) {
     if (m_pen.Style() == psClear || !BeginDraw(t))
         return;
     TColor rgb = ColorToRGB(m_pen.Color());
+    if (from.X == x && from.Y != y && m_pen.Width() <= 1 && !m_hasRegion) {
+        // A thin vertical line (frames, bevels): one pixel a row, clipped once.
+        int x0 = x, x1 = x + 1;
+        const int top = std::max(std::min(from.Y, y + 1), t.clip.Top - m_origin.Y);
+        const int bottom = std::min(std::max(from.Y + 1, y), t.clip.Bottom - m_origin.Y);
+        if (top >= bottom || !Visible(t, top, x0, x1))
+            return;
+        const std::ptrdiff_t at = std::ptrdiff_t(x + m_origin.X) * 3;
+        for (int row = top; row < bottom; ++row) {
+            uint8_t* p = t.surface.Row(row + m_origin.Y) + at;
+            p[0] = GetBValue(rgb);
+            p[1] = GetGValue(rgb);
+            p[2] = GetRValue(rgb);
+        }
+        return;
+    }
     raster::Line(from, {x, y}, false, m_pen.Width(),
                  [&](int py, int x0, int x1) { FillSpan(t, py, x0, x1, rgb); });
 }

@@ -220,6 +220,15 @@ void Line(TPoint a, TPoint b, bool withEnd, int penWidth, const SpanSink& sink) 
         for (int j = 0; j < penWidth; ++j)
             sink(y - shift + j, x - shift, x - shift + penWidth);
     };
+    if (a.Y == b.Y && a.X != b.X) {
+        // Horizontal: the pixels from a up to b (b only withEnd) as one span per pen row, the
+        // union of what plotting them one by one gives.
+        int first = a.X < b.X ? a.X : (withEnd ? b.X : b.X + 1);
+        int last = a.X < b.X ? (withEnd ? b.X : b.X - 1) : a.X;
+        for (int j = 0; j < penWidth; ++j)
+            sink(a.Y - shift + j, first - shift, last - shift + penWidth);
+        return;
+    }
     int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
     int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
     int err = dx + dy;
