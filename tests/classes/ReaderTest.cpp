@@ -88,6 +88,26 @@ TEST(Reader, AcceptsTheResourceHeader) {
     EXPECT_EQ(form.ComponentCount(), 3);
 }
 
+TEST(Reader, SkipsMissingMethodsOnlyWhenAsked) {
+    const std::string stream = ObjectTextToBinary("object Form1: TTestForm\n"
+                                                  "object Switch1: TTestSwitch\n"
+                                                  "OnChange = Nope\nPosition = 3\nend\nend\n");
+    TTestForm form(nullptr);
+    TReader reader(stream);
+    reader.SetSkipMissingMethods(true);
+    reader.ReadRootComponent(&form);
+    ASSERT_NE(form.Switch1, nullptr);
+    EXPECT_FALSE(form.Switch1->OnChange().Assigned());
+    EXPECT_EQ(form.Switch1->Position(), 3); // the properties after it are read
+
+    // A method that exists but does not fit is still an error.
+    TTestForm other(nullptr);
+    TReader strict(ObjectTextToBinary("object Form1: TTestForm\nobject Switch1: "
+                                      "TTestSwitch\nOnChange = MouseHandler\nend\nend\n"));
+    strict.SetSkipMissingMethods(true);
+    EXPECT_THROW(strict.ReadRootComponent(&other), EReadError);
+}
+
 struct BadForm {
     const char* name;
     const char* body; // children of Form1, or a whole form when it starts with "object"

@@ -236,6 +236,8 @@ void TReader::ReadPropValue(TInstance target, const TPropInfo& prop, const std::
             PropertyError("Invalid property value: a method name expected");
         std::string name = m_in.ReadShortString();
         const TMethodInfo* method = m_root->ClassInfo().FindMethod(name);
+        if (!method && m_skipMissingMethods)
+            return;
         if (!method)
             PropertyError(FormatMessage("Method %s not found in %s", {name, m_root->ClassName()}));
         if (method->Signature != prop.Signature)

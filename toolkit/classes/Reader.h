@@ -21,6 +21,10 @@ public:
 
     void ReadRootComponent(TComponent* root);
 
+    // For programs that read forms without their code: an event naming a method that the root
+    // does not have keeps its value instead of failing the read.
+    void SetSkipMissingMethods(bool value) { m_skipMissingMethods = value; }
+
     // The root being read and the component whose children are being read.
     TComponent* Root() const { return m_root; }
     TComponent* Parent() const { return m_parent; }
@@ -73,6 +77,7 @@ private:
     const std::string* m_definedName = nullptr;
     bool m_definedFound = false;
     int m_depth = 0;
+    bool m_skipMissingMethods = false;
 };
 
 // Reads a form stream (bare or with its resource header) into `root`.
