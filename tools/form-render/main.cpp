@@ -1,0 +1,79 @@
+// form-render: draws a form description (text form or binary stream) as the toolkit shows it,
+// without a display, and saves the window's client area as a PNG.
+//
+//   form-render FILE [--output OUT.png]    OUT defaults to FILE with the extension .png
+#include "FormRender.h"
+#include "ReplaceFile.h"
+#include "sysutils/SysUtils.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: form-render FILE [--output OUT.png]\n"
+    "FILE is a text form or a binary form stream; OUT defaults to FILE with the extension .png.\n";
+
+struct UsageError {
+    std::string message;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw kt::Exception("cannot open the file");
+    std::string data(std::istreambuf_iterator<char>(in), {});
+    if (in.bad())
+        throw kt::Exception("cannot read the file");
+    return data;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string input, output;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            }
+            if (arg == "--output" || arg == "-o") {
+                if (i + 1 >= argc)
+                    throw UsageError{arg + " needs a file name"};
+                output = argv[++i];
+            } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
+                input = arg;
+            } else {
+                throw UsageError{"unknown argument \"" + arg + "\""};
+            }
+        }
+        if (input.empty())
+            throw UsageError{"a form FILE is required"};
+        if (output.empty())
+            output = std::filesystem::path(input).replace_extension(".png").string();
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "form-render: %s (see --help)\n", e.message.c_str());
+        return 2;
+    }
+    // Errors of reading and drawing name the form file; those of writing name the picture.
+    const std::string* blamed = &input;
+    try {
+        kt::TBitmap picture;
+        kt::RenderForm(kt::FormStreamOfFile(ReadFile(input)), picture);
+        blamed = &output;
+        kt::SavePngReplacing(picture, output);
+        return 0;
+    } catch (const kt::Exception& e) {
+        std::fprintf(stderr, "form-render: %s: %s\n", blamed->c_str(), e.Message().c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "form-render: %s: %s\n", blamed->c_str(), e.what());
+    }
+    return 1;
+}
