@@ -89,6 +89,10 @@ public:
     const std::string& Text() const { return m_text; }
     void SetText(const std::string& value);
 
+    // A windowed control (TWinControl); answered without a cast, as loops over many children
+    // ask it.
+    bool IsWindowed() const { return m_windowed; }
+
     TControlStyle ControlStyle() const { return m_controlStyle; }
     void SetControlStyle(TControlStyle value) { m_controlStyle = value; }
 
@@ -179,6 +183,7 @@ protected:
     int m_width = 0;
     int m_height = 0;
     TControlStyle m_controlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+    bool m_windowed = false; // set by TWinControl
 
 private:
     bool m_visible = true;

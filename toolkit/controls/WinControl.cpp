@@ -55,7 +55,9 @@ const TClassInfo& TWinControl::StaticClass() {
     return *info;
 }
 
-TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
+    m_windowed = true;
+}
 
 TWinControl::~TWinControl() {
     // Leave the parent while this is still a windowed control, so its tab list lets go too.
@@ -281,7 +283,7 @@ void TWinControl::SelectNext(TWinControl* current, bool forward, bool checkTabSt
 TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool allowWinControls) const {
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
         TControl* c = *it;
-        const bool windowed = dynamic_cast<TWinControl*>(c) != nullptr;
+        const bool windowed = c->IsWindowed();
         if ((windowed && !allowWinControls) || !c->Visible())
             continue;
         if (!allowDisabled && !c->Enabled())
@@ -305,6 +307,9 @@ void TWinControl::InvalidateRect(const TRect& rect, bool erase) {
                         std::max(m_updateRect.Right, r.Right),
                         std::max(m_updateRect.Bottom, r.Bottom)};
     m_updateErase = m_updateErase || erase;
+    // Tell the ancestors, so that a repaint walks down only to where something is pending.
+    for (TWinControl* p = m_parent; p; p = p->m_parent)
+        p->m_descendantPending = true;
     if (TWindowHost* host = Host())
         host->SchedulePaint();
 }
@@ -316,6 +321,9 @@ void TWinControl::Invalidate() {
 void TWinControl::PaintWindow(const TRect&) {}
 
 void TWinControl::PaintTree(const TRect& inherited, bool) {
+    if (inherited.IsEmpty() && m_updateRect.IsEmpty() && !m_descendantPending)
+        return;
+    m_descendantPending = false;
     if (!m_handleAllocated || !Visible())
         return;
     const TRect visible = VisibleWindowRect();
@@ -348,13 +356,13 @@ void TWinControl::PaintTree(const TRect& inherited, bool) {
         }
         PaintWindow(clip);
         for (TControl* child : m_controls)
-            if (!dynamic_cast<TWinControl*>(child) && child->Visible())
+            if (!child->IsWindowed() && child->Visible())
                 child->PaintInWindow(clip);
         host->AddPresent(clip);
     }
     for (TControl* child : std::vector<TControl*>(m_controls))
-        if (auto* win = dynamic_cast<TWinControl*>(child))
-            win->PaintTree(clip, false);
+        if (child->IsWindowed())
+            static_cast<TWinControl*>(child)->PaintTree(clip, false);
 }
 
 void TWinControl::ChangeScale(int M, int D) {

@@ -116,6 +116,7 @@ private:
     bool m_doubleBuffered = false;
     TRect m_updateRect; // client coordinates; empty when nothing is pending
     bool m_updateErase = false;
+    bool m_descendantPending = false;    // a control inside has a pending update
     std::unique_ptr<TWindowHost> m_host; // only for a top-level control with a window
 };
 
