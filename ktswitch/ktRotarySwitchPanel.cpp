@@ -173,13 +173,7 @@ std::string TktRotarySwitchPanel::ZeroSetting(int n) {
 }
 
 int TktRotarySwitchPanel::HexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
+    return std::max(HexDigitToInt(c), 0);
 }
 
 // Life cycle

@@ -16,13 +16,7 @@ bool Digit(char c) {
     return c >= '0' && c <= '9';
 }
 int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return HexDigitToInt(c);
 }
 } // namespace
 

@@ -4,7 +4,9 @@
 
 namespace kt {
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+    return std::to_string(value);
+}
 
 std::string IntToHex(int64_t value, int digits) {
     char buf[32];
@@ -22,6 +24,16 @@ int MulDiv(int value, int numerator, int denominator) {
     int64_t magnitude = (product < 0 ? -product : product) + half;
     int64_t quotient = magnitude / (denominator < 0 ? -int64_t(denominator) : denominator);
     return static_cast<int>(negative ? -quotient : quotient);
+}
+
+int HexDigitToInt(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
 }
 
 } // namespace kt

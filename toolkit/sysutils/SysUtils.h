@@ -34,6 +34,8 @@ public:
 std::string IntToStr(int64_t value);
 // Upper-case hexadecimal, padded with zeros to at least `digits` characters.
 std::string IntToHex(int64_t value, int digits);
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+int HexDigitToInt(char c);
 // value * numerator / denominator with a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0, as the platform function answers.
 int MulDiv(int value, int numerator, int denominator);
