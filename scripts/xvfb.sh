@@ -11,7 +11,8 @@ xvfb_start() {
     local numfile
     numfile=$(mktemp)
     # -displayfd: Xvfb picks a free display number itself and writes it once it is ready.
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+    # -noreset: a program that starts after another one left need not wait for a reset.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
     xvfb_pid=$!
     local i
     for i in $(seq 100); do
