@@ -5,6 +5,7 @@
 #include "classes/ClassBuilder.h"
 #include "classes/Classes.h"
 #include "forms/Application.h"
+#include "controls/WindowHost.h"
 #include "forms/Form.h"
 #include "ktswitch/ktRotarySwitch.h"
 #include "platform/headless/HeadlessPlatform.h"
