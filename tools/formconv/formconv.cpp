@@ -4,30 +4,57 @@
 //   formconv FILE [-o OUT] [--header]   text -> binary ("TPF0"; --header adds the resource
 //                                       header), binary -> text; to OUT or standard output
 //   formconv --check FILE               reads the file and reports what it holds
+//
+// FILE may be at most kMaxFormBytes long; OUT is written beside and renamed into place (see
+// ReplaceFile.h). Exit codes: 0 done, 1 the file could not be read, converted or written
+// (one line on standard error), 2 bad arguments.
+#include "ReadFile.h"
+#include "ReplaceFile.h"
 #include "classes/Exceptions.h"
 #include "classes/FormConvert.h"
 #include "classes/FormStream.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <sstream>
 #include <string>
 
 namespace {
 
+// The largest form file read: far above any real form (the largest seen is about 3 MB), low
+// enough that /dev/zero or an endless pipe is refused long before memory runs out.
+constexpr size_t kMaxFormBytes = size_t(64) << 20;
+
 int Usage() {
-    std::cerr << "usage: formconv FILE [-o OUT] [--header]\n"
-                 "       formconv --check FILE\n";
+    std::fputs("usage: formconv FILE [-o OUT] [--header]\n"
+               "       formconv --check FILE\n",
+               stderr);
     return 2;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw kt::Exception("cannot open " + path);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+// A failure to write, named after what was written.
+struct WriteError {
+    std::string message;
+};
+
+[[noreturn]] void StandardOutputFailed(int error) {
+    throw WriteError{std::string("standard output: cannot write: ") + std::strerror(error)};
+}
+
+void WriteStandardOutput(const std::string& bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
+        StandardOutputFailed(errno);
+}
+
+// What is still buffered goes out now, so that a failure (a full disk) is still reported.
+void FinishStandardOutput() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        StandardOutputFailed(errno);
+    if (std::fclose(stdout) != 0)
+        StandardOutputFailed(errno);
 }
 
 int CountComponents(const std::string& text) {
@@ -66,7 +93,7 @@ int main(int argc, char** argv) {
     if (input.empty())
         return Usage();
     try {
-        std::string data = ReadFile(input);
+        std::string data = kt::ReadFileLimited(input, kMaxFormBytes);
         kt::TFormFormat format = kt::DetectFormFormat(data);
         if (format == kt::TFormFormat::Unknown)
             throw kt::Exception("not a form file (neither TPF0, a resource header nor text)");
@@ -84,23 +111,33 @@ int main(int argc, char** argv) {
         }
         if (check) {
             std::string stream(kt::FormStreamOf(format == kt::TFormFormat::Binary ? data : result));
-            std::cout << input << ": " << (format == kt::TFormFormat::Binary ? "binary" : "text")
-                      << " form, root " << kt::RootClassName(stream) << ", "
-                      << CountComponents(text) << " components, " << stream.size()
-                      << " stream bytes: OK\n";
+            std::ostringstream report;
+            report << input << ": " << (format == kt::TFormFormat::Binary ? "binary" : "text")
+                   << " form, root " << kt::RootClassName(stream) << ", " << CountComponents(text)
+                   << " components, " << stream.size() << " stream bytes: OK\n";
+            WriteStandardOutput(report.str());
+            FinishStandardOutput();
             return 0;
         }
         if (output.empty()) {
-            std::cout.write(result.data(), std::streamsize(result.size()));
+            WriteStandardOutput(result);
+            FinishStandardOutput();
         } else {
-            std::ofstream out(output, std::ios::binary);
-            out.write(result.data(), std::streamsize(result.size()));
-            if (!out)
-                throw kt::Exception("cannot write " + output);
+            try {
+                kt::WriteFileReplacing(output, result);
+            } catch (const kt::Exception& e) {
+                throw WriteError{output + ": " + e.Message()};
+            }
         }
         return 0;
+    } catch (const WriteError& e) {
+        std::fprintf(stderr, "formconv: %s\n", e.message.c_str());
     } catch (const kt::Exception& e) {
-        std::cerr << "formconv: " << input << ": " << e.Message() << "\n";
-        return 1;
+        std::fprintf(stderr, "formconv: %s: %s\n", input.c_str(), e.Message().c_str());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "formconv: %s: not enough memory\n", input.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "formconv: %s: %s\n", input.c_str(), e.what());
     }
+    return 1;
 }

@@ -1,10 +1,16 @@
 // switch-render: writes pictures of rotary switches as PNG files.
+//
+// The picture is written beside the output and renamed into place (see ReplaceFile.h). Exit
+// codes: 0 done, 1 the picture could not be drawn or written (one line on standard error),
+// 2 bad arguments.
+#include "ReplaceFile.h"
 #include "SwitchPictures.h"
 #include "sysutils/SysUtils.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace {
@@ -104,15 +110,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "switch-render: %s (see --help)\n", e.message.c_str());
         return 2;
     }
+    kt::TBitmap picture;
     try {
-        kt::TBitmap picture;
         if (gallery)
             kt::RenderGallery(picture);
         else
             kt::RenderSwitchPicture(request, picture);
-        picture.SaveToFile(output);
+    } catch (const kt::EOutOfResources&) {
+        // The painter's message names its own pictures (the dial strip is ten or sixteen
+        // switches wide); the user asked for one switch.
+        std::fprintf(stderr,
+                     "switch-render: a switch of %d x %d pixels is too large to draw (a picture "
+                     "holds at most %lld bytes)\n",
+                     request.Width, request.Height, (long long)kt::TBitmap::MaxBytes);
+        return 1;
     } catch (const kt::Exception& e) {
         std::fprintf(stderr, "switch-render: %s\n", e.Message().c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "switch-render: not enough memory to draw the picture\n");
+        return 1;
+    }
+    try {
+        kt::SavePngReplacing(picture, output);
+    } catch (const kt::Exception& e) {
+        std::fprintf(stderr, "switch-render: %s: %s\n", output.c_str(), e.Message().c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "switch-render: %s: not enough memory to write the picture\n",
+                     output.c_str());
         return 1;
     }
     return 0;
