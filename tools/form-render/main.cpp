@@ -3,14 +3,13 @@
 //
 //   form-render FILE [--output OUT.png]    OUT defaults to FILE with the extension .png
 #include "FormRender.h"
+#include "ReadFile.h"
 #include "ReplaceFile.h"
 #include "sysutils/SysUtils.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -23,15 +22,8 @@ struct UsageError {
     std::string message;
 };
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw kt::Exception("cannot open the file");
-    std::string data(std::istreambuf_iterator<char>(in), {});
-    if (in.bad())
-        throw kt::Exception("cannot read the file");
-    return data;
-}
+// As formconv: far above any real form, and an endless device or pipe is refused.
+constexpr size_t kMaxInput = size_t(64) << 20;
 
 } // namespace
 
@@ -66,7 +58,7 @@ int main(int argc, char** argv) {
     const std::string* blamed = &input;
     try {
         kt::TBitmap picture;
-        kt::RenderForm(kt::FormStreamOfFile(ReadFile(input)), picture);
+        kt::RenderForm(kt::FormStreamOfFile(kt::ReadFileLimited(input, kMaxInput)), picture);
         blamed = &output;
         kt::SavePngReplacing(picture, output);
         return 0;
