@@ -286,34 +286,4 @@ void UnregisterFontFile(const std::string& family) {
     ++sys.generation;
 }
 
-std::u32string DecodeUtf8(const std::string& text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        auto b = static_cast<unsigned char>(text[i]);
-        int extra = b >= 0xF0 && b < 0xF8 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        if (b >= 0xF8)
-            extra = 0;
-        char32_t cp = extra == 0 ? b : char32_t(b & (0x3F >> extra));
-        bool ok = true;
-        for (int k = 1; ok && k <= extra; ++k) {
-            if (i + size_t(k) >= text.size()) {
-                ok = false;
-                break;
-            }
-            auto c = static_cast<unsigned char>(text[i + size_t(k)]);
-            if ((c & 0xC0) != 0x80)
-                ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (extra > 0 && !ok) {
-            out.push_back(b);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += size_t(extra) + 1;
-    }
-    return out;
-}
-
 } // namespace kt

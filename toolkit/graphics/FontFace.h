@@ -12,6 +12,7 @@
 // "Times New Roman" to Liberation Serif, "Courier New" to Liberation Mono; other names go to
 // fontconfig as they are.
 #include "graphics/Font.h"
+#include "graphics/Utf8.h"
 
 #include <cstdint>
 #include <memory>
@@ -101,8 +102,5 @@ private:
 // faces opened for that family before are dropped. Unregister restores fontconfig's answer.
 void RegisterFontFile(const std::string& family, const std::string& path);
 void UnregisterFontFile(const std::string& family);
-
-// Characters of UTF-8 text (malformed bytes taken one by one as Latin-1).
-std::u32string DecodeUtf8(const std::string& text);
 
 } // namespace kt

@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/X11Clipboard.h"
 #include "platform/sdl/X11ConnectionGuard.h"
 
 #include <SDL.h>
@@ -80,6 +81,7 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
+    m_clipboard.reset();
     for (SDL_Cursor* c : m_cursors)
         if (c)
             SDL_FreeCursor(c);
@@ -300,7 +302,15 @@ void SdlPlatform::SetCursor(CursorShape shape) {
         SDL_SetCursor(m_cursors[index]);
 }
 
+X11Clipboard* SdlPlatform::Clipboard() {
+    if (!m_clipboard && !m_windows.empty())
+        m_clipboard = X11Clipboard::Open(WindowOf(m_windows.front()));
+    return m_clipboard.get();
+}
+
 std::string SdlPlatform::ClipboardText() {
+    if (X11Clipboard* clipboard = Clipboard())
+        return clipboard->Text();
     char* text = SDL_GetClipboardText();
     std::string result = text ? text : "";
     SDL_free(text);
@@ -308,7 +318,10 @@ std::string SdlPlatform::ClipboardText() {
 }
 
 void SdlPlatform::SetClipboardText(const std::string& text) {
-    SDL_SetClipboardText(text.c_str());
+    if (X11Clipboard* clipboard = Clipboard())
+        clipboard->SetText(text);
+    else
+        SDL_SetClipboardText(text.c_str());
 }
 
 void SdlPlatform::ShowMessage(WindowId owner, const std::string& title, const std::string& text) {

@@ -12,6 +12,8 @@ union SDL_Event;
 
 namespace kt {
 
+class X11Clipboard;
+
 class SdlPlatform : public Platform {
 public:
     // Initialises SDL's video; raises ENoDisplay when there is no display to open.
@@ -42,12 +44,15 @@ private:
     // Turns an SDL event into ours; false for events the layers above do not need.
     bool Translate(const SDL_Event& from, PlatformEvent& to) const;
     void NoteInput(const PlatformEvent& event);
+    // Null where SDL's own clipboard serves (no window yet, or not X11).
+    X11Clipboard* Clipboard();
 
     uint32_t m_wakeEvent = 0;
     std::array<SDL_Cursor*, 7> m_cursors{}; // made on first use, freed with the platform
     CursorShape m_cursor = CursorShape::Arrow;
     std::vector<WindowId> m_windows; // in order of creation
     PresentTrace m_trace;            // KT_TRACE=1: start-up and input-to-screen times on stderr
+    std::unique_ptr<X11Clipboard> m_clipboard; // made on first use, freed before SDL_Quit
 };
 
 // The virtual-key code of an SDL key code, or 0 for keys the toolkit does not know.

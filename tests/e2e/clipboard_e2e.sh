@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# SwitchDemo's edit box and another X client's clipboard (xclip), under a private Xvfb: each text
+# goes in with Ctrl+V and comes back out with Ctrl+C, and must arrive byte for byte both times;
+# then the demo pastes its own clipboard. Large texts cross in pieces (ICCCM's INCR): xclip sends
+# that way from 1 MiB on, the demo above the server's largest request (256 KiB on Xvfb). Last, an
+# owner that never answers: the paste gives up, and the keys typed meanwhile still arrive.
+#   clipboard_e2e.sh BIN
+set -euo pipefail
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+demo="$bin/SwitchDemo"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# name and size in bytes; every text is one line, as the edit box keeps only the first
+cases=(
+    "small 1"
+    "one-request-in-pieces-back 600000"
+    "1MiB 1048576"
+    "3MiB 3145728"
+)
+
+# shellcheck source=../../scripts/xvfb.sh
+. "$here/../../scripts/xvfb.sh"
+work=$(mktemp -d)
+demo_pid=""
+sender_pid=""
+cleanup() {
+    [ -n "$sender_pid" ] && kill "$sender_pid" 2>/dev/null
+    [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
+    xvfb_stop
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# make_text BYTES: at least BYTES of numbered records with two- and three-byte UTF-8 characters,
+# so that a lost, doubled or misplaced piece shows.
+make_text() {
+    LC_ALL=C awk -v n="$1" 'BEGIN {
+        do { r = sprintf("%07d grüße €; ", i++); printf "%s", r; t += length(r) } while (t < n)
+    }'
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_until() {
+    local tries=$(($1 * 10))
+    shift
+    for ((; tries > 0; tries--)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# xclip -o waits as long as the owner does not answer.
+clipboard_is() { timeout 5 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"; }
+
+read -r _ ex ey ew eh < <("$bin/demo-pixels" layout | grep '^edit ')
+
+xvfb_start
+"$demo" >"$work/demo.log" 2>&1 &
+demo_pid=$!
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1) ||
+    fail "no window; demo said: $(cat "$work/demo.log")"
+xdotool mousemove --window "$win" $((ex + ew / 2)) $((ey + eh / 2)) click 1
+
+for c in "${cases[@]}"; do
+    read -r name size <<<"$c"
+    text="$work/$name.txt"
+    make_text "$size" >"$text"
+    bytes=$(stat -c %s "$text")
+    # Two requests and xclip ends: the check below that it owns the clipboard, then the paste.
+    xclip -selection clipboard -loops 2 -quiet -i "$text" >/dev/null 2>&1 &
+    sender_pid=$!
+    wait_until 5 clipboard_is "$text" || fail "$name: xclip did not take the clipboard"
+    start=$(date +%s%N)
+    # The keys after the paste arrive while it runs and must not be lost.
+    xdotool key ctrl+a ctrl+v ctrl+a ctrl+c
+    wait_until 20 eval '! kill -0 "$sender_pid" 2>/dev/null' ||
+        fail "$name: the demo did not take all $bytes bytes from xclip"
+    sender_pid=""
+    if ! wait_until 20 clipboard_is "$text"; then
+        back=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | wc -c)
+        fail "$name: $bytes bytes pasted, $back came back"
+    fi
+    echo "ok: $name, $bytes bytes in and out in $((($(date +%s%N) - start) / 1000000)) ms"
+    # Pasted after itself from the demo's own clipboard, the text comes back twice.
+    cat "$text" "$text" >"$work/twice.txt"
+    xdotool key End ctrl+v ctrl+a ctrl+c
+    wait_until 20 clipboard_is "$work/twice.txt" ||
+        fail "$name: pasting its own clipboard gave $(timeout 5 xclip -o -selection clipboard | wc -c) bytes"
+    echo "ok: $name, pasted from the demo's own clipboard"
+done
+
+printf 'never sent' >"$work/stalled.txt"
+xclip -selection clipboard -loops 2 -quiet -i "$work/stalled.txt" >/dev/null 2>&1 &
+sender_pid=$!
+wait_until 5 clipboard_is "$work/stalled.txt" || fail "stalled owner: xclip did not take the clipboard"
+kill -STOP "$sender_pid"
+xdotool key ctrl+a ctrl+v z ctrl+a ctrl+c
+printf z >"$work/z.txt"
+wait_until 10 clipboard_is "$work/z.txt" ||
+    fail "stalled owner: the keys after the paste did not arrive"
+kill -KILL "$sender_pid"
+wait "$sender_pid" 2>/dev/null || true
+sender_pid=""
+echo "ok: a paste from an owner that never answers gave up, and the keys after it arrived"
+kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended; it said: $(cat "$work/demo.log")"
