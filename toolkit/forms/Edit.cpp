@@ -2,6 +2,7 @@
 
 #include "classes/ClassBuilder.h"
 #include "controls/WindowHost.h"
+#include "graphics/Utf8.h"
 
 #include <algorithm>
 
@@ -9,38 +10,36 @@ namespace kt {
 
 namespace {
 
-bool IsContinuation(char c) {
-    return (uint8_t(c) & 0xC0) == 0x80;
-}
-
 int NextChar(const std::string& s, int pos) {
     if (pos >= int(s.size()))
         return int(s.size());
-    ++pos;
-    while (pos < int(s.size()) && IsContinuation(s[size_t(pos)]))
-        ++pos;
-    return pos;
+    size_t next = size_t(pos);
+    NextUtf8Char(s, next);
+    return int(next);
 }
 
 int PrevChar(const std::string& s, int pos) {
-    if (pos <= 0)
-        return 0;
-    --pos;
-    while (pos > 0 && IsContinuation(s[size_t(pos)]))
-        --pos;
-    return pos;
-}
-
-int CharCount(const std::string& s) {
-    return int(std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(c); }));
+    return pos <= 0 ? 0 : int(Utf8CharStart(s, size_t(pos - 1)));
 }
 
 // The first `count` characters of `s`.
 std::string Truncate(const std::string& s, int count) {
-    int pos = 0;
-    for (int i = 0; i < count && pos < int(s.size()); ++i)
-        pos = NextChar(s, pos);
-    return s.substr(0, size_t(pos));
+    size_t pos = 0;
+    for (int i = 0; i < count && pos < s.size(); ++i)
+        NextUtf8Char(s, pos);
+    return s.substr(0, pos);
+}
+
+// Pixel coordinates near the box are exact; those far outside only need to stay outside.
+int ToPixel(int64_t x) {
+    constexpr int64_t far = 1 << 24;
+    return int(std::clamp(x, -far, far));
+}
+
+// How far a glyph may ink beyond its advance, generously: characters that far outside the box
+// are drawn too, so the box shows exactly what drawing the whole text would.
+int64_t InkMargin(const TFontFace* face) {
+    return face ? 2 * int64_t(std::max(face->MaxCharWidth(), face->Ascent() + face->Descent())) : 0;
 }
 
 } // namespace
@@ -103,9 +102,10 @@ void TEdit::SetReadOnly(bool value) {
 }
 
 void TEdit::Select(int anchor, int caret) {
-    const int size = int(Text().size());
-    m_anchor = std::clamp(anchor, 0, size);
-    m_caret = std::clamp(caret, 0, size);
+    const std::string& text = Text();
+    const int size = int(text.size());
+    m_anchor = int(Utf8CharStart(text, size_t(std::clamp(anchor, 0, size))));
+    m_caret = int(Utf8CharStart(text, size_t(std::clamp(caret, 0, size))));
     m_selStart = std::min(m_anchor, m_caret);
     m_selEnd = std::max(m_anchor, m_caret);
     ScrollToCaret();
@@ -163,27 +163,37 @@ void TEdit::ReplaceSelection(const std::string& text) {
         return;
     std::string insert = text;
     if (m_maxLength > 0) {
-        const int room =
-            m_maxLength - CharCount(Text()) +
-            CharCount(Text().substr(size_t(m_selStart), size_t(m_selEnd - m_selStart)));
-        insert = Truncate(insert, std::max(0, room));
+        const TTextAdvances& advances = Advances();
+        const std::string& current = Text();
+        const size_t selected = advances.CharactersBefore(current, size_t(m_selEnd)) -
+                                advances.CharactersBefore(current, size_t(m_selStart));
+        const int64_t room = int64_t(m_maxLength) - int64_t(advances.Characters() - selected);
+        insert = Truncate(insert, int(std::clamp<int64_t>(room, 0, m_maxLength)));
     }
     if (insert.empty() && m_selEnd == m_selStart)
         return;
-    std::string next = Text();
-    next.replace(size_t(m_selStart), size_t(m_selEnd - m_selStart), insert);
+    // Built in one piece: a megabyte copied once per keystroke, not twice.
+    const std::string& current = Text();
+    std::string next;
+    next.reserve(current.size() - size_t(m_selEnd - m_selStart) + insert.size());
+    next.append(current, 0, size_t(m_selStart)).append(insert).append(current, size_t(m_selEnd));
     const int caret = m_selStart + int(insert.size());
-    SetTextKeepingSelection(next);
+    SetTextKeepingSelection(next, size_t(m_selStart));
     Select(caret, caret);
 }
 
-void TEdit::SetTextKeepingSelection(const std::string& text) {
+void TEdit::SetTextKeepingSelection(const std::string& text, size_t changedFrom) {
     m_settingText = true;
+    m_changedFrom = changedFrom;
     SetText(text);
     m_settingText = false;
 }
 
 void TEdit::TextChanged() {
+    // Only the first change is the edit box's own; one made by an OnChange handler may be
+    // anywhere.
+    m_measureFrom = std::min(m_measureFrom, m_settingText ? m_changedFrom : 0);
+    m_changedFrom = 0;
     if (!m_settingText) {
         // Text written from outside: the caret goes to the start.
         m_anchor = m_caret = m_selStart = m_selEnd = 0;
@@ -193,35 +203,33 @@ void TEdit::TextChanged() {
     OnChange(this);
 }
 
-int TEdit::TextX(int position) {
-    Canvas().Font().Assign(Font());
-    return Canvas().TextWidth(Text().substr(0, size_t(position)));
+const TTextAdvances& TEdit::Advances() {
+    TCanvas& c = Canvas();
+    c.Font().Assign(Font());
+    TFontFace* face = c.FontFace();
+    if (!m_advances.MeasuredIn(face))
+        m_advances.Measure(face, Text());
+    else if (m_measureFrom != std::string::npos)
+        m_advances.Remeasure(Text(), m_measureFrom);
+    m_measureFrom = std::string::npos;
+    return m_advances;
 }
 
 int TEdit::PositionAt(int x) {
-    const int textX = x - BorderWidth - 1 + m_scroll;
-    int pos = 0, prevWidth = 0;
-    while (pos < int(Text().size())) {
-        int next = NextChar(Text(), pos);
-        int width = TextX(next);
-        if (textX < (prevWidth + width + 1) / 2)
-            return pos;
-        pos = next;
-        prevWidth = width;
-    }
-    return pos;
+    return int(Advances().Nearest(Text(), int64_t(x) - BorderWidth - 1 + m_scroll));
 }
 
 void TEdit::ScrollToCaret() {
-    const int inner = std::max(1, Width() - 2 * BorderWidth - 2);
-    const int caretX = TextX(m_caret);
+    const TTextAdvances& advances = Advances();
+    const int64_t inner = std::max(1, Width() - 2 * BorderWidth - 2);
+    const int64_t caretX = advances.X(Text(), size_t(m_caret));
     if (caretX - m_scroll > inner - 1)
         m_scroll = caretX - inner + 1;
     if (caretX < m_scroll)
         m_scroll = caretX;
-    const int full = TextX(int(Text().size()));
+    const int64_t full = advances.Width();
     if (full - m_scroll < inner - 1)
-        m_scroll = std::max(0, full - inner + 1);
+        m_scroll = std::max<int64_t>(0, full - inner + 1);
 }
 
 void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
@@ -362,28 +370,37 @@ void TEdit::Dispatch(TMessage& message) {
 void TEdit::Paint() {
     TCanvas& c = Canvas();
     const int w = Width(), h = Height();
-    c.Font().Assign(Font());
+    const TTextAdvances& advances = Advances();
     c.Brush().SetColor(Enabled() ? Color() : clBtnFace);
     c.FillRect(ClientRect());
     const int textH = c.TextHeight("0");
-    const int x0 = BorderWidth + 1 - m_scroll;
+    const int64_t x0 = BorderWidth + 1 - m_scroll;
     const int y0 = std::max(BorderWidth, (h - textH) / 2);
     const std::string& text = Text();
+    auto penX = [&](size_t pos) { return ToPixel(x0 + advances.X(text, pos)); };
+    // Only the characters that can ink the box are drawn, however long the text.
+    const int64_t margin = InkMargin(c.FontFace());
+    const size_t first = advances.CharAt(text, -x0 - margin);
+    size_t last = advances.CharAt(text, w - x0 + margin);
+    if (last < text.size())
+        NextUtf8Char(text, last);
     if (!Enabled())
         c.Font().SetColor(clGrayText);
     c.Brush().SetStyle(bsClear);
-    c.TextOut(x0, y0, text);
+    c.TextOut(penX(first), y0, text.substr(first, last - first));
     const bool focused = Focused();
     if (focused && m_selEnd > m_selStart) {
-        const int sx = x0 + TextX(m_selStart), ex = x0 + TextX(m_selEnd);
         c.Brush().SetColor(clHighlight);
-        c.FillRect({sx, y0, ex, y0 + textH});
+        c.FillRect({penX(size_t(m_selStart)), y0, penX(size_t(m_selEnd)), y0 + textH});
         c.Font().SetColor(clHighlightText);
         c.Brush().SetStyle(bsClear);
-        c.TextOut(sx, y0, SelText());
+        const size_t from = std::max(size_t(m_selStart), first);
+        const size_t to = std::min(size_t(m_selEnd), last);
+        if (from < to)
+            c.TextOut(penX(from), y0, text.substr(from, to - from));
     }
     if (focused) {
-        const int cx = x0 + TextX(m_caret);
+        const int cx = penX(size_t(m_caret));
         c.Brush().SetColor(clWindowText);
         c.FillRect({cx, y0, cx + 1, y0 + textH});
     }

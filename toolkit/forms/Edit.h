@@ -12,9 +12,12 @@
 // | drag                  | selection from the press to the pointer                    |
 // | double click          | select all                                                 |
 //
-// Positions are byte offsets into the UTF-8 text, always on character boundaries. The text
-// scrolls so the caret stays inside the box.
+// Positions are byte offsets into the UTF-8 text, always on character boundaries (characters as
+// the text renderer draws them, see graphics/Utf8.h). The text scrolls so the caret stays
+// inside the box. Clicks, caret moves and painting cost the same for a megabyte of text as for
+// a word; an edit copies the text once.
 #include "controls/CustomControl.h"
+#include "graphics/TextAdvances.h"
 
 namespace kt {
 
@@ -45,7 +48,7 @@ public:
     void CutToClipboard();
     void PasteFromClipboard();
     // Pixels of text scrolled out on the left.
-    int ScrollOffset() const { return m_scroll; }
+    int64_t ScrollOffset() const { return m_scroll; }
 
     void Dispatch(TMessage& message) override;
 
@@ -66,10 +69,12 @@ private:
     // Selection as anchor and caret; m_selStart/m_selEnd are their ordered form.
     void Select(int anchor, int caret);
     int PositionAt(int x);
-    int TextX(int position);
+    // The pen positions along the text in the current font, measured again where needed.
+    const TTextAdvances& Advances();
     void ScrollToCaret();
     void ReplaceSelection(const std::string& text);
-    void SetTextKeepingSelection(const std::string& text);
+    // Sets a text that differs from the current one only from byte `changedFrom` on.
+    void SetTextKeepingSelection(const std::string& text, size_t changedFrom);
 
     int m_maxLength = 0;
     bool m_readOnly = false;
@@ -78,8 +83,12 @@ private:
     int m_caret = 0;
     int m_selStart = 0;
     int m_selEnd = 0;
-    int m_scroll = 0;
+    int64_t m_scroll = 0;
     bool m_settingText = false;
+    size_t m_changedFrom = 0;
+    TTextAdvances m_advances;
+    // Where the text is to be measured again from; npos when the measures are current.
+    size_t m_measureFrom = 0;
 };
 
 } // namespace kt
