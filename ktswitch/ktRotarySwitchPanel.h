@@ -118,6 +118,10 @@ private:
     // Setting rewritten from the positions of the switches, in uppercase digits.
     void RewriteSetting();
     int IndexOfSwitch(const TObject* sender);
+    // Places far off any screen, yet with room to add a control's size without overflowing:
+    // margins and spacing from a stream may be anything.
+    static constexpr int64_t kFarthest = int64_t(1) << 30;
+    static int Place(int64_t v);
     void FitSettingToCount();
 
     std::unique_ptr<TktRotarySwitchPanelLabels> m_labels;

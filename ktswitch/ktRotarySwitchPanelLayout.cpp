@@ -5,16 +5,11 @@
 #include "sysutils/SysUtils.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 
 namespace kt {
 
 namespace {
-
-int ToInt(int64_t v) {
-    return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
-}
 
 // Arranging clears its flag however it ends.
 struct TArranging {
@@ -24,6 +19,10 @@ struct TArranging {
 };
 
 } // namespace
+
+int TktRotarySwitchPanel::Place(int64_t v) {
+    return int(std::clamp<int64_t>(v, -kFarthest, kFarthest));
+}
 
 void TktRotarySwitchPanel::ArrangeSwitches() {
     if (!HandleAllocated() || Loading() || !Parent())
@@ -71,16 +70,16 @@ void TktRotarySwitchPanel::ArrangeSwitches() {
             right = (W0 + S) * N + left - S;
             width = T + right + I + O;
         }
-        m_switchesTop = ToInt(top);
-        m_switchesBottom = ToInt(bottom);
-        m_switchesLeft = ToInt(left);
-        m_switchesRight = ToInt(right);
+        m_switchesTop = Place(top);
+        m_switchesBottom = Place(bottom);
+        m_switchesLeft = Place(left);
+        m_switchesRight = Place(right);
         SetHeight(int(std::clamp<int64_t>(height, 0, MaxExtent())));
         SetWidth(int(std::clamp<int64_t>(width, 0, MaxExtent())));
     }
     for (int i = 0; i < count; ++i) {
         TktRotarySwitch* sw = Switch(i);
-        sw->SetBounds(ToInt((sw->Width() + S) * i + left), m_switchesTop, sw->Width(),
+        sw->SetBounds(Place((sw->Width() + S) * i + left), m_switchesTop, sw->Width(),
                       sw->Height());
     }
     Invalidate();

@@ -23,8 +23,9 @@ void TktRotarySwitchPanel::Paint() {
 void TktRotarySwitchPanel::DrawNumbers() {
     if (!m_labels->NumbersVisible())
         return;
-    const int y =
-        m_labels->NumbersPosition() == npTop ? m_outerMargin : m_switchesBottom + m_innerMargin;
+    const int y = m_labels->NumbersPosition() == npTop
+                      ? m_outerMargin
+                      : Place(int64_t(m_switchesBottom) + m_innerMargin);
     // The frame was just drawn, so the clip is the area being painted (window coordinates).
     const std::optional<TRect>& clip = Canvas().ClipRect();
     const TPoint origin = Canvas().Origin();
@@ -38,7 +39,7 @@ void TktRotarySwitchPanel::DrawNumbers() {
             continue;
         const std::string text = IntToStr(i + 1);
         const int64_t t = Canvas().TextWidth(text);
-        Canvas().TextOut(int((w - t) / 2 + cellLeft), y, text);
+        Canvas().TextOut(Place((w - t) / 2 + cellLeft), y, text);
     }
 }
 
@@ -46,9 +47,9 @@ void TktRotarySwitchPanel::DrawSwitchLabel() {
     if (!m_labels->LabelVisible())
         return;
     const std::string& caption = m_labels->SwitchLabel();
-    const int h = Canvas().TextHeight(caption);
-    int x = m_outerMargin;
-    int y = m_switchesTop;
+    const int64_t h = Canvas().TextHeight(caption);
+    int64_t x = m_outerMargin;
+    int64_t y = m_switchesTop;
     switch (m_labels->LabelPosition()) {
     case lpLeftTop:
         break;
@@ -56,14 +57,14 @@ void TktRotarySwitchPanel::DrawSwitchLabel() {
         y = m_switchesBottom - h;
         break;
     case lpRightTop:
-        x = m_switchesRight + m_innerMargin;
+        x = int64_t(m_switchesRight) + m_innerMargin;
         break;
     case lpRightBottom:
-        x = m_switchesRight + m_innerMargin;
+        x = int64_t(m_switchesRight) + m_innerMargin;
         y = m_switchesBottom - h;
         break;
     }
-    Canvas().TextOut(x, y, caption);
+    Canvas().TextOut(Place(x), Place(y), caption);
 }
 
 void TktRotarySwitchPanel::PaintSwitch(TObject* sender) {

@@ -102,8 +102,10 @@ TEST(Reader, SkipsMissingMethodsOnlyWhenAsked) {
 
     // A method that exists but does not fit is still an error.
     TTestForm other(nullptr);
-    TReader strict(ObjectTextToBinary("object Form1: TTestForm\nobject Switch1: "
-                                      "TTestSwitch\nOnChange = MouseHandler\nend\nend\n"));
+    const std::string wrongKind =
+        ObjectTextToBinary("object Form1: TTestForm\nobject Switch1: TTestSwitch\nOnChange = "
+                           "MouseHandler\nend\nend\n");
+    TReader strict(wrongKind); // the reader keeps a view of the bytes
     strict.SetSkipMissingMethods(true);
     EXPECT_THROW(strict.ReadRootComponent(&other), EReadError);
 }
