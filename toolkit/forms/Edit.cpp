@@ -153,7 +153,9 @@ void TEdit::PasteFromClipboard() {
     if (TWindowHost* host = Host()) {
         std::string text = host->GetPlatform().ClipboardText();
         // One line: a pasted line break ends the text.
-        text = text.substr(0, text.find_first_of("\r\n"));
+        text.erase(
+            std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+            text.end());
         ReplaceSelection(text);
     }
 }

@@ -28,13 +28,24 @@ int TTextAdvances::Advance(char32_t ch) const {
 }
 
 void TTextAdvances::MeasureFrom(std::string_view text, Stop stop) {
+    // Pasted megabytes are mostly ASCII: its advances are looked up once each.
+    int ascii[128];
+    std::fill(std::begin(ascii), std::end(ascii), -1);
     Stop last = stop;
     while (stop.Byte < text.size()) {
         if (stop.Byte - last.Byte >= kStride) {
             m_stops.push_back(stop);
             last = stop;
         }
-        stop.X += Advance(NextUtf8Char(text, stop.Byte));
+        const auto b = static_cast<unsigned char>(text[stop.Byte]);
+        if (b < 128) {
+            if (ascii[b] < 0)
+                ascii[b] = Advance(b);
+            stop.X += ascii[b];
+            ++stop.Byte;
+        } else {
+            stop.X += Advance(NextUtf8Char(text, stop.Byte));
+        }
         ++stop.Characters;
     }
     m_width = stop.X;
