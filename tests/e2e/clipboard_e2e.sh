@@ -2,7 +2,7 @@
 # SwitchDemo's edit box and another X client's clipboard (xclip), under a private Xvfb: each text
 # goes in with Ctrl+V and comes back out with Ctrl+C, and must arrive byte for byte both times;
 # then the demo pastes its own clipboard. Large texts cross in pieces (ICCCM's INCR): xclip sends
-# that way from 1 MiB on, the demo above the server's largest request (256 KiB on Xvfb). Last, an
+# that way from 1 MiB on, the demo above the server's largest request (256 KiB on Xvfb). First, an
 # owner that never answers: the paste gives up, and the keys typed meanwhile still arrive.
 #   clipboard_e2e.sh BIN
 set -euo pipefail
@@ -57,6 +57,7 @@ wait_until() {
 
 # xclip -o waits as long as the owner does not answer.
 clipboard_is() { timeout 5 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1"; }
+clipboard_bytes() { { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; } | wc -c; }
 
 read -r _ ex ey ew eh < <("$bin/demo-pixels" layout | grep '^edit ')
 
@@ -66,6 +67,22 @@ demo_pid=$!
 win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1) ||
     fail "no window; demo said: $(cat "$work/demo.log")"
 xdotool mousemove --window "$win" $((ex + ew / 2)) $((ey + eh / 2)) click 1
+
+printf 'never sent' >"$work/stalled.txt"
+xclip -selection clipboard -loops 2 -quiet -i "$work/stalled.txt" >/dev/null 2>&1 &
+sender_pid=$!
+wait_until 5 clipboard_is "$work/stalled.txt" || fail "stalled owner: xclip did not take the clipboard"
+kill -STOP "$sender_pid"
+xdotool key ctrl+a ctrl+v z ctrl+a ctrl+c
+printf z >"$work/z.txt"
+wait_until 10 clipboard_is "$work/z.txt" ||
+    fail "stalled owner: the keys after the paste did not arrive"
+echo "ok: a paste from an owner that never answers gave up, and the keys after it arrived"
+# Woken, it answers the paste given up on, and leaves as it lost the clipboard. That late answer
+# must not be taken for the answer to the next paste.
+kill -CONT "$sender_pid"
+wait_until 5 eval '! kill -0 "$sender_pid" 2>/dev/null' || fail "xclip did not end"
+sender_pid=""
 
 for c in "${cases[@]}"; do
     read -r name size <<<"$c"
@@ -82,30 +99,20 @@ for c in "${cases[@]}"; do
     wait_until 20 eval '! kill -0 "$sender_pid" 2>/dev/null' ||
         fail "$name: the demo did not take all $bytes bytes from xclip"
     sender_pid=""
-    if ! wait_until 20 clipboard_is "$text"; then
-        back=$(timeout 5 xclip -o -selection clipboard 2>/dev/null | wc -c)
-        fail "$name: $bytes bytes pasted, $back came back"
-    fi
+    wait_until 20 clipboard_is "$text" ||
+        fail "$name: $bytes bytes pasted, $(clipboard_bytes) came back"
     echo "ok: $name, $bytes bytes in and out in $((($(date +%s%N) - start) / 1000000)) ms"
     # Pasted after itself from the demo's own clipboard, the text comes back twice.
     cat "$text" "$text" >"$work/twice.txt"
     xdotool key End ctrl+v ctrl+a ctrl+c
     wait_until 20 clipboard_is "$work/twice.txt" ||
-        fail "$name: pasting its own clipboard gave $(timeout 5 xclip -o -selection clipboard | wc -c) bytes"
+        fail "$name: pasting its own clipboard gave $(clipboard_bytes) bytes"
     echo "ok: $name, pasted from the demo's own clipboard"
 done
 
-printf 'never sent' >"$work/stalled.txt"
-xclip -selection clipboard -loops 2 -quiet -i "$work/stalled.txt" >/dev/null 2>&1 &
-sender_pid=$!
-wait_until 5 clipboard_is "$work/stalled.txt" || fail "stalled owner: xclip did not take the clipboard"
-kill -STOP "$sender_pid"
-xdotool key ctrl+a ctrl+v z ctrl+a ctrl+c
-printf z >"$work/z.txt"
-wait_until 10 clipboard_is "$work/z.txt" ||
-    fail "stalled owner: the keys after the paste did not arrive"
-kill -KILL "$sender_pid"
-wait "$sender_pid" 2>/dev/null || true
-sender_pid=""
-echo "ok: a paste from an owner that never answers gave up, and the keys after it arrived"
-kill -0 "$demo_pid" 2>/dev/null || fail "the demo ended; it said: $(cat "$work/demo.log")"
+kill -TERM "$demo_pid"
+rc=0
+timeout 5 tail --pid="$demo_pid" -f /dev/null || fail "the demo did not end on SIGTERM"
+wait "$demo_pid" || rc=$?
+demo_pid=""
+[ "$rc" -eq 0 ] || fail "the demo ended with code $rc; it said: $(tail -c 4000 "$work/demo.log")"
