@@ -3,7 +3,8 @@
 # goes in with Ctrl+V and comes back out with Ctrl+C, and must arrive byte for byte both times;
 # then the demo pastes its own clipboard. Large texts cross in pieces (ICCCM's INCR): xclip sends
 # that way from 1 MiB on, the demo above the server's largest request (256 KiB on Xvfb). First, an
-# owner that never answers: the paste gives up, and the keys typed meanwhile still arrive.
+# owner that never answers: the paste gives up, and the keys typed meanwhile still arrive; then an
+# owner of Latin-1 text.
 #   clipboard_e2e.sh BIN
 set -euo pipefail
 bin=$1
@@ -83,6 +84,22 @@ echo "ok: a paste from an owner that never answers gave up, and the keys after i
 kill -CONT "$sender_pid"
 wait_until 5 eval '! kill -0 "$sender_pid" 2>/dev/null' || fail "xclip did not end"
 sender_pid=""
+
+# An owner that offers Latin-1 (STRING) only: the paste falls back to it and turns it into UTF-8.
+printf 'gr\xfc\xdfe \xa9' >"$work/latin1.txt"
+printf 'grüße ©' >"$work/latin1-as-utf8.txt"
+xclip -selection clipboard -t STRING -quiet -i "$work/latin1.txt" >/dev/null 2>&1 &
+sender_pid=$!
+latin1_owner() {
+    timeout 5 xclip -o -selection clipboard -t STRING 2>/dev/null | cmp -s - "$work/latin1.txt"
+}
+wait_until 5 latin1_owner || fail "Latin-1 owner: xclip did not take the clipboard"
+xdotool key ctrl+a ctrl+v ctrl+a ctrl+c
+wait_until 10 clipboard_is "$work/latin1-as-utf8.txt" ||
+    fail "Latin-1 owner: came back as \"$(timeout 5 xclip -o -selection clipboard || true)\""
+wait_until 5 eval '! kill -0 "$sender_pid" 2>/dev/null' || fail "xclip kept the clipboard"
+sender_pid=""
+echo "ok: from an owner of Latin-1 text only"
 
 for c in "${cases[@]}"; do
     read -r name size <<<"$c"

@@ -108,7 +108,7 @@ private:
 
     Display* m_display; // SDL's, open for as long as we are
     Window m_window;    // the owner of our selection, never shown
-    Atom m_clipboard, m_targets, m_timestamp, m_multiple, m_utf8, m_plainUtf8, m_textTarget, m_incr;
+    Atom m_clipboard, m_targets, m_timestamp, m_utf8, m_plainUtf8, m_textTarget, m_incr;
     Atom m_stamp;         // a property of our own window, touched to learn the server's time
     size_t m_piece;       // the most written in one request
     SharedText m_owned{}; // null unless we own the clipboard
@@ -126,7 +126,6 @@ SelectionOwner::SelectionOwner(Display* display) : m_display(display) {
     m_clipboard = XInternAtom(display, "CLIPBOARD", False);
     m_targets = XInternAtom(display, "TARGETS", False);
     m_timestamp = XInternAtom(display, "TIMESTAMP", False);
-    m_multiple = XInternAtom(display, "MULTIPLE", False);
     m_utf8 = XInternAtom(display, "UTF8_STRING", False);
     m_plainUtf8 = XInternAtom(display, "text/plain;charset=utf-8", False);
     m_textTarget = XInternAtom(display, "TEXT", False);
