@@ -27,6 +27,18 @@ uint32_t ButtonMessage(MouseButtonId button, bool down, bool dbl) {
     return WM_NULL;
 }
 
+uint16_t ButtonBit(MouseButtonId button) {
+    switch (button) {
+    case MouseButtonId::Left:
+        return kModLeft;
+    case MouseButtonId::Right:
+        return kModRight;
+    case MouseButtonId::Middle:
+        return kModMiddle;
+    }
+    return 0;
+}
+
 CursorShape ShapeOf(TCursor cursor) {
     switch (cursor) {
     case crIBeam:
@@ -116,10 +128,21 @@ void TWindowHost::UpdateCursor(TControl* control) {
     m_platform.SetCursor(ShapeOf(cursor));
 }
 
+void TWindowHost::CancelMouse() {
+    m_capture = nullptr;
+}
+
 void TWindowHost::HandleMouse(const PlatformEvent& e) {
     if (e.Kind == EventKind::MouseLeave)
         return;
+    // The release of the captured button may land where this window never hears of it; a
+    // later event that shows the button up ends the capture all the same.
+    if (m_capture && e.Kind != EventKind::MouseUp && !(e.Modifiers & ButtonBit(m_captureButton)))
+        CancelMouse();
     TControl* target = m_capture ? m_capture : HitTest({e.X, e.Y});
+    // Any release ends the capture, whichever button and wherever it lands.
+    if (e.Kind == EventKind::MouseUp)
+        CancelMouse();
     if (m_popup && e.Kind == EventKind::MouseDown && !IsWithin(target, m_popup)) {
         m_popup->Perform(WM_CANCELMODE, 0, 0);
         return; // the press that closes a popup does nothing else
@@ -145,8 +168,6 @@ void TWindowHost::HandleMouse(const PlatformEvent& e) {
         break;
     }
     case EventKind::MouseUp:
-        if (m_capture == target && e.Button == m_captureButton)
-            m_capture = nullptr;
         target->Perform(ButtonMessage(e.Button, false, false), e.Modifiers, pos);
         break;
     default:

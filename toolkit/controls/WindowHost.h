@@ -5,8 +5,9 @@
 //
 // Mouse: a press, move or release goes to the topmost visible windowed control under the
 // pointer, or to a graphic control of it under the pointer. A press on a control whose style
-// holds csCaptureMouse captures the mouse until that button is released; without capture a
-// release goes to whatever is under the pointer.
+// holds csCaptureMouse captures the mouse until the next release of any button, wherever it
+// lands; an event that shows the captured button up or the window losing the focus ends the
+// capture too. Without capture a release goes to whatever is under the pointer.
 //
 // Keys go to the focused control (the window itself when none has the focus):
 // | key               | asked first      | without the flag                                 |
@@ -46,6 +47,8 @@ public:
     void Activate();
     TControl* Capture() const { return m_capture; }
     void SetCapture(TControl* control) { m_capture = control; }
+    // The window lost the focus or was hidden: no press in it goes on.
+    void CancelMouse();
     // A popup that takes the keys and closes (WM_CANCELMODE) on a press outside it.
     TWinControl* Popup() const { return m_popup; }
     void SetPopup(TWinControl* popup) { m_popup = popup; }

@@ -57,6 +57,8 @@ void TWindowSystem::HandleEvent(const PlatformEvent& event) {
         host->Activate();
         break;
     case EventKind::FocusLost:
+        host->CancelMouse();
+        break;
     case EventKind::Wake:
         break;
     }
