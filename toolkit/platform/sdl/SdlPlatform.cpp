@@ -1,11 +1,14 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/X11Clipboard.h"
 #include "platform/sdl/X11ConnectionGuard.h"
+#include "platform/sdl/X11LostRelease.h"
+#include "platform/sdl/X11Screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace kt {
@@ -54,6 +57,25 @@ bool ButtonId(uint8_t sdlButton, MouseButtonId& id) {
     }
 }
 
+// Whether the 24-bit back buffer converts to the pixels of the display's windows: SDL knows
+// no format for palette screens (8 bits) and some deep ones.
+bool CanDrawOn(int display) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_ISPIXELFORMAT_INDEXED(mode.format))
+        return false;
+    const uint8_t from[3] = {0x40, 0x80, 0xC0};
+    uint8_t to[16] = {};
+    return SDL_ConvertPixels(1, 1, SDL_PIXELFORMAT_BGR24, from, 3, mode.format, to, 16) == 0;
+}
+
+std::string DescribeScreen() {
+    SDL_DisplayMode mode{};
+    SDL_GetDesktopDisplayMode(0, &mode);
+    if (const std::string x = DescribeX11Screen(); !x.empty())
+        return x;
+    return std::string("pixels of the format ") + SDL_GetPixelFormatName(mode.format);
+}
+
 } // namespace
 
 std::unique_ptr<Platform> SdlPlatform::Open() {
@@ -67,9 +89,18 @@ std::unique_ptr<Platform> SdlPlatform::Open() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A closed last window is a close request like any other, not a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Left to choose, SDL falls back from a display that does not answer to a driver that shows
+    // nothing, and the program runs unseen. SDL_VIDEODRIVER, when set, still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, display && *display ? "x11" : "wayland");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw ENoDisplay(std::string("no display: ") + SDL_GetError() +
                          ": set DISPLAY or run with KT_PLATFORM=headless");
+    if (!CanDrawOn(0)) {
+        const std::string screen = DescribeScreen();
+        SDL_Quit();
+        throw ENoDisplay("cannot draw on this display: its screen has " + screen +
+                         "; use a screen of 15, 16 or 24 bits per pixel");
+    }
     GuardX11Connection();
     return std::unique_ptr<Platform>(new SdlPlatform());
 }
@@ -160,29 +191,22 @@ void SdlPlatform::Present(WindowId window, const PixelView& pixels,
     }
 }
 
-bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) const {
+bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) {
     out = PlatformEvent{};
     switch (e.type) {
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
+        const uint32_t lost = RestoreLostReleases(WindowOf(e.motion.windowID), e.motion.state);
+        m_restoredReleases |= lost;
         out.Kind = EventKind::MouseMove;
         out.Window = e.motion.windowID;
         out.X = e.motion.x;
         out.Y = e.motion.y;
-        out.Modifiers = KeyModifiers(SDL_GetModState()) | ButtonModifiers(e.motion.state);
+        out.Modifiers = KeyModifiers(SDL_GetModState()) | ButtonModifiers(e.motion.state & ~lost);
         return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (!ButtonId(e.button.button, out.Button))
-            return false;
-        out.Kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
-        out.Window = e.button.windowID;
-        out.X = e.button.x;
-        out.Y = e.button.y;
-        out.Modifiers =
-            KeyModifiers(SDL_GetModState()) | ButtonModifiers(SDL_GetMouseState(nullptr, nullptr));
-        if (e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2)
-            out.Modifiers |= kModDouble;
-        return true;
+        return TranslateButton(e, out);
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         out.Key = SdlKeyToVirtualKey(e.key.keysym.sym);
@@ -257,6 +281,50 @@ bool SdlPlatform::PollEvent(PlatformEvent& event) {
             return true;
         }
     return false;
+}
+
+bool SdlPlatform::TranslateButton(const SDL_Event& e, PlatformEvent& out) {
+    if (!ButtonId(e.button.button, out.Button))
+        return false;
+    const uint32_t mask = SDL_BUTTON(e.button.button);
+    WindowId& pressedIn = m_pressedIn[size_t(out.Button)];
+    out.Window = e.button.windowID;
+    out.X = e.button.x;
+    out.Y = e.button.y;
+    uint32_t held = SDL_GetMouseState(nullptr, nullptr);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        out.Kind = EventKind::MouseDown;
+        const uint32_t lost = RestoreLostReleases(WindowOf(out.Window), held & ~mask);
+        m_restoredReleases |= lost;
+        held &= ~lost;
+        pressedIn = out.Window;
+    } else {
+        // Put back only to set SDL's state right: the layers above saw the button up already.
+        if (m_restoredReleases & mask) {
+            m_restoredReleases &= ~mask;
+            pressedIn = kNoWindow;
+            return false;
+        }
+        out.Kind = EventKind::MouseUp;
+        // When the pointer left the window before the release, SDL addresses the release to
+        // no window; it belongs to the window that got the press.
+        const WindowId pressWindow = std::exchange(pressedIn, kNoWindow);
+        if (out.Window == kNoWindow) {
+            SDL_Window* w = WindowOf(pressWindow);
+            if (!w)
+                return false;
+            int wx = 0, wy = 0;
+            SDL_GetWindowPosition(w, &wx, &wy);
+            SDL_GetGlobalMouseState(&out.X, &out.Y);
+            out.X -= wx;
+            out.Y -= wy;
+            out.Window = pressWindow;
+        }
+    }
+    out.Modifiers = KeyModifiers(SDL_GetModState()) | ButtonModifiers(held);
+    if (out.Kind == EventKind::MouseDown && e.button.clicks >= 2)
+        out.Modifiers |= kModDouble;
+    return true;
 }
 
 void SdlPlatform::NoteInput(const PlatformEvent& event) {

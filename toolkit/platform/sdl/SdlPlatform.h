@@ -42,7 +42,8 @@ public:
 private:
     SdlPlatform();
     // Turns an SDL event into ours; false for events the layers above do not need.
-    bool Translate(const SDL_Event& from, PlatformEvent& to) const;
+    bool Translate(const SDL_Event& from, PlatformEvent& to);
+    bool TranslateButton(const SDL_Event& from, PlatformEvent& to);
     void NoteInput(const PlatformEvent& event);
     // Null where SDL's own clipboard serves (no window yet, or not X11).
     X11Clipboard* Clipboard();
@@ -51,7 +52,11 @@ private:
     std::array<SDL_Cursor*, 7> m_cursors{}; // made on first use, freed with the platform
     CursorShape m_cursor = CursorShape::Arrow;
     std::vector<WindowId> m_windows; // in order of creation
-    PresentTrace m_trace;            // KT_TRACE=1: start-up and input-to-screen times on stderr
+    // Per button (MouseButtonId): the window its press went to, until the release.
+    std::array<WindowId, 3> m_pressedIn{};
+    // SDL_BUTTON masks of releases SDL missed and was given back (see RestoreLostReleases).
+    uint32_t m_restoredReleases = 0;
+    PresentTrace m_trace; // KT_TRACE=1: start-up and input-to-screen times on stderr
     std::unique_ptr<X11Clipboard> m_clipboard; // made on first use, freed before SDL_Quit
 };
 

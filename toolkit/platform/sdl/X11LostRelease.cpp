@@ -1,0 +1,87 @@
+#include "platform/sdl/X11LostRelease.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace kt {
+
+namespace {
+
+struct Button {
+    uint32_t SdlMask;
+    unsigned XButton;
+    unsigned XMask; // in the pointer's state
+};
+
+// The side buttons have no bit in the pointer's state; the toolkit does not use them.
+constexpr Button kButtons[] = {{SDL_BUTTON_LMASK, Button1, Button1Mask},
+                               {SDL_BUTTON_MMASK, Button2, Button2Mask},
+                               {SDL_BUTTON_RMASK, Button3, Button3Mask}};
+
+struct Search {
+    unsigned XButton;
+    bool Found;
+};
+
+// Looks through the queue without taking anything from it.
+Bool FindRelease(Display*, XEvent* e, XPointer arg) {
+    auto* s = reinterpret_cast<Search*>(arg);
+    if (e->type == ButtonRelease && e->xbutton.button == s->XButton)
+        s->Found = true;
+    return False;
+}
+
+bool ReleaseQueued(Display* display, const Button& b) {
+    SDL_Event events[64];
+    const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP);
+    for (int i = 0; i < n; ++i)
+        if (uint32_t(SDL_BUTTON(events[i].button.button)) == b.SdlMask)
+            return true;
+    Search search{b.XButton, false};
+    XEvent unused;
+    XCheckIfEvent(display, &unused, FindRelease, reinterpret_cast<XPointer>(&search));
+    return search.Found;
+}
+
+} // namespace
+
+uint32_t RestoreLostReleases(SDL_Window* window, uint32_t sdlButtons) {
+    if (!window || !sdlButtons)
+        return 0;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return 0;
+    Display* display = info.info.x11.display;
+    const Window xwindow = info.info.x11.window;
+    Window root = None, child = None;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned held = 0;
+    // A round trip: every event the server sent before its answer is read by then.
+    if (!XQueryPointer(display, xwindow, &root, &child, &rootX, &rootY, &x, &y, &held))
+        return 0;
+    uint32_t restored = 0;
+    for (const Button& b : kButtons) {
+        if (!(sdlButtons & b.SdlMask) || (held & b.XMask) || ReleaseQueued(display, b))
+            continue;
+        XEvent release{};
+        release.xbutton.type = ButtonRelease;
+        release.xbutton.display = display;
+        release.xbutton.window = xwindow;
+        release.xbutton.root = root;
+        release.xbutton.time = CurrentTime;
+        release.xbutton.x = x;
+        release.xbutton.y = y;
+        release.xbutton.x_root = rootX;
+        release.xbutton.y_root = rootY;
+        release.xbutton.state = held | b.XMask;
+        release.xbutton.button = b.XButton;
+        release.xbutton.same_screen = True;
+        XPutBackEvent(display, &release);
+        restored |= b.SdlMask;
+    }
+    return restored;
+}
+
+} // namespace kt

@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace kt {
+
+// The default screen of the X display in DISPLAY, in words ("8 bits per pixel (PseudoColor)"),
+// or "" when SDL drives no X11 display.
+std::string DescribeX11Screen();
+
+} // namespace kt
