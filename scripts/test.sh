@@ -10,7 +10,12 @@ cd "$(dirname "$0")/.."
 (cd build && ctest --output-on-failure -j 2 -LE e2e)
 
 CC=clang CXX=clang++ BUILD_TYPE=Debug ./scripts/build.sh build-asan -DKT_SANITIZE=ON -DKT_FUZZ=ON -DKT_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j 2 -LE e2e)
+# Leak detection stays on for our code; scripts/lsan.supp names the leaks of other libraries.
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+(cd build-asan && ctest --output-on-failure -j 2 -LE e2e)
 
-# The real program on its own Xvfb, driven by xdotool (needs no display of the machine's).
+# The real program on its own Xvfb, driven by xdotool (needs no display of the machine's);
+# from the sanitizer build, its normal exit and a run of random input.
 (cd build && ctest --output-on-failure -L e2e)
+(cd build-asan && ctest --output-on-failure -L e2e -R 'e2e_platform_clean_exit|e2e_random_input')

@@ -8,6 +8,7 @@
 //                                            (all selected), "focused": TEXT came while it had
 //                                            the focus (caret at the start)
 //   demo-pixels compare SHOT.png L T REF.png exit 0 when REF equals SHOT's pixels at (L, T)
+//   demo-pixels window OUT.png               the whole client area as the demo first shows it
 //
 // The demo window is the real one, read from its compiled-in description on the headless
 // platform, so the edit box is drawn by the same code as on screen.
@@ -71,6 +72,17 @@ void WriteEdit(const std::string& text, const std::string& focus, const std::str
     out.SaveToFile(fileName);
 }
 
+void WriteWindow(const std::string& fileName) {
+    HeadlessPlatform* platform = ShowDemoHeadless();
+    const PixelView all = platform->Pixels(Form2->Host()->Window());
+    TBitmap out;
+    out.SetPixelFormat(pf24bit);
+    out.SetSize(all.Width, all.Height);
+    for (int y = 0; y < all.Height; ++y)
+        std::memcpy(out.ScanLine(y), all.Data + size_t(y) * all.Stride, size_t(all.Width) * 3);
+    out.SaveToFile(fileName);
+}
+
 // Reports the first differing pixel, so a failure says where to look.
 int Compare(const std::string& shotFile, int left, int top, const std::string& refFile) {
     TBitmap shot;
@@ -113,11 +125,14 @@ int main(int argc, char** argv) {
                    (argc == 4 || (argc == 5 && (focus == "entered" || focus == "focused")))) {
             WriteEdit(argv[2], focus, argv[3]);
             result = 0;
+        } else if (mode == "window" && argc == 3) {
+            WriteWindow(argv[2]);
+            result = 0;
         } else if (mode == "compare" && argc == 6) {
             result = Compare(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argv[5]);
         } else {
             std::fprintf(stderr, "usage: demo-pixels layout | edit TEXT OUT.png [entered|focused] "
-                                 "| compare SHOT.png LEFT TOP REF.png\n");
+                                 "| compare SHOT.png LEFT TOP REF.png | window OUT.png\n");
         }
     });
     return ran != 0 ? 2 : result;

@@ -5,21 +5,23 @@
 
 Sends N random input events through xdotool: clicks of every button inside and outside the
 window, double clicks, drags that leave the window, wheel turns, keys, typing, moves, and the
-window unmapped and mapped again. Every few events a liveness check releases nothing, clicks
-the single switch (left, or right at its last position) and waits at most --bound seconds for
-the switch on screen to show the new position. The same seed gives the same events. On a
+window unmapped and mapped again. Every --check-every events a liveness check clicks the single
+switch (left, or right at its last position) and waits at most --bound seconds for the switch
+on screen to show the new position. The same seed gives the same events. On a
 failure it prints the seed, the reason, the last events and the demo's output, keeps a
 screenshot, and exits 1; the demo must also end with code 0 on SIGTERM at the end.
 """
 import argparse
 import os
 import random
-import signal
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 from collections import deque
+
+from xsession import Demo, Failure, Screen, Xvfb, read_layout, run, switch_pictures, workdir
 
 KEYS = [
     "Tab", "shift+Tab", "space", "Up", "Down", "Left", "Right", "Return", "Escape",
@@ -30,82 +32,20 @@ KEYS = [
 TYPED = "0123456789abcdefABCDEF xyz-+.,;:!?"
 
 
-class Failure(Exception):
-    pass
-
-
-def run(args, **kw):
-    return subprocess.run(args, check=False, capture_output=True, **kw)
-
-
-class Xvfb:
-    def __init__(self, screen):
-        read_fd, write_fd = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        with os.fdopen(read_fd, "rb") as r:
-            number = r.readline().strip()
-        if not number:
-            self.stop()
-            raise Failure("Xvfb did not start")
-        self.display = ":" + number.decode()
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait()
-
-
-class Demo:
-    def __init__(self, bin_dir, env, log_path):
-        self.log_path = log_path
-        self.log = open(log_path, "wb")
-        self.proc = subprocess.Popen([os.path.join(bin_dir, "SwitchDemo")], env=env,
-                                     stdout=self.log, stderr=subprocess.STDOUT,
-                                     stdin=subprocess.DEVNULL)
-        found = run(["timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                     "^TktRotarySwitch Demo$"], env=env)
-        ids = found.stdout.split()
-        if not ids:
-            raise Failure("no window; demo said: " + self.output())
-        self.window = ids[0].decode()
-
-    def output(self):
-        self.log.flush()
-        with open(self.log_path, "rb") as f:
-            return f.read().decode(errors="replace")[-4000:]
-
-    def alive(self):
-        return self.proc.poll() is None
-
-    def close(self, bound):
-        """SIGTERM closes the window as its close button would; answers the exit code."""
-        if self.alive():
-            self.proc.send_signal(signal.SIGTERM)
-        try:
-            return self.proc.wait(timeout=bound)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-            return None
-
-
 class Driver:
-    def __init__(self, opts, env, demo, layout, work):
+    def __init__(self, opts, env, demo, screen, layout, work):
         self.rng = random.Random(opts.seed)
         self.opts = opts
         self.env = env
         self.demo = demo
-        self.work = work
+        self.screen = screen
+        self.window = str(demo.window)
         self.recent = deque(maxlen=opts.tail)
         self.sent = 0
         self.checks = 0
         geometry = dict(
             line.split("=", 1) for line in self.xdo_out("getwindowgeometry", "--shell",
-                                                        demo.window).splitlines() if "=" in line)
+                                                        self.window).splitlines() if "=" in line)
         self.wx, self.wy = int(geometry["X"]), int(geometry["Y"])
         self.ww, self.wh = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
         screen = self.xdo_out("getdisplaygeometry").split()
@@ -113,28 +53,19 @@ class Driver:
         self.switch = layout["switch"]
         # Places worth hitting more often than chance would: the controls.
         self.targets = list(layout.values())
-        self.pictures = [self.reference(p) for p in range(10)]
+        self.pictures = switch_pictures(opts.bin, self.switch, work, (8, 8, 8))
 
     def xdo_out(self, *args):
         r = run(["xdotool", *args], env=self.env)
         return r.stdout.decode()
 
-    def reference(self, position):
-        png = os.path.join(self.work, f"s{position}.png")
-        x, y, w, h = self.switch
-        subprocess.run([os.path.join(self.opts.bin, "switch-render"), "--width", str(w),
-                        "--height", str(h), "--mode", "decimal", "--position", str(position),
-                        "--background", "clBtnFace", "--output", png], check=True,
-                       stdout=subprocess.DEVNULL)
-        return run(["convert", png, "-depth", "8", "rgb:-"]).stdout
-
     # Points: window-relative inside, or absolute on the screen outside the window.
     def inside(self):
         if self.rng.random() < 0.6:
             x, y, w, h = self.rng.choice(self.targets)
-            return ["--window", self.demo.window, str(x + self.rng.randrange(max(w, 1))),
+            return ["--window", self.window, str(x + self.rng.randrange(max(w, 1))),
                     str(y + self.rng.randrange(max(h, 1)))]
-        return ["--window", self.demo.window, str(self.rng.randrange(self.ww)),
+        return ["--window", self.window, str(self.rng.randrange(self.ww)),
                 str(self.rng.randrange(self.wh))]
 
     def outside(self):
@@ -179,8 +110,10 @@ class Driver:
             return ["key", "--delay", "0", self.rng.choice(KEYS)]
         if kind == "type":
             text = "".join(self.rng.choice(TYPED) for _ in range(self.rng.randrange(1, 9)))
-            return ["type", "--delay", "0", text]
-        return ["windowunmap", self.demo.window, "windowmap", self.demo.window]
+            # type takes every word after it unless told where its text ends, and a text
+            # that starts with "-" for an option.
+            return ["type", "--delay", "0", "--terminator", "END", text.lstrip("-") or "x", "END"]
+        return ["windowunmap", self.window, "windowmap", self.window]
 
     def send(self, commands, note=None):
         if note:
@@ -190,11 +123,9 @@ class Driver:
             raise Failure(f"xdotool failed: {r.stderr.decode().strip()}")
 
     def switch_position(self):
-        x, y, w, h = self.switch
-        shot = run(["import", "-window", self.demo.window, "-crop", f"{w}x{h}+{x}+{y}",
-                    "+repage", "-depth", "8", "rgb:-"], env=self.env).stdout
+        shot = self.screen.grab(self.demo.window, self.switch)
         try:
-            return self.pictures.index(shot)
+            return self.pictures.index(shot[0]) if shot else None
         except ValueError:
             return None
 
@@ -211,13 +142,31 @@ class Driver:
         what = "no known position" if seen is None else f"position {seen}"
         raise Failure(f"{why}: after {self.opts.bound} s the switch shows {what}")
 
+    def settled_position(self):
+        """The switch's position once the demo has worked through the events sent so far: its
+        CPU time and the switch's pixels stay the same over a few samples."""
+        deadline = time.monotonic() + self.opts.bound
+        samples = deque(maxlen=4)
+        while time.monotonic() < deadline:
+            if not self.demo.alive():
+                raise Failure(f"the demo ended with code {self.demo.proc.returncode}")
+            samples.append((self.demo.cpu_ticks(), self.switch_position()))
+            if (len(samples) == samples.maxlen and samples[0][1] is not None and
+                    all(s == samples[0] for s in samples)):
+                return samples[0][1]
+            time.sleep(0.05)
+        raise Failure(f"before the liveness click: the demo did not settle in {self.opts.bound} s "
+                      f"(last samples of CPU ticks and position: {list(samples)})")
+
     def check(self):
         self.checks += 1
-        before = self.wait_position(None, "before the liveness click")
+        before = self.settled_position()
         button, after = ("3", before - 1) if before == 9 else ("1", before + 1)
         x, y, w, h = self.switch
-        self.send(["mousemove", "--window", self.demo.window, str(x + w // 2), str(y + h // 2),
-                   "mousedown", button, "mouseup", button],
+        cx, cy = x + w // 2, y + h // 2
+        self.send(["mousemove", "--window", self.window, str(cx), str(cy), "mousemove",
+                   "--window", self.window, str(cx + 1), str(cy), "mousedown", button,
+                   "mouseup", button],
                   f"check {self.checks}: button {button} on the switch at {before}")
         self.wait_position(after, f"liveness click {button} at position {before}")
 
@@ -234,17 +183,6 @@ class Driver:
             self.check()
 
 
-def read_layout(bin_dir, env):
-    out = subprocess.run([os.path.join(bin_dir, "demo-pixels"), "layout"], check=True,
-                         capture_output=True, env=env).stdout.decode()
-    layout = {}
-    for line in out.splitlines():
-        parts = line.split()
-        name = parts[0] if parts[0] != "panelswitch" else "panelswitch" + parts[1]
-        layout[name] = tuple(int(v) for v in parts[-4:])
-    return layout
-
-
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("bin")
@@ -258,19 +196,19 @@ def main():
         opts.seed = int(os.environ.get("KT_RANDOM_SEED") or random.SystemRandom().randrange(10**9))
     print(f"seed {opts.seed}, {opts.events} events", flush=True)
 
-    work = tempfile.mkdtemp(prefix="kt-random-")
-    env = dict(os.environ)
-    env.pop("KT_PLATFORM", None)
-    env.pop("WAYLAND_DISPLAY", None)
-    layout = read_layout(opts.bin, dict(env, KT_PLATFORM="headless"))
-    xvfb = Xvfb("800x600x24")
-    env["DISPLAY"] = xvfb.display
+    work = workdir()
+    layout = read_layout(opts.bin)
+    xvfb = Xvfb()
+    env = xvfb.env()
     demo = None
+    screen = None
     driver = None
     started = time.monotonic()
     try:
-        demo = Demo(opts.bin, env, os.path.join(work, "demo.log"))
-        driver = Driver(opts, env, demo, layout, work)
+        demo = Demo(opts.bin, env, work)
+        demo.wait_window(env)
+        screen = Screen(xvfb.display)
+        driver = Driver(opts, env, demo, screen, layout, work)
         driver.wait_position(None, "at start")
         driver.drive()
         code = demo.close(opts.bound * 2)
@@ -280,7 +218,7 @@ def main():
         keep = os.environ.get("E2E_KEEP", tempfile.gettempdir())
         shot = os.path.join(keep, f"random-input-{opts.seed}.png")
         if demo and demo.alive():
-            run(["import", "-window", demo.window, shot], env=env)
+            run(["import", "-window", str(demo.window), shot], env=env)
         print(f"FAIL: seed {opts.seed}: {f}", file=sys.stderr)
         if driver:
             print(f"after {driver.sent} events and {driver.checks} checks; the last ones:",
@@ -288,7 +226,11 @@ def main():
             for line in driver.recent:
                 print("  " + line, file=sys.stderr)
         if demo:
-            print("demo output:\n" + demo.output(), file=sys.stderr)
+            log = os.path.join(keep, f"random-input-{opts.seed}.log")
+            shutil.copyfile(demo.log_path, log)
+            print(f"demo output (all of it in {log}):\n" + demo.output(), file=sys.stderr)
+            if demo.alive():
+                print("where the demo is:\n" + demo.stack(), file=sys.stderr)
             demo.close(1)
         if os.path.exists(shot):
             print(f"screenshot: {shot}", file=sys.stderr)
@@ -296,6 +238,8 @@ def main():
               f"--check-every {opts.check_every}", file=sys.stderr)
         return 1
     finally:
+        if screen:
+            screen.close()
         if demo and demo.alive():
             demo.close(1)
         xvfb.stop()
