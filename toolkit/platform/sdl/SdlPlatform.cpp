@@ -109,9 +109,25 @@ SdlPlatform::SdlPlatform() {
     m_wakeEvent = SDL_RegisterEvents(1);
     // Text input is on by default in SDL; only an edit box with the focus wants it.
     SDL_StopTextInput();
+    SDL_AddEventWatch(WatchMouse, this);
+}
+
+// Runs while SDL reads X events, before it reads the next: a release put back now comes before
+// a press that SDL, believing the button still held, would drop.
+int SdlPlatform::WatchMouse(void* self, SDL_Event* e) {
+    auto* platform = static_cast<SdlPlatform*>(self);
+    if (e->type == SDL_MOUSEMOTION)
+        platform->m_restoredReleases |=
+            RestoreLostReleases(WindowOf(e->motion.windowID), e->motion.state);
+    else if (e->type == SDL_MOUSEBUTTONDOWN)
+        platform->m_restoredReleases |=
+            RestoreLostReleases(WindowOf(e->button.windowID), SDL_GetMouseState(nullptr, nullptr) &
+                                                                  ~SDL_BUTTON(e->button.button));
+    return 1;
 }
 
 SdlPlatform::~SdlPlatform() {
+    SDL_DelEventWatch(WatchMouse, this);
     m_clipboard.reset();
     for (SDL_Cursor* c : m_cursors)
         if (c)
@@ -195,13 +211,12 @@ bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) {
     out = PlatformEvent{};
     switch (e.type) {
     case SDL_MOUSEMOTION: {
-        const uint32_t lost = RestoreLostReleases(WindowOf(e.motion.windowID), e.motion.state);
-        m_restoredReleases |= lost;
         out.Kind = EventKind::MouseMove;
         out.Window = e.motion.windowID;
         out.X = e.motion.x;
         out.Y = e.motion.y;
-        out.Modifiers = KeyModifiers(SDL_GetModState()) | ButtonModifiers(e.motion.state & ~lost);
+        out.Modifiers =
+            KeyModifiers(SDL_GetModState()) | ButtonModifiers(e.motion.state & ~m_restoredReleases);
         return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -294,9 +309,7 @@ bool SdlPlatform::TranslateButton(const SDL_Event& e, PlatformEvent& out) {
     uint32_t held = SDL_GetMouseState(nullptr, nullptr);
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         out.Kind = EventKind::MouseDown;
-        const uint32_t lost = RestoreLostReleases(WindowOf(out.Window), held & ~mask);
-        m_restoredReleases |= lost;
-        held &= ~lost;
+        held &= ~m_restoredReleases;
         pressedIn = out.Window;
     } else {
         // Put back only to set SDL's state right: the layers above saw the button up already.

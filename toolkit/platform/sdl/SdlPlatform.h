@@ -44,6 +44,7 @@ private:
     // Turns an SDL event into ours; false for events the layers above do not need.
     bool Translate(const SDL_Event& from, PlatformEvent& to);
     bool TranslateButton(const SDL_Event& from, PlatformEvent& to);
+    static int WatchMouse(void* self, SDL_Event* event);
     void NoteInput(const PlatformEvent& event);
     // Null where SDL's own clipboard serves (no window yet, or not X11).
     X11Clipboard* Clipboard();
@@ -54,7 +55,8 @@ private:
     std::vector<WindowId> m_windows; // in order of creation
     // Per button (MouseButtonId): the window its press went to, until the release.
     std::array<WindowId, 3> m_pressedIn{};
-    // SDL_BUTTON masks of releases SDL missed and was given back (see RestoreLostReleases).
+    // SDL_BUTTON masks of releases SDL missed and was given back (see RestoreLostReleases):
+    // held for SDL until it reads them, up for the layers above at once.
     uint32_t m_restoredReleases = 0;
     PresentTrace m_trace; // KT_TRACE=1: start-up and input-to-screen times on stderr
     std::unique_ptr<X11Clipboard> m_clipboard; // made on first use, freed before SDL_Quit
