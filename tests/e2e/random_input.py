@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Random input against the real SwitchDemo on a private Xvfb.
 
-    random_input.py BIN [--seed N] [--events N] [--check-every N] [--bound SECONDS]
+    random_input.py BIN [--seed N] [--events N] [--check-every N] [--bound SECONDS] [--from N]
 
 Sends N random input events through xdotool: clicks of every button inside and outside the
 window, double clicks, drags that leave the window, wheel turns, keys, typing, moves, and the
@@ -164,6 +164,9 @@ class Driver:
         button, after = ("3", before - 1) if before == 9 else ("1", before + 1)
         x, y, w, h = self.switch
         cx, cy = x + w // 2, y + h // 2
+        # Two moves, as a hand makes many: after some drags out of the window the X server or
+        # SDL does not report the first synthetic move, and the press would land where the
+        # pointer was before.
         self.send(["mousemove", "--window", self.window, str(cx), str(cy), "mousemove",
                    "--window", self.window, str(cx + 1), str(cy), "mousedown", button,
                    "mouseup", button],
@@ -176,8 +179,12 @@ class Driver:
             for _ in range(min(self.opts.check_every, self.opts.events - self.sent)):
                 event = self.event()
                 self.sent += 1
+                if self.sent < self.opts.start:
+                    continue
                 self.recent.append(f"#{self.sent}: " + " ".join(event))
                 batch += event
+            if not batch:
+                continue
             # One xdotool for the batch: starting one costs far more than an event.
             self.send(batch)
             self.check()
@@ -191,6 +198,8 @@ def main():
     p.add_argument("--check-every", type=int, default=25)
     p.add_argument("--bound", type=float, default=5.0)
     p.add_argument("--tail", type=int, default=40, help="events shown on a failure")
+    p.add_argument("--from", dest="start", type=int, default=1,
+                   help="send only the events from this one on, to replay the end of a run")
     opts = p.parse_args()
     if opts.seed is None:
         opts.seed = int(os.environ.get("KT_RANDOM_SEED") or random.SystemRandom().randrange(10**9))

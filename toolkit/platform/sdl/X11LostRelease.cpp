@@ -21,27 +21,28 @@ constexpr Button kButtons[] = {{SDL_BUTTON_LMASK, Button1, Button1Mask},
 
 struct Search {
     unsigned XButton;
-    bool Found;
+    int FirstType; // ButtonPress or ButtonRelease of the button, 0 for none
 };
 
-// Looks through the queue without taking anything from it.
-Bool FindRelease(Display*, XEvent* e, XPointer arg) {
+// Looks through the queue in order without taking anything from it.
+Bool FindFirst(Display*, XEvent* e, XPointer arg) {
     auto* s = reinterpret_cast<Search*>(arg);
-    if (e->type == ButtonRelease && e->xbutton.button == s->XButton)
-        s->Found = true;
+    if (!s->FirstType && (e->type == ButtonPress || e->type == ButtonRelease) &&
+        e->xbutton.button == s->XButton)
+        s->FirstType = e->type;
     return False;
 }
 
-bool ReleaseQueued(Display* display, const Button& b) {
-    SDL_Event events[64];
-    const int n = SDL_PeepEvents(events, 64, SDL_PEEKEVENT, SDL_MOUSEBUTTONUP, SDL_MOUSEBUTTONUP);
-    for (int i = 0; i < n; ++i)
-        if (uint32_t(SDL_BUTTON(events[i].button.button)) == b.SdlMask)
-            return true;
-    Search search{b.XButton, false};
+// Whether the release of a button SDL believes held will never come: the next event of the
+// button waiting to be read is a new press (which SDL would drop), or there is none and the
+// server says the button is up.
+bool ReleaseLost(Display* display, const Button& b, unsigned held) {
+    Search search{b.XButton, 0};
     XEvent unused;
-    XCheckIfEvent(display, &unused, FindRelease, reinterpret_cast<XPointer>(&search));
-    return search.Found;
+    XCheckIfEvent(display, &unused, FindFirst, reinterpret_cast<XPointer>(&search));
+    if (search.FirstType)
+        return search.FirstType == ButtonPress;
+    return !(held & b.XMask);
 }
 
 } // namespace
@@ -63,7 +64,7 @@ uint32_t RestoreLostReleases(SDL_Window* window, uint32_t sdlButtons) {
         return 0;
     uint32_t restored = 0;
     for (const Button& b : kButtons) {
-        if (!(sdlButtons & b.SdlMask) || (held & b.XMask) || ReleaseQueued(display, b))
+        if (!(sdlButtons & b.SdlMask) || !ReleaseLost(display, b, held))
             continue;
         XEvent release{};
         release.xbutton.type = ButtonRelease;
