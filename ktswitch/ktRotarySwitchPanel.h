@@ -78,7 +78,9 @@ public:
     // already rewritten.
     TNotifyEvent OnChange;
 
-    // The child switches; Switch(i) raises EListError outside 0 .. SwitchCount() - 1.
+    // The child switches, entry 0 being switch number 1; Switch(i) raises EListError outside
+    // 0 .. SwitchCount() - 1.
+    const TList<std::unique_ptr<TktRotarySwitch>>& SwitchList() const { return m_switchList; }
     int SwitchCount() const { return m_switchList.Count(); }
     TktRotarySwitch* Switch(int index) const { return m_switchList.Items(index).get(); }
     const TktSwitchPainter& Painter() const { return *m_painter; }
@@ -89,6 +91,8 @@ public:
     int SwitchesRight() const { return m_switchesRight; }
     int SwitchesBottom() const { return m_switchesBottom; }
     int NumberAscent() const { return m_numberAscent; }
+    // True only while the panel sets its own size.
+    bool Arranging() const { return m_arranging; }
 
     // "0" to "9", "A" to "F" and "a" to "f" give 0 to 15, every other character 0.
     static int HexDigitValue(char c);

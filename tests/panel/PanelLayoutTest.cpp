@@ -21,9 +21,11 @@ TEST_F(PanelLayout, TheDemoPanelWithRoundMetrics) {
     EXPECT_EQ(panel->SwitchesRight(), 289);
     EXPECT_EQ(panel->Width(), 294);
     EXPECT_EQ(panel->Height(), 76);
-    ASSERT_EQ(panel->SwitchCount(), 8);
+    ASSERT_EQ(panel->SwitchList().Count(), 8);
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(panel->Switch(i)->BoundsRect(), Bounds(35 + 32 * i, 21, 30, 50)) << i;
+        EXPECT_EQ(panel->SwitchList().Items(i)->BoundsRect(), Bounds(35 + 32 * i, 21, 30, 50)) << i;
+    EXPECT_FALSE(panel->Arranging());
+    EXPECT_THROW(panel->Switch(8), EListError);
 }
 
 // With the demo's own label font the same rules give a size from its measured metrics.
