@@ -27,18 +27,6 @@ uint32_t ButtonMessage(MouseButtonId button, bool down, bool dbl) {
     return WM_NULL;
 }
 
-uint16_t ButtonBit(MouseButtonId button) {
-    switch (button) {
-    case MouseButtonId::Left:
-        return kModLeft;
-    case MouseButtonId::Right:
-        return kModRight;
-    case MouseButtonId::Middle:
-        return kModMiddle;
-    }
-    return 0;
-}
-
 CursorShape ShapeOf(TCursor cursor) {
     switch (cursor) {
     case crIBeam:
@@ -137,7 +125,8 @@ void TWindowHost::HandleMouse(const PlatformEvent& e) {
         return;
     // The release of the captured button may land where this window never hears of it; a
     // later event that shows the button up ends the capture all the same.
-    if (m_capture && e.Kind != EventKind::MouseUp && !(e.Modifiers & ButtonBit(m_captureButton)))
+    if (m_capture && e.Kind != EventKind::MouseUp &&
+        !(e.Modifiers & ButtonModifier(m_captureButton)))
         CancelMouse();
     TControl* target = m_capture ? m_capture : HitTest({e.X, e.Y});
     // Any release ends the capture, whichever button and wherever it lands.

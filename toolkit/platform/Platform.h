@@ -32,6 +32,19 @@ struct PixelView {
 
 enum class MouseButtonId : uint8_t { Left, Right, Middle };
 
+// The modifier bit that says the button is down (kModLeft, kModRight, kModMiddle).
+constexpr uint16_t ButtonModifier(MouseButtonId button) {
+    switch (button) {
+    case MouseButtonId::Left:
+        return kModLeft;
+    case MouseButtonId::Right:
+        return kModRight;
+    case MouseButtonId::Middle:
+        return kModMiddle;
+    }
+    return 0;
+}
+
 enum class EventKind : uint8_t {
     MouseMove,
     MouseDown,

@@ -107,18 +107,6 @@ void HeadlessPlatform::MouseMove(WindowId window, int x, int y, uint16_t modifie
     Post({.Kind = EventKind::MouseMove, .Window = window, .X = x, .Y = y, .Modifiers = modifiers});
 }
 
-static uint16_t ButtonBit(MouseButtonId button) {
-    switch (button) {
-    case MouseButtonId::Left:
-        return kModLeft;
-    case MouseButtonId::Right:
-        return kModRight;
-    case MouseButtonId::Middle:
-        return kModMiddle;
-    }
-    return 0;
-}
-
 void HeadlessPlatform::MouseDown(WindowId window, MouseButtonId button, int x, int y,
                                  uint16_t modifiers) {
     Post({.Kind = EventKind::MouseDown,
@@ -126,7 +114,7 @@ void HeadlessPlatform::MouseDown(WindowId window, MouseButtonId button, int x, i
           .X = x,
           .Y = y,
           .Button = button,
-          .Modifiers = uint16_t(modifiers | ButtonBit(button))});
+          .Modifiers = uint16_t(modifiers | ButtonModifier(button))});
 }
 
 void HeadlessPlatform::MouseUp(WindowId window, MouseButtonId button, int x, int y,
