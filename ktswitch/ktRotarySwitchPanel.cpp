@@ -307,11 +307,8 @@ void TktRotarySwitchPanel::AppearanceChanged(TObject*) {
     ArrangeSwitches();
 }
 
-void TktRotarySwitchPanel::TemplateChanged(TObject*) {
-    if (Loading())
-        return;
-    ConfigureSwitches();
-    ArrangeSwitches();
+void TktRotarySwitchPanel::TemplateChanged(TObject* sender) {
+    AppearanceChanged(sender); // a new template re-configures and re-arranges just the same
 }
 
 } // namespace kt

@@ -4,6 +4,8 @@
 #   click to frame            input arrival to the frame that shows it presented   <= 2 ms
 #   idle CPU                  user + system CPU time over 10 s without input        < 20 ms
 #   peak memory               VmHWM (peak resident set), after start and clicks     <= 15 MB
+#   panel start to frame      the same first frame for a window holding a panel of
+#                             PANEL_SWITCHES switches (1000), started in turn with it <= 100 ms
 # The times come from the SDL platform's trace (KT_TRACE=1), which also lists the rectangles
 # each frame presented: a click must present the switch only.
 #   measure.sh [RUNS]      RUNS start-ups (default 20); BUILD_DIR picks the tree (build)
@@ -12,7 +14,8 @@ cd "$(dirname "$0")/.."
 runs=${1:-20}
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" --target SwitchDemo traced-launch demo-pixels -j 2 >/dev/null
+cmake --build "$build" --target SwitchDemo panel-window traced-launch demo-pixels -j 2 >/dev/null
+panel_switches=${PANEL_SWITCHES:-1000}
 bin="$build/bin"
 . scripts/xvfb.sh
 work=$(mktemp -d)
@@ -25,9 +28,11 @@ finish() {
 trap finish EXIT
 xvfb_start
 
-# Starts the demo traced and waits for its first frame; sets demo_pid.
+# Starts a program (the demo by default) traced and waits for its first frame; sets demo_pid.
 start_demo() {
-    "$bin/traced-launch" "$(pwd)/$bin/SwitchDemo" 2>"$work/trace" &
+    local program=${1:-SwitchDemo}
+    shift || true
+    "$bin/traced-launch" "$(pwd)/$bin/$program" "$@" 2>"$work/trace" &
     demo_pid=$!
     local i
     for i in $(seq 200); do
@@ -50,9 +55,13 @@ for _ in $(seq "$runs"); do
     # CPU time as the program saw it at its first frame, threads that have ended included.
     sed -n 's/^kt-trace: present 1 at [0-9.]* ms after start, \([0-9.]*\) ms CPU.*/\1/p' "$work/trace" >>"$work/startcpu"
     stop_gracefully "$demo_pid"
+    start_demo panel-window "$panel_switches"
+    sed -n 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/\1/p' "$work/trace" >>"$work/panelstart"
+    stop_gracefully "$demo_pid"
     demo_pid=""
 done
 read -r start_median start_max < <(stats <"$work/start")
+read -r panel_median panel_max < <(stats <"$work/panelstart")
 read -r startcpu_median _ < <(stats <"$work/startcpu")
 
 # 2. Clicks, 3. idle, 4. memory: one run.
@@ -86,5 +95,6 @@ printf '%-30s %-24s %-10s %s\n' "start to first frame" "median $start_median ms,
 printf '%-30s %-24s %-10s %s\n' "  CPU time until then" "median $startcpu_median ms" "" ""
 printf '%-30s %-24s %-10s %s\n' "click to presented frame" "median $click_median ms, max $click_max" "<= 2 ms" "$(verdict "$click_median" 2 "<=")"
 printf '%-30s %-24s %-10s %s\n' "idle CPU over 10 s" "$idle_ms ms" "< 20 ms" "$(verdict "$idle_ms" 20 "<")"
+printf '%-30s %-24s %-10s %s\n' "  with $panel_switches-switch panel" "median $panel_median ms, max $panel_max" "<= 100 ms" "$(verdict "$panel_median" 100 "<=")"
 printf '%-30s %-24s %-10s %s\n' "peak resident memory" "$hwm_mb MB (start $((hwm_start / 1024)) MB)" "<= 15 MB" "$(verdict "$hwm_mb" 15 "<=")"
 printf '\nrectangles presented per click (count WxH+X+Y): %s\n' "$rects"

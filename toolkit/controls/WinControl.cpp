@@ -78,7 +78,7 @@ TControl* TWinControl::Controls(int index) const {
 void TWinControl::InsertControl(TControl* control) {
     m_controls.push_back(control);
     control->m_parent = this;
-    if (auto* win = dynamic_cast<TWinControl*>(control)) {
+    if (auto* win = AsWinControl(control)) {
         const int wanted = win->m_pendingTabOrder;
         m_tabList.push_back(win);
         if (wanted >= 0)
@@ -95,7 +95,7 @@ void TWinControl::InsertControl(TControl* control) {
 void TWinControl::RemoveControl(TControl* control) {
     if (TWindowHost* host = Host())
         host->ControlGone(control);
-    if (auto* win = dynamic_cast<TWinControl*>(control)) {
+    if (auto* win = AsWinControl(control)) {
         win->DestroyHandle();
         win->m_pendingTabOrder = -1;
         EraseLast(m_tabList, win);
@@ -361,8 +361,8 @@ void TWinControl::PaintTree(const TRect& inherited, bool) {
         host->AddPresent(clip);
     }
     for (TControl* child : std::vector<TControl*>(m_controls))
-        if (child->IsWindowed())
-            static_cast<TWinControl*>(child)->PaintTree(clip, false);
+        if (TWinControl* win = AsWinControl(child))
+            win->PaintTree(clip, false);
 }
 
 void TWinControl::ChangeScale(int M, int D) {

@@ -120,4 +120,9 @@ private:
     std::unique_ptr<TWindowHost> m_host; // only for a top-level control with a window
 };
 
+// The control as a windowed one, or null; without a cast through the class tree.
+inline TWinControl* AsWinControl(TControl* control) {
+    return control && control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
+}
+
 } // namespace kt

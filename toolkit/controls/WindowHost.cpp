@@ -97,7 +97,7 @@ TControl* TWindowHost::HitTest(TPoint p) const {
     TPoint local = p;
     for (;;) {
         TControl* child = w->ControlAtPos(local, true, true);
-        auto* win = dynamic_cast<TWinControl*>(child);
+        auto* win = AsWinControl(child);
         if (win && win->HandleAllocated()) {
             local = {local.X - win->Left(), local.Y - win->Top()};
             w = win;

@@ -64,29 +64,25 @@ const TTextAdvances::Stop& TTextAdvances::StopAtX(int64_t x) const {
     return it == m_stops.begin() ? m_stops.front() : *std::prev(it);
 }
 
-TTextAdvances::Stop TTextAdvances::WalkToByte(std::string_view text, size_t pos) const {
-    Stop s = StopAtByte(pos);
+template <class Past>
+TTextAdvances::Stop TTextAdvances::Walk(std::string_view text, Stop s, Past past) const {
     while (s.Byte < text.size()) {
         size_t next = s.Byte;
         const int64_t nextX = s.X + Advance(NextUtf8Char(text, next));
-        if (next > pos)
+        if (past(next, nextX))
             break;
         s = {next, nextX, s.Characters + 1};
     }
     return s;
 }
 
+TTextAdvances::Stop TTextAdvances::WalkToByte(std::string_view text, size_t pos) const {
+    return Walk(text, StopAtByte(pos), [pos](size_t next, int64_t) { return next > pos; });
+}
+
 TTextAdvances::Stop TTextAdvances::WalkToX(std::string_view text, int64_t x) const {
     // The stop after the one found lies right of x, so the walk ends before it.
-    Stop s = StopAtX(x);
-    while (s.Byte < text.size()) {
-        size_t next = s.Byte;
-        const int64_t nextX = s.X + Advance(NextUtf8Char(text, next));
-        if (nextX > x)
-            break;
-        s = {next, nextX, s.Characters + 1};
-    }
-    return s;
+    return Walk(text, StopAtX(x), [x](size_t, int64_t nextX) { return nextX > x; });
 }
 
 int64_t TTextAdvances::X(std::string_view text, size_t pos) const {

@@ -50,6 +50,8 @@ private:
     const Stop& StopAtByte(size_t pos) const;
     const Stop& StopAtX(int64_t x) const;
     // The character start at or before byte `pos`; the last one at or left of pen position `x`.
+    // From `s` character by character, up to the last before the one that is `past`.
+    template <class Past> Stop Walk(std::string_view text, Stop s, Past past) const;
     Stop WalkToByte(std::string_view text, size_t pos) const;
     Stop WalkToX(std::string_view text, int64_t x) const;
 

@@ -69,10 +69,10 @@ bool CanDrawOn(int display) {
 }
 
 std::string DescribeScreen() {
+    if (std::string x = DescribeX11Screen(); !x.empty())
+        return x;
     SDL_DisplayMode mode{};
     SDL_GetDesktopDisplayMode(0, &mode);
-    if (const std::string x = DescribeX11Screen(); !x.empty())
-        return x;
     return std::string("pixels of the format ") + SDL_GetPixelFormatName(mode.format);
 }
 
