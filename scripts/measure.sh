@@ -93,8 +93,8 @@ printf '\nSwitchDemo on Xvfb %s, %d start-ups, %d presented clicks (%s)\n\n' "$D
 printf '%-30s %-24s %-10s %s\n' measure value target result
 printf '%-30s %-24s %-10s %s\n' "start to first frame" "median $start_median ms, max $start_max" "<= 45 ms" "$(verdict "$start_median" 45 "<=")"
 printf '%-30s %-24s %-10s %s\n' "  CPU time until then" "median $startcpu_median ms" "" ""
+printf '%-30s %-24s %-10s %s\n' "start, $panel_switches-switch panel" "median $panel_median ms, max $panel_max" "<= 100 ms" "$(verdict "$panel_median" 100 "<=")"
 printf '%-30s %-24s %-10s %s\n' "click to presented frame" "median $click_median ms, max $click_max" "<= 2 ms" "$(verdict "$click_median" 2 "<=")"
 printf '%-30s %-24s %-10s %s\n' "idle CPU over 10 s" "$idle_ms ms" "< 20 ms" "$(verdict "$idle_ms" 20 "<")"
-printf '%-30s %-24s %-10s %s\n' "  with $panel_switches-switch panel" "median $panel_median ms, max $panel_max" "<= 100 ms" "$(verdict "$panel_median" 100 "<=")"
 printf '%-30s %-24s %-10s %s\n' "peak resident memory" "$hwm_mb MB (start $((hwm_start / 1024)) MB)" "<= 15 MB" "$(verdict "$hwm_mb" 15 "<=")"
 printf '\nrectangles presented per click (count WxH+X+Y): %s\n' "$rects"
