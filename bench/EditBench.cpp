@@ -49,7 +49,7 @@ struct TEditWindow {
         TWindowSystem::Instance().SetPlatform(nullptr);
     }
     WindowId Window() { return top->Host()->Window(); }
-    void Pump() { TWindowSystem::Instance().ProcessMessages(); }
+    void Pump() { TEventLoop::Instance().ProcessMessages(); }
     void Click(int x, uint16_t modifiers = 0) {
         platform.Click(Window(), MouseButtonId::Left, kLeft + x, kTop + 10, modifiers);
         Pump();

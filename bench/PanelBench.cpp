@@ -84,11 +84,11 @@ struct TPanelWindow {
     void Show() {
         holder->SetBounds(0, 0, std::min(Panel().Width(), TControl::kMaxWindowExtent), 120);
         holder->HandleNeeded();
-        TWindowSystem::Instance().ProcessMessages();
+        TEventLoop::Instance().ProcessMessages();
         // The panel arranged itself on its window: make the window fit it.
         holder->SetBounds(0, 0, std::min(Panel().Width(), TControl::kMaxWindowExtent),
                           Panel().Height());
-        TWindowSystem::Instance().ProcessMessages();
+        TEventLoop::Instance().ProcessMessages();
     }
     TktRotarySwitchPanel& Panel() { return *holder->Panel1; }
     WindowId Window() { return holder->Host()->Window(); }
@@ -122,7 +122,7 @@ void BM_PanelDemoRepaint(benchmark::State& state) {
     TPanelWindow w(PanelStream(8, false));
     for (auto _ : state) {
         w.Panel().Invalidate();
-        TWindowSystem::Instance().ProcessMessages();
+        TEventLoop::Instance().ProcessMessages();
     }
     state.counters["pixels"] = w.Panel().Width() * w.Panel().Height();
 }
@@ -157,7 +157,7 @@ void BM_PanelRepaint(benchmark::State& state) {
     TPanelWindow w(PanelStream(n, false));
     for (auto _ : state) {
         w.Panel().Invalidate();
-        TWindowSystem::Instance().ProcessMessages();
+        TEventLoop::Instance().ProcessMessages();
     }
     PerSwitch(state, n);
     state.counters["per_shown"] =
@@ -189,12 +189,12 @@ void BM_PanelClickToFrame(benchmark::State& state) {
     TPanelWindow w(PanelStream(n, true));
     TktRotarySwitch* sw = w.Panel().Switch(std::min(n - 1, 500));
     sw->SetPosition(7);
-    TWindowSystem::Instance().ProcessMessages();
+    TEventLoop::Instance().ProcessMessages();
     const TPoint at = sw->ClientToWindow({10, 20});
     bool up = true;
     for (auto _ : state) {
         w.platform.Click(w.Window(), up ? MouseButtonId::Left : MouseButtonId::Right, at.X, at.Y);
-        TWindowSystem::Instance().ProcessMessages();
+        TEventLoop::Instance().ProcessMessages();
         up = !up;
     }
     state.counters["presents"] = w.platform.Find(w.Window())->PresentCount;

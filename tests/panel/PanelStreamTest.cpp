@@ -76,7 +76,7 @@ protected:
     }
     void ShowHolder() {
         holder->HandleNeeded();
-        TWindowSystem::Instance().ProcessMessages();
+        TEventLoop::Instance().ProcessMessages();
     }
     std::unique_ptr<TPanelHolder> holder;
 };

@@ -51,7 +51,7 @@ TEST(HeadlessPlatform, SyntheticInputArrivesInOrder) {
     p.Type(id, "é");
     std::vector<EventKind> kinds;
     PlatformEvent e;
-    while (p.WaitEvent(e)) {
+    while (p.WaitEvent(e, kNoDeadline) == Platform::WaitResult::Event) {
         kinds.push_back(e.Kind);
         if (e.Kind == EventKind::MouseDown) {
             EXPECT_EQ(e.Button, MouseButtonId::Right);

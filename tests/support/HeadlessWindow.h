@@ -27,7 +27,7 @@ protected:
         Pump();
     }
     // Handles the queued input and paints what is pending.
-    void Pump() { TWindowSystem::Instance().ProcessMessages(); }
+    void Pump() { TEventLoop::Instance().ProcessMessages(); }
     WindowId Window() { return top->Host()->Window(); }
 
     HeadlessPlatform platform;

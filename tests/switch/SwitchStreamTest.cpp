@@ -93,7 +93,7 @@ TEST_F(SwitchStream, SpaceBarFromTheLargestPosition) {
     h.HandleNeeded();
     h.Switch1->SetFocus();
     platform.Key(h.Host()->Window(), VK_SPACE);
-    TWindowSystem::Instance().ProcessMessages();
+    TEventLoop::Instance().ProcessMessages();
     EXPECT_EQ(h.Switch1->Position(), 8); // (2^31) mod 10
 }
 

@@ -164,14 +164,6 @@ void TControl::SetVisible(bool value) {
     m_visible = value;
     if (m_parent)
         m_parent->InvalidateRect(BoundsRect(), true);
-    if (auto* self = dynamic_cast<TWinControl*>(this)) {
-        if (!value) {
-            if (TWindowHost* host = self->Host())
-                host->ControlGone(this);
-        } else if (m_parent && m_parent->HandleAllocated()) {
-            self->HandleNeeded();
-        }
-    }
     VisibleChanged();
 }
 
@@ -210,14 +202,21 @@ void TControl::SetShowHint(bool value) {
     if (value == m_showHint)
         return;
     m_showHint = value;
+    ForEachChild([](TControl& c) { c.ParentShowHintChanged(); });
 }
 
 void TControl::SetParentShowHint(bool value) {
     if (value == m_parentShowHint)
         return;
     m_parentShowHint = value;
-    if (value && m_parent)
-        m_showHint = m_parent->ShowHint();
+    ParentShowHintChanged();
+}
+
+void TControl::ParentShowHintChanged() {
+    if (!m_parentShowHint || !m_parent || m_showHint == m_parent->ShowHint())
+        return;
+    m_showHint = m_parent->ShowHint();
+    ForEachChild([](TControl& c) { c.ParentShowHintChanged(); });
 }
 
 void TControl::SetHelpType(THelpType value) {
@@ -262,9 +261,7 @@ void TControl::SetColor(TColor value) {
     m_color = value;
     m_parentColor = false;
     ColorChanged();
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        for (int i = 0; i < self->ControlCount(); ++i)
-            self->Controls(i)->ParentColorChanged();
+    ForEachChild([](TControl& c) { c.ParentColorChanged(); });
 }
 
 void TControl::SetParentColor(bool value) {
@@ -296,9 +293,7 @@ void TControl::ParentFontChanged() {
     m_fontFromParent = true;
     m_font.Assign(m_parent->Font());
     m_fontFromParent = false;
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        for (int i = 0; i < self->ControlCount(); ++i)
-            self->Controls(i)->ParentFontChanged();
+    ForEachChild([](TControl& c) { c.ParentFontChanged(); });
 }
 
 void TControl::SetText(const std::string& value) {
@@ -366,7 +361,7 @@ TWinControl* TControl::TopLevel() const {
     const TControl* c = this;
     while (c->m_parent)
         c = c->m_parent;
-    return dynamic_cast<TWinControl*>(const_cast<TControl*>(c));
+    return AsWinControl(const_cast<TControl*>(c));
 }
 
 intptr_t TControl::Perform(uint32_t msg, uintptr_t wParam, intptr_t lParam) {
@@ -397,6 +392,12 @@ void TControl::Dispatch(TMessage& message) {
         break;
     case WM_CONTEXTMENU:
         WMContextMenu(message);
+        break;
+    case CM_MOUSEENTER:
+        MouseEnter();
+        break;
+    case CM_MOUSELEAVE:
+        MouseLeave();
         break;
     default:
         DefaultHandler(message);
@@ -450,6 +451,7 @@ void TControl::WMMouseMove(TMessage& m) {
 
 void TControl::WMContextMenu(TMessage& m) {
     TPoint pos{LParamX(m.LParam), LParamY(m.LParam)};
+    const bool fromKeyboard = pos.X == -1 && pos.Y == -1;
     bool handled = false;
     DoContextPopup(pos, handled);
     if (handled) {
@@ -457,18 +459,27 @@ void TControl::WMContextMenu(TMessage& m) {
         return;
     }
     if (m_popupMenu) {
-        m_popupMenu->Popup(this, pos);
+        m_popupMenu->Popup(this, fromKeyboard ? TPoint{0, 0} : pos);
         m.Result = 1;
         return;
     }
     // Not ours: the parent may have a menu for the same point.
     if (m_parent)
         m.Result =
-            m_parent->Perform(WM_CONTEXTMENU, m.WParam, MakeLParam(pos.X + m_left, pos.Y + m_top));
+            m_parent->Perform(WM_CONTEXTMENU, m.WParam,
+                              fromKeyboard ? m.LParam : MakeLParam(pos.X + m_left, pos.Y + m_top));
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseEnter() {
+    OnMouseEnter(this);
+}
+
+void TControl::MouseLeave() {
+    OnMouseLeave(this);
 }
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
@@ -524,8 +535,10 @@ TComponent* TControl::GetParentComponent() const {
 }
 
 void TControl::SetParentComponent(TComponent* value) {
-    if (auto* parent = dynamic_cast<TWinControl*>(value))
-        SetParent(parent);
+    // A parent component that is no control (a menu, say) is no parent here.
+    if (value && value->Is<TControl>())
+        if (TWinControl* parent = AsWinControl(static_cast<TControl*>(value)))
+            SetParent(parent);
 }
 
 } // namespace kt

@@ -9,6 +9,7 @@
 #include "graphics/Cursor.h"
 #include "graphics/Font.h"
 
+#include <functional>
 #include <string>
 
 namespace kt {
@@ -140,12 +141,16 @@ public:
     TMouseMoveEvent OnMouseMove;
     TMouseEvent OnMouseUp;
     TContextPopupEvent OnContextPopup;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
 
 protected:
     // Raise the matching On... event.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseMove(TShiftState shift, int x, int y);
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseEnter();
+    virtual void MouseLeave();
     virtual void Click();
     virtual void DblClick();
     // The size has changed (or was first reported); raises OnResize.
@@ -167,9 +172,13 @@ protected:
     virtual void FontChanged() { Invalidate(); }
     virtual void ColorChanged() { Invalidate(); }
     virtual void EnabledChanged() { Invalidate(); }
-    // Called by the parent when its font or colour changed.
+    // Calls `f` for each child; a control without children has none. Walks over children go
+    // through here, so the base needs no knowledge of the windowed subclass.
+    virtual void ForEachChild(const std::function<void(TControl&)>& f) const { (void)f; }
+    // Called by the parent when its font, colour or hint showing changed.
     void ParentFontChanged();
     void ParentColorChanged();
+    void ParentShowHintChanged();
 
     // Message handlers.
     void WMMouseButton(TMessage& message);

@@ -33,7 +33,7 @@ TPixelSurface TControlCanvas::Target() {
     TWindowHost* host = top ? top->Host() : nullptr;
     if (!host)
         return {};
-    if (auto* win = dynamic_cast<TWinControl*>(m_control); win && !win->HandleAllocated())
+    if (auto* win = AsWinControl(m_control); win && !win->HandleAllocated())
         return {};
     TRect clip = m_control->VisibleWindowRect();
     if (m_paintClip)

@@ -4,6 +4,7 @@
 #include "controls/ControlCanvas.h"
 #include "controls/ControlTypes.h"
 #include "controls/CustomControl.h"
+#include "controls/EventLoop.h"
 #include "controls/GraphicControl.h"
 #include "controls/Messages.h"
 #include "controls/WinControl.h"

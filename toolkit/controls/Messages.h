@@ -51,6 +51,14 @@ constexpr uint32_t WM_COPY = 0x0301;
 constexpr uint32_t WM_PASTE = 0x0302;
 constexpr uint32_t WM_USER = 0x0400;
 
+// The toolkit's own notifications.
+constexpr uint32_t CM_BASE = 0xB000;
+constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19; // the pointer came over the control
+constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20; // the pointer left it (or it went away)
+// The top-level window became active (WParam 1) or inactive (WParam 0); sent to the focused
+// control, which keeps the focus meanwhile.
+constexpr uint32_t CM_WINDOWACTIVE = CM_BASE + 80;
+
 constexpr intptr_t DLGC_WANTARROWS = 0x0001;
 constexpr intptr_t DLGC_WANTTAB = 0x0002;
 constexpr intptr_t DLGC_WANTALLKEYS = 0x0004;

@@ -88,6 +88,7 @@ void TWinControl::InsertControl(TControl* control) {
     }
     control->ParentFontChanged();
     control->ParentColorChanged();
+    control->ParentShowHintChanged();
     control->Invalidate();
     ControlsChanged();
 }
@@ -449,6 +450,23 @@ void TWinControl::DoEnter() {
 
 void TWinControl::DoExit() {
     OnExit(this);
+}
+
+void TWinControl::ForEachChild(const std::function<void(TControl&)>& f) const {
+    // A copy: `f` may add or remove children.
+    const std::vector<TControl*> children = m_controls;
+    for (TControl* child : children)
+        f(*child);
+}
+
+void TWinControl::VisibleChanged() {
+    if (!Visible()) {
+        if (TWindowHost* host = Host())
+            host->ControlGone(this);
+    } else if (m_parent && m_parent->HandleAllocated()) {
+        HandleNeeded();
+    }
+    TControl::VisibleChanged();
 }
 
 } // namespace kt

@@ -94,6 +94,8 @@ protected:
     bool SizeReportsEnabled() const override;
     void BoundsChanged(const TRect& oldBounds) override;
     virtual void ControlsChanged() {}
+    void ForEachChild(const std::function<void(TControl&)>& f) const override;
+    void VisibleChanged() override;
 
     void WMSize(TMessage& message);
     void WMKeyDown(TMessage& message);

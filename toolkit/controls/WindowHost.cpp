@@ -64,6 +64,30 @@ TWindowHost::~TWindowHost() {
     m_platform.DestroyWindow(m_window);
 }
 
+void TWindowHost::ShowWindow(bool visible) {
+    m_platform.ShowWindow(m_window, visible);
+}
+
+void TWindowHost::SetTitle(const std::string& title) {
+    m_platform.SetWindowTitle(m_window, title);
+}
+
+void TWindowHost::StartTextInput() {
+    m_platform.StartTextInput(m_window);
+}
+
+void TWindowHost::StopTextInput() {
+    m_platform.StopTextInput(m_window);
+}
+
+std::string TWindowHost::ClipboardText() {
+    return m_platform.ClipboardText();
+}
+
+void TWindowHost::SetClipboardText(const std::string& text) {
+    m_platform.SetClipboardText(text);
+}
+
 void TWindowHost::SetFocus(TWinControl* control) {
     if (control == m_focus)
         return;
@@ -79,8 +103,19 @@ void TWindowHost::SetFocus(TWinControl* control) {
 }
 
 void TWindowHost::Activate() {
+    SetActive(true);
     if (!m_focus)
         m_top.SelectNext(nullptr, true, true);
+}
+
+void TWindowHost::SetActive(bool value) {
+    if (value == m_active)
+        return;
+    m_active = value;
+    if (!value)
+        CancelMouse();
+    if (m_focus)
+        m_focus->Perform(CM_WINDOWACTIVE, value ? 1 : 0, 0);
 }
 
 void TWindowHost::ControlGone(const TControl* control) {
@@ -90,6 +125,23 @@ void TWindowHost::ControlGone(const TControl* control) {
         m_capture = nullptr;
     if (m_popup && IsWithin(m_popup, control))
         m_popup = nullptr;
+    // No leave for a control that goes: it may be half destroyed already.
+    if (m_hover && IsWithin(m_hover, control))
+        m_hover = nullptr;
+}
+
+void TWindowHost::SetHover(TControl* control) {
+    if (control == m_hover)
+        return;
+    TControl* old = m_hover;
+    m_hover = control;
+    if (old) {
+        old->Perform(CM_MOUSELEAVE, 0, 0);
+        if (m_hover != control)
+            return; // a handler moved the pointer's control on, or removed it
+    }
+    if (control)
+        control->Perform(CM_MOUSEENTER, 0, 0);
 }
 
 TControl* TWindowHost::HitTest(TPoint p) const {
@@ -121,14 +173,25 @@ void TWindowHost::CancelMouse() {
 }
 
 void TWindowHost::HandleMouse(const PlatformEvent& e) {
-    if (e.Kind == EventKind::MouseLeave)
+    if (e.Kind == EventKind::MouseLeave) {
+        m_pointer = {-1, -1};
+        SetHover(nullptr);
         return;
+    }
+    m_pointer = {e.X, e.Y};
+    const bool inside =
+        e.X >= 0 && e.Y >= 0 && e.X < m_backBuffer.Width() && e.Y < m_backBuffer.Height();
+    TControl* under = inside ? HitTest({e.X, e.Y}) : nullptr;
+    SetHover(under);
     // The release of the captured button may land where this window never hears of it; a
     // later event that shows the button up ends the capture all the same.
     if (m_capture && e.Kind != EventKind::MouseUp &&
         !(e.Modifiers & ButtonModifier(m_captureButton)))
         CancelMouse();
-    TControl* target = m_capture ? m_capture : HitTest({e.X, e.Y});
+    // `under` is still alive when it is still the hover (ControlGone clears that).
+    TControl* target = m_capture                     ? m_capture
+                       : (under && under == m_hover) ? under
+                                                     : HitTest({e.X, e.Y});
     // Any release ends the capture, whichever button and wherever it lands.
     if (e.Kind == EventKind::MouseUp)
         CancelMouse();
@@ -171,6 +234,8 @@ void TWindowHost::HandleKey(const PlatformEvent& e) {
         target->Perform(WM_KEYUP, e.Key, mods);
         return;
     }
+    if (HandleSystemKey(e, target))
+        return;
     const bool plain = !(mods & (kModCtrl | kModAlt));
     if (e.Key == VK_TAB && plain && !m_popup) {
         intptr_t code = target->Perform(WM_GETDLGCODE, e.Key, 0);
@@ -190,6 +255,23 @@ void TWindowHost::HandleKey(const PlatformEvent& e) {
         }
     }
     target->Perform(WM_KEYDOWN, e.Key, mods);
+}
+
+bool TWindowHost::HandleSystemKey(const PlatformEvent& e, TWinControl* target) {
+    const uint16_t mods = e.Modifiers & (kModShift | kModCtrl | kModAlt);
+    if (e.Key == VK_F4 && mods == kModAlt) {
+        if (m_popup)
+            m_popup->Perform(WM_CANCELMODE, 0, 0);
+        m_top.Perform(WM_CLOSE, 0, 0);
+        return true;
+    }
+    const bool menuKey = (e.Key == VK_APPS && mods == 0) || (e.Key == VK_F10 && mods == kModShift);
+    if (menuKey && !m_popup) {
+        // (-1, -1): from the keyboard, so the menu opens at the control, not at the pointer.
+        target->Perform(WM_CONTEXTMENU, 0, MakeLParam(-1, -1));
+        return true;
+    }
+    return false;
 }
 
 void TWindowHost::HandleText(const PlatformEvent& e) {

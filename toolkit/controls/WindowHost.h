@@ -1,7 +1,8 @@
 #pragma once
 // The window of a top-level control: its platform window, the back buffer that all its
 // controls are composed into, and the input state that belongs to one window (focus, mouse
-// capture, the control under the pointer, an open popup).
+// capture, the control under the pointer, an open popup). Controls and forms reach their
+// platform window only through here.
 //
 // Mouse: a press, move or release goes to the topmost visible windowed control under the
 // pointer, or to a graphic control of it under the pointer. A press on a control whose style
@@ -9,12 +10,21 @@
 // lands; an event that shows the captured button up or the window losing the focus ends the
 // capture too. Without capture a release goes to whatever is under the pointer.
 //
+// Hover: the control under the pointer gets CM_MOUSEENTER when the pointer comes over it and
+// CM_MOUSELEAVE when it moves to another control, leaves the window or the control goes.
+//
 // Keys go to the focused control (the window itself when none has the focus):
 // | key               | asked first      | without the flag                                 |
 // | Tab, Shift+Tab    | DLGC_WANTTAB     | focus to the next / previous tab stop            |
 // | arrows            | DLGC_WANTARROWS  | focus to the next (Right, Down) / previous (Left, |
 // |                   |                  | Up) control of the same parent, tab stop or not  |
+// | Alt+F4            |                  | the window closes as its close button does       |
+// | menu key,         |                  | WM_CONTEXTMENU with (-1, -1): the control's popup |
+// | Shift+F10         |                  | menu opens at the control                         |
 // | anything else     |                  | WM_KEYDOWN to the control                        |
+//
+// Active: the window has the keyboard of the desktop. While it is inactive the focused control
+// keeps the focus but hears CM_WINDOWACTIVE 0 (the caret stops blinking).
 //
 // Painting: invalidated areas are repainted when the loop runs dry (PaintPending) and only
 // those areas are presented.
@@ -22,6 +32,7 @@
 #include "graphics/Types.h"
 #include "platform/Platform.h"
 
+#include <string>
 #include <vector>
 
 namespace kt {
@@ -38,14 +49,28 @@ public:
 
     WindowId Window() const { return m_window; }
     TWinControl& Top() const { return m_top; }
-    Platform& GetPlatform() const { return m_platform; }
+
+    // The platform window's own calls.
+    void ShowWindow(bool visible);
+    void SetTitle(const std::string& title);
+    void StartTextInput();
+    void StopTextInput();
+    std::string ClipboardText();
+    void SetClipboardText(const std::string& text);
 
     TWinControl* Focus() const { return m_focus; }
     // Moves the focus, sending WM_KILLFOCUS to the old control and WM_SETFOCUS to the new.
     void SetFocus(TWinControl* control);
     // Gives the focus to the first tab stop when nothing has it yet.
     void Activate();
+    // Whether the window has the desktop's keyboard; see the header.
+    bool Active() const { return m_active; }
+    void SetActive(bool value);
     TControl* Capture() const { return m_capture; }
+    // The control under the pointer; null when the pointer is outside the window.
+    TControl* Hover() const { return m_hover; }
+    // The last pointer position in client coordinates.
+    TPoint PointerPos() const { return m_pointer; }
     void SetCapture(TControl* control) { m_capture = control; }
     // The window lost the focus or was hidden: no press in it goes on.
     void CancelMouse();
@@ -81,6 +106,8 @@ public:
 private:
     TControl* HitTest(TPoint p) const;
     void UpdateCursor(TControl* control);
+    void SetHover(TControl* control);
+    bool HandleSystemKey(const PlatformEvent& event, TWinControl* target);
 
     TWinControl& m_top;
     Platform& m_platform;
@@ -90,6 +117,9 @@ private:
     TWinControl* m_focus = nullptr;
     TControl* m_capture = nullptr;
     TWinControl* m_popup = nullptr;
+    TControl* m_hover = nullptr;
+    TPoint m_pointer{-1, -1};
+    bool m_active = false;
     MouseButtonId m_captureButton = MouseButtonId::Left;
     std::vector<TRect> m_present;
     std::vector<TRect> m_lastPresented;

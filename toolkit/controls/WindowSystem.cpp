@@ -57,7 +57,7 @@ void TWindowSystem::HandleEvent(const PlatformEvent& event) {
         host->Activate();
         break;
     case EventKind::FocusLost:
-        host->CancelMouse();
+        host->SetActive(false);
         break;
     case EventKind::Wake:
         break;
@@ -73,26 +73,6 @@ void TWindowSystem::PaintAll() {
     for (WindowId id : ids)
         if (TWindowHost* host = Find(id))
             host->Paint();
-}
-
-void TWindowSystem::ProcessMessages() {
-    Platform& platform = RequirePlatform();
-    PlatformEvent event;
-    while (platform.PollEvent(event))
-        HandleEvent(event);
-    PaintAll();
-}
-
-void TWindowSystem::RunUntil(const std::function<bool()>& done) {
-    Platform& platform = RequirePlatform();
-    PlatformEvent event;
-    PaintAll();
-    while (!done()) {
-        if (!platform.WaitEvent(event))
-            return;
-        HandleEvent(event);
-        PaintAll();
-    }
 }
 
 } // namespace kt

@@ -3,7 +3,6 @@
 // It turns platform events into messages for the controls of the window they belong to.
 #include "platform/Platform.h"
 
-#include <functional>
 #include <map>
 
 namespace kt {
@@ -29,11 +28,6 @@ public:
     void HandleEvent(const PlatformEvent& event);
     // Paints and presents every window with something pending.
     void PaintAll();
-    // Handles the events that are waiting, then paints; returns without waiting.
-    void ProcessMessages();
-    // Handles events until `done` answers true; returns early when the platform has no more
-    // events to give (the headless platform when its queue runs dry).
-    void RunUntil(const std::function<bool()>& done);
 
 private:
     Platform* m_platform = nullptr;

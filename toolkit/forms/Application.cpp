@@ -1,11 +1,13 @@
 #include "forms/Application.h"
 
 #include "classes/ClassBuilder.h"
+#include "controls/EventLoop.h"
 #include "controls/WindowHost.h"
 #include "controls/WindowSystem.h"
 #include "forms/Edit.h"
 #include "forms/Label.h"
 #include "forms/PopupMenu.h"
+#include "forms/Timer.h"
 
 #include <cerrno>
 
@@ -29,11 +31,13 @@ TApplication::TApplication() : TComponent(nullptr), m_title(program_invocation_s
     // The classes a form stream may name without the form declaring a field of that class.
     for (const TClassInfo* info :
          {&TForm::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
-          &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()})
+          &TPopupMenu::StaticClass(), &TMenuItem::StaticClass(), &TTimer::StaticClass()})
         RegisterClass(*info);
+    TEventLoop::Instance().SetErrorHandler([this](const std::exception& e) { ShowException(e); });
 }
 
 TApplication::~TApplication() {
+    TEventLoop::Instance().SetErrorHandler(nullptr);
     DestroyForms();
     TWindowSystem::Instance().SetPlatform(nullptr);
 }
@@ -80,29 +84,9 @@ void TApplication::ShowException(const std::exception& e) {
         m_platform->ShowMessage(owner, m_title, text);
 }
 
-void TApplication::HandleEvent(const PlatformEvent& event) {
-    try {
-        TWindowSystem::Instance().HandleEvent(event);
-    } catch (const std::exception& e) {
-        ShowException(e);
-    }
-}
-
-void TApplication::PaintAll() {
-    try {
-        TWindowSystem::Instance().PaintAll();
-    } catch (const std::exception& e) {
-        ShowException(e);
-    }
-}
-
 void TApplication::ProcessMessages() {
-    if (!m_platform)
-        return;
-    PlatformEvent event;
-    while (m_platform->PollEvent(event))
-        HandleEvent(event);
-    PaintAll();
+    if (m_platform)
+        TEventLoop::Instance().ProcessMessages();
 }
 
 void TApplication::Run() {
@@ -115,17 +99,7 @@ void TApplication::Run() {
             ShowException(e);
         }
     }
-    PlatformEvent event;
-    while (!m_terminated) {
-        PaintAll();
-        if (!m_platform->WaitEvent(event))
-            break;
-        HandleEvent(event);
-        // Take what arrived meanwhile before painting, so a burst of input paints once.
-        while (!m_terminated && m_platform->PollEvent(event))
-            HandleEvent(event);
-    }
-    PaintAll();
+    TEventLoop::Instance().RunUntil([this] { return m_terminated; });
 }
 
 void TApplication::Terminate() {

@@ -60,9 +60,6 @@ public:
 private:
     TApplication();
     void AddForm(TForm* form);
-    // Handles one event, showing what it raises.
-    void HandleEvent(const PlatformEvent& event);
-    void PaintAll();
 
     std::unique_ptr<Platform> m_platform;
     TForm* m_mainForm = nullptr; // owned as a component

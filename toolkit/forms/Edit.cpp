@@ -1,7 +1,9 @@
 #include "forms/Edit.h"
 
 #include "classes/ClassBuilder.h"
+#include "controls/EventLoop.h"
 #include "controls/WindowHost.h"
+#include "controls/WindowSystem.h"
 #include "graphics/Utf8.h"
 
 #include <algorithm>
@@ -89,6 +91,51 @@ TEdit::TEdit(TComponent* owner) : TCustomControl(owner) {
     SetBounds(0, 0, 121, 21);
 }
 
+TEdit::~TEdit() {
+    StopBlink();
+}
+
+bool TEdit::CaretShown() const {
+    const TWindowHost* host = Host();
+    return m_caretOn && host && host->Active() && Focused();
+}
+
+void TEdit::RestartBlink() {
+    const bool wasShown = CaretShown();
+    StopBlink();
+    m_caretOn = true;
+    TWindowHost* host = Host();
+    if (!host || !host->Active() || !Focused())
+        return;
+    if (!wasShown)
+        Invalidate();
+    m_blink = TWindowSystem::Instance().RequirePlatform().CaretBlink();
+    if (m_blink.PhaseMs <= 0)
+        return;
+    TEventLoop& loop = TEventLoop::Instance();
+    m_blinkSince = loop.Now();
+    m_blinkTimer = loop.SetTimer(std::chrono::milliseconds(m_blink.PhaseMs), [this] { Blink(); });
+}
+
+void TEdit::StopBlink() {
+    if (m_blinkTimer) {
+        TEventLoop::Instance().KillTimer(m_blinkTimer);
+        m_blinkTimer = 0;
+    }
+}
+
+void TEdit::Blink() {
+    TEventLoop& loop = TEventLoop::Instance();
+    const bool tired = m_blink.TimeoutMs > 0 &&
+                       loop.Now() - m_blinkSince >= std::chrono::milliseconds(m_blink.TimeoutMs);
+    if (tired && m_caretOn) {
+        StopBlink(); // after a while without input the caret rests, on, and costs nothing
+        return;
+    }
+    m_caretOn = !m_caretOn;
+    Invalidate();
+}
+
 void TEdit::SetMaxLength(int value) {
     if (value == m_maxLength)
         return;
@@ -110,6 +157,8 @@ void TEdit::Select(int anchor, int caret) {
     m_selEnd = std::max(m_anchor, m_caret);
     ScrollToCaret();
     Invalidate();
+    if (Focused())
+        RestartBlink();
 }
 
 void TEdit::SetSelStart(int value) {
@@ -139,7 +188,7 @@ void TEdit::ClearSelection() {
 void TEdit::CopyToClipboard() {
     if (m_selEnd > m_selStart)
         if (TWindowHost* host = Host())
-            host->GetPlatform().SetClipboardText(SelText());
+            host->SetClipboardText(SelText());
 }
 
 void TEdit::CutToClipboard() {
@@ -151,7 +200,7 @@ void TEdit::CutToClipboard() {
 
 void TEdit::PasteFromClipboard() {
     if (TWindowHost* host = Host()) {
-        std::string text = host->GetPlatform().ClipboardText();
+        std::string text = host->ClipboardText();
         // One line: a pasted line break ends the text.
         text.erase(
             std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
@@ -338,7 +387,8 @@ void TEdit::DblClick() {
 
 void TEdit::DoEnter() {
     if (TWindowHost* host = Host())
-        host->GetPlatform().StartTextInput(host->Window());
+        host->StartTextInput();
+    RestartBlink();
     if (m_autoSelect)
         SelectAll();
     TCustomControl::DoEnter();
@@ -346,7 +396,9 @@ void TEdit::DoEnter() {
 
 void TEdit::DoExit() {
     if (TWindowHost* host = Host())
-        host->GetPlatform().StopTextInput(host->Window());
+        host->StopTextInput();
+    StopBlink();
+    Invalidate();
     TCustomControl::DoExit();
 }
 
@@ -354,6 +406,13 @@ void TEdit::Dispatch(TMessage& message) {
     switch (message.Msg) {
     case WM_GETDLGCODE:
         message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+        return;
+    case CM_WINDOWACTIVE:
+        if (message.WParam)
+            RestartBlink();
+        else
+            StopBlink();
+        Invalidate();
         return;
     case WM_COPY:
         CopyToClipboard();
@@ -401,7 +460,7 @@ void TEdit::Paint() {
         if (from < to)
             c.TextOut(penX(from), y0, text.substr(from, to - from));
     }
-    if (focused) {
+    if (CaretShown()) {
         const int cx = penX(size_t(m_caret));
         c.Brush().SetColor(clWindowText);
         c.FillRect({cx, y0, cx + 1, y0 + textH});

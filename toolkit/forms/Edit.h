@@ -27,6 +27,7 @@ public:
     static constexpr int BorderWidth = 2;
 
     explicit TEdit(TComponent* owner);
+    ~TEdit() override;
 
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int value);
@@ -49,6 +50,8 @@ public:
     void PasteFromClipboard();
     // Pixels of text scrolled out on the left.
     int64_t ScrollOffset() const { return m_scroll; }
+    // Whether the caret shows now: focused in an active window, in the on phase of its blink.
+    bool CaretShown() const;
 
     void Dispatch(TMessage& message) override;
 
@@ -75,6 +78,11 @@ private:
     void ReplaceSelection(const std::string& text);
     // Sets a text that differs from the current one only from byte `changedFrom` on.
     void SetTextKeepingSelection(const std::string& text, size_t changedFrom);
+    // The caret blinks at the desktop's rate while the box has the focus in an active window;
+    // input starts each blink afresh with the caret on.
+    void RestartBlink();
+    void StopBlink();
+    void Blink();
 
     int m_maxLength = 0;
     bool m_readOnly = false;
@@ -89,6 +97,10 @@ private:
     TTextAdvances m_advances;
     // Where the text is to be measured again from; npos when the measures are current.
     size_t m_measureFrom = 0;
+    bool m_caretOn = true;
+    uint64_t m_blinkTimer = 0; // the event loop's timer; 0 while not blinking
+    TimePoint m_blinkSince{};
+    CaretBlinkSettings m_blink;
 };
 
 } // namespace kt

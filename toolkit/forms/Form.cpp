@@ -153,19 +153,20 @@ void TForm::Show() {
 }
 
 void TForm::VisibleChanged() {
+    TCustomControl::VisibleChanged();
     if (Visible()) {
         HandleNeeded();
-        Host()->GetPlatform().ShowWindow(Host()->Window(), true);
+        Host()->ShowWindow(true);
         Invalidate();
         OnShow(this);
     } else if (TWindowHost* host = Host()) {
-        host->GetPlatform().ShowWindow(host->Window(), false);
+        host->ShowWindow(false);
     }
 }
 
 void TForm::TextChanged() {
     if (TWindowHost* host = Host())
-        host->GetPlatform().SetWindowTitle(host->Window(), Caption());
+        host->SetTitle(Caption());
 }
 
 void TForm::Close() {

@@ -1,6 +1,7 @@
 #include "forms/PopupMenu.h"
 
 #include "classes/ClassBuilder.h"
+#include "controls/EventLoop.h"
 #include "controls/WindowHost.h"
 #include "controls/WindowSystem.h"
 
@@ -229,7 +230,7 @@ void TPopupMenu::Popup(TControl* control, TPoint clientPos) {
     m_chosen = -1;
     host->SetPopup(window.get());
     try {
-        TWindowSystem::Instance().RunUntil([this] { return !m_open; });
+        TEventLoop::Instance().RunUntil([this] { return !m_open; });
     } catch (...) {
         host->SetPopup(nullptr);
         m_window = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/VirtualKeys.h"
 #include "sysutils/SysUtils.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -13,6 +14,11 @@ namespace kt {
 
 using WindowId = uint32_t;
 constexpr WindowId kNoWindow = 0;
+
+using Clock = std::chrono::steady_clock;
+using TimePoint = Clock::time_point;
+// A deadline that never comes.
+constexpr TimePoint kNoDeadline = TimePoint::max();
 
 struct PlatformRect {
     int X = 0;
@@ -83,6 +89,14 @@ struct WindowSpec {
     bool Resizable = false;
 };
 
+// How the desktop blinks a text caret. The defaults are those of GTK desktops without a settings
+// daemon: a phase of 600 ms, and a caret that stays on after 10 s without input.
+struct CaretBlinkSettings {
+    int PhaseMs = 600;     // each of on and off; 0: the caret does not blink
+    int TimeoutMs = 10000; // then it stays on until the next input; 0: it blinks for ever
+    friend bool operator==(const CaretBlinkSettings&, const CaretBlinkSettings&) = default;
+};
+
 // No window system to show windows on.
 class ENoDisplay : public Exception {
 public:
@@ -109,12 +123,24 @@ public:
     virtual void Present(WindowId window, const PixelView& pixels,
                          std::span<const PlatformRect> rects) = 0;
 
-    // Waits for the next event. The headless platform never waits: it answers false when its
-    // queue is empty. Real platforms answer false only when the system failed.
-    virtual bool WaitEvent(PlatformEvent& event) = 0;
+    // The clock that timers run on. The headless platform's is set by tests.
+    virtual TimePoint Now() const { return Clock::now(); }
+
+    enum class WaitResult : uint8_t {
+        Event,   // `event` holds the next event
+        Timeout, // the deadline came first
+        Dry,     // no event will come: the system failed, or the headless queue is empty
+    };
+    // Sleeps until the next event or the deadline, whichever comes first; never polls. The
+    // headless platform never sleeps: with its queue empty it answers Timeout when its clock
+    // has reached the deadline, otherwise Dry.
+    virtual WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) = 0;
     virtual bool PollEvent(PlatformEvent& event) = 0;
     // Makes a waiting WaitEvent return with a Wake event.
     virtual void Wake() = 0;
+
+    // The desktop's caret blinking; asked when an edit box takes the focus.
+    virtual CaretBlinkSettings CaretBlink() { return {}; }
 
     virtual void StartTextInput(WindowId window) = 0;
     virtual void StopTextInput(WindowId window) = 0;

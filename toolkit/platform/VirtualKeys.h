@@ -10,6 +10,7 @@ constexpr uint16_t VK_RBUTTON = 0x02;
 constexpr uint16_t VK_MBUTTON = 0x04;
 constexpr uint16_t VK_BACK = 0x08;
 constexpr uint16_t VK_TAB = 0x09;
+constexpr uint16_t VK_CLEAR = 0x0C;
 constexpr uint16_t VK_RETURN = 0x0D;
 constexpr uint16_t VK_SHIFT = 0x10;
 constexpr uint16_t VK_CONTROL = 0x11;
@@ -36,7 +37,10 @@ constexpr uint16_t VK_SUBTRACT = 0x6D;
 constexpr uint16_t VK_DECIMAL = 0x6E;
 constexpr uint16_t VK_DIVIDE = 0x6F;
 constexpr uint16_t VK_F1 = 0x70;
+constexpr uint16_t VK_F4 = 0x73;
+constexpr uint16_t VK_F10 = 0x79;
 constexpr uint16_t VK_F12 = 0x7B;
+constexpr uint16_t VK_NUMLOCK = 0x90;
 constexpr uint16_t VK_APPS = 0x5D;
 
 // Modifier and button bits of an input event, in the order of the controls' shift state

@@ -85,6 +85,12 @@ bool HeadlessPlatform::PollEvent(PlatformEvent& event) {
     return true;
 }
 
+Platform::WaitResult HeadlessPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
+    if (PollEvent(event))
+        return WaitResult::Event;
+    return m_now >= deadline ? WaitResult::Timeout : WaitResult::Dry;
+}
+
 void HeadlessPlatform::Wake() {
     Post({.Kind = EventKind::Wake});
 }

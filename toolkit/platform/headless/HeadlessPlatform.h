@@ -33,15 +33,21 @@ public:
     void SetClientSize(WindowId window, int width, int height) override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
-    bool WaitEvent(PlatformEvent& event) override { return PollEvent(event); }
+    TimePoint Now() const override { return m_now; }
+    WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
     bool PollEvent(PlatformEvent& event) override;
     void Wake() override;
     void StartTextInput(WindowId window) override;
     void StopTextInput(WindowId window) override;
     void SetCursor(CursorShape shape) override { m_cursor = shape; }
+    CaretBlinkSettings CaretBlink() override { return m_caretBlink; }
+    void SetCaretBlink(CaretBlinkSettings value) { m_caretBlink = value; }
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
+
+    // The clock starts at an arbitrary point and moves only when a test moves it.
+    void Advance(std::chrono::milliseconds ms) { m_now += ms; }
 
     // Synthetic input, queued as the real platform would deliver it.
     void Post(PlatformEvent event) { m_queue.push_back(std::move(event)); }
@@ -78,6 +84,8 @@ private:
     std::vector<Message> m_messages;
     std::string m_clipboard;
     CursorShape m_cursor = CursorShape::Arrow;
+    TimePoint m_now = TimePoint{} + std::chrono::hours(1);
+    CaretBlinkSettings m_caretBlink;
 };
 
 } // namespace kt

@@ -4,7 +4,44 @@
 
 namespace kt {
 
-uint16_t SdlKeyToVirtualKey(int32_t key) {
+namespace {
+
+// The keypad without NumLock: its second meaning, as the keys printed on it say.
+uint16_t KeypadNavigation(int32_t key) {
+    switch (key) {
+    case SDLK_KP_0:
+        return VK_INSERT;
+    case SDLK_KP_1:
+        return VK_END;
+    case SDLK_KP_2:
+        return VK_DOWN;
+    case SDLK_KP_3:
+        return VK_NEXT;
+    case SDLK_KP_4:
+        return VK_LEFT;
+    case SDLK_KP_5:
+        return VK_CLEAR;
+    case SDLK_KP_6:
+        return VK_RIGHT;
+    case SDLK_KP_7:
+        return VK_HOME;
+    case SDLK_KP_8:
+        return VK_UP;
+    case SDLK_KP_9:
+        return VK_PRIOR;
+    case SDLK_KP_PERIOD:
+        return VK_DELETE;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+uint16_t SdlKeyToVirtualKey(int32_t key, bool numLock) {
+    if (!numLock)
+        if (uint16_t vk = KeypadNavigation(key))
+            return vk;
     if (key >= SDLK_a && key <= SDLK_z)
         return uint16_t('A' + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
@@ -59,7 +96,10 @@ uint16_t SdlKeyToVirtualKey(int32_t key) {
     case SDLK_CAPSLOCK:
         return VK_CAPITAL;
     case SDLK_APPLICATION:
+    case SDLK_MENU:
         return VK_APPS;
+    case SDLK_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
     case SDLK_KP_0:
         return VK_NUMPAD0;
     case SDLK_KP_MULTIPLY:

@@ -3,6 +3,7 @@
 #include "platform/sdl/X11ConnectionGuard.h"
 #include "platform/sdl/X11LostRelease.h"
 #include "platform/sdl/X11Screen.h"
+#include "platform/sdl/X11Settings.h"
 
 #include <SDL.h>
 
@@ -224,7 +225,7 @@ bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) {
         return TranslateButton(e, out);
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        out.Key = SdlKeyToVirtualKey(e.key.keysym.sym);
+        out.Key = SdlKeyToVirtualKey(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);
         if (!out.Key)
             return false;
         out.Kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
@@ -276,14 +277,27 @@ bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) {
     }
 }
 
-bool SdlPlatform::WaitEvent(PlatformEvent& event) {
+Platform::WaitResult SdlPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
     SDL_Event e;
     for (;;) {
-        if (!SDL_WaitEvent(&e))
-            return false;
+        int got;
+        if (deadline == kNoDeadline) {
+            got = SDL_WaitEvent(&e);
+            if (!got)
+                return WaitResult::Dry;
+        } else {
+            const auto left = deadline - Clock::now();
+            if (left <= Clock::duration::zero())
+                return PollEvent(event) ? WaitResult::Event : WaitResult::Timeout;
+            // Round up: waking a millisecond early would only find the timer not yet due.
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            got = SDL_WaitEventTimeout(&e, int(std::min<int64_t>(ms, 1 << 30)));
+            if (!got)
+                continue; // timed out, or an error: the deadline decides
+        }
         if (Translate(e, event)) {
             NoteInput(event);
-            return true;
+            return WaitResult::Event;
         }
     }
 }
@@ -352,6 +366,29 @@ void SdlPlatform::NoteInput(const PlatformEvent& event) {
     default:
         break;
     }
+}
+
+CaretBlinkSettings SdlPlatform::CaretBlink() {
+    if (m_caretBlink)
+        return *m_caretBlink;
+    CaretBlinkSettings blink;
+    SDL_Window* window = m_windows.empty() ? nullptr : WindowOf(m_windows.front());
+    if (window) {
+        const auto settings = ReadX11IntSettings(window);
+        auto get = [&](const char* name) {
+            auto it = settings.find(name);
+            return it == settings.end() ? std::optional<int>() : it->second;
+        };
+        // A full cycle in milliseconds, the timeout in seconds; absurd values are clamped.
+        if (auto cycle = get("Net/CursorBlinkTime"))
+            blink.PhaseMs = std::clamp(*cycle / 2, 50, 10000);
+        if (auto timeout = get("Gtk/CursorBlinkTimeout"))
+            blink.TimeoutMs = *timeout <= 0 ? 0 : std::min(*timeout, 3600) * 1000;
+        if (auto on = get("Net/CursorBlink"); on && *on == 0)
+            blink.PhaseMs = 0;
+    }
+    m_caretBlink = blink;
+    return blink;
 }
 
 void SdlPlatform::Wake() {

@@ -5,6 +5,7 @@
 #include "platform/PresentTrace.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 struct SDL_Cursor;
@@ -29,12 +30,13 @@ public:
     void SetClientSize(WindowId window, int width, int height) override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
-    bool WaitEvent(PlatformEvent& event) override;
+    WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
     bool PollEvent(PlatformEvent& event) override;
     void Wake() override;
     void StartTextInput(WindowId window) override;
     void StopTextInput(WindowId window) override;
     void SetCursor(CursorShape shape) override;
+    CaretBlinkSettings CaretBlink() override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
@@ -59,10 +61,12 @@ private:
     // held for SDL until it reads them, up for the layers above at once.
     uint32_t m_restoredReleases = 0;
     PresentTrace m_trace; // KT_TRACE=1: start-up and input-to-screen times on stderr
-    std::unique_ptr<X11Clipboard> m_clipboard; // made on first use, freed before SDL_Quit
+    std::unique_ptr<X11Clipboard> m_clipboard;      // made on first use, freed before SDL_Quit
+    std::optional<CaretBlinkSettings> m_caretBlink; // read from the desktop on first use
 };
 
 // The virtual-key code of an SDL key code, or 0 for keys the toolkit does not know.
-uint16_t SdlKeyToVirtualKey(int32_t sdlKey);
+// `numLock`: whether NumLock is on, which makes the keypad's keys digits instead of arrows.
+uint16_t SdlKeyToVirtualKey(int32_t sdlKey, bool numLock);
 
 } // namespace kt

@@ -1,0 +1,85 @@
+#include "controls/EventLoop.h"
+
+#include "controls/WindowSystem.h"
+
+namespace kt {
+
+TEventLoop& TEventLoop::Instance() {
+    static TEventLoop instance;
+    return instance;
+}
+
+TimePoint TEventLoop::Now() const {
+    Platform* platform = TWindowSystem::Instance().GetPlatform();
+    return platform ? platform->Now() : Clock::now();
+}
+
+TEventLoop::TimerId TEventLoop::SetTimer(std::chrono::milliseconds interval,
+                                         TTimerQueue::Callback callback) {
+    // One thread: the loop is not asleep now and reads the new deadline before it sleeps.
+    return m_timers.Add(Now(), interval, std::move(callback));
+}
+
+void TEventLoop::KillTimer(TimerId id) {
+    m_timers.Remove(id);
+}
+
+template <class F> void TEventLoop::Guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        if (!m_onError)
+            throw;
+        m_onError(e);
+    }
+}
+
+void TEventLoop::Dispatch(const PlatformEvent& event) {
+    Guarded([&] { TWindowSystem::Instance().HandleEvent(event); });
+}
+
+void TEventLoop::FireTimers() {
+    if (m_timers.Empty())
+        return;
+    m_timers.Fire(Now(), [this](const std::exception& e) {
+        if (!m_onError)
+            throw;
+        m_onError(e);
+    });
+}
+
+void TEventLoop::Paint() {
+    Guarded([] { TWindowSystem::Instance().PaintAll(); });
+}
+
+void TEventLoop::ProcessMessages() {
+    Platform& platform = TWindowSystem::Instance().RequirePlatform();
+    PlatformEvent event;
+    while (platform.PollEvent(event))
+        Dispatch(event);
+    FireTimers();
+    Paint();
+}
+
+void TEventLoop::RunUntil(const std::function<bool()>& done) {
+    Platform& platform = TWindowSystem::Instance().RequirePlatform();
+    PlatformEvent event;
+    while (!done()) {
+        FireTimers();
+        if (done())
+            break;
+        Paint();
+        const auto result = platform.WaitEvent(event, m_timers.NextDue());
+        if (result == Platform::WaitResult::Dry)
+            break;
+        if (result == Platform::WaitResult::Event) {
+            Dispatch(event);
+            // Take what arrived meanwhile before painting, so a burst of input paints once.
+            while (!done() && platform.PollEvent(event))
+                Dispatch(event);
+        }
+    }
+    Paint();
+}
+
+} // namespace kt

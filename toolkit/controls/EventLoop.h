@@ -1,0 +1,51 @@
+#pragma once
+// The one event loop of the process, on which the application's loop, modal loops (a popup
+// menu), timers, the caret and hints all stand. It sleeps until input or the next due timer.
+//
+//   loop.RunUntil([&] { return closed; });   // a modal loop
+//   loop.ProcessMessages();                   // pump once, never waits
+//
+// An exception that escapes the handling of an event, a timer or painting goes to the error
+// handler (the application shows it in a message box) and the loop goes on; without a handler
+// it propagates to the caller.
+#include "controls/TimerQueue.h"
+
+#include <functional>
+
+namespace kt {
+
+class TEventLoop {
+public:
+    using TimerId = TTimerQueue::TimerId;
+    using ErrorHandler = std::function<void(const std::exception&)>;
+
+    static TEventLoop& Instance();
+
+    // A repeating timer on the platform's clock; `callback` runs from the loop.
+    TimerId SetTimer(std::chrono::milliseconds interval, TTimerQueue::Callback callback);
+    void KillTimer(TimerId id);
+    bool TimerActive(TimerId id) const { return m_timers.Contains(id); }
+    // The platform's clock (the system's steady clock before a platform is installed).
+    TimePoint Now() const;
+
+    // Handles the waiting events and the due timers, then paints; returns without waiting.
+    void ProcessMessages();
+    // Handles events and timers until `done` answers true, sleeping while there is nothing to
+    // do. Returns early when the platform has no more events to give (the headless platform
+    // when its queue runs dry).
+    void RunUntil(const std::function<bool()>& done);
+
+    void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
+
+private:
+    TEventLoop() = default;
+    void Dispatch(const PlatformEvent& event);
+    void FireTimers();
+    void Paint();
+    template <class F> void Guarded(F&& f);
+
+    TTimerQueue m_timers;
+    ErrorHandler m_onError;
+};
+
+} // namespace kt
