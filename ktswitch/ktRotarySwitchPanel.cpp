@@ -247,6 +247,9 @@ void TktRotarySwitchPanel::ConfigureSwitches() {
     for (int i = 0; i < m_switchList.Count(); ++i) {
         TktRotarySwitch* sw = m_switchList.Items(i).get();
         sw->Assign(templ.get());
+        // Assign took the template's ShowHint as the switch's own; the switches show the
+        // panel's hint when the panel shows hints.
+        sw->SetParentShowHint(true);
         int position = HexDigitValue(size_t(i) < m_setting.size() ? m_setting[size_t(i)] : '0');
         if (position >= sw->PositionCount()) {
             position = 0; // as a single switch does when its mode changes

@@ -190,3 +190,20 @@ TEST_F(PanelSetting, AThousandDigitsTurnEverySwitch) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelSetting, SwitchesFollowThePanelsShowHintAndHaveItsHint) {
+    panel->SetHint("Digits|The panel's setting");
+    for (bool shown : {false, true, false}) {
+        panel->SetShowHint(shown);
+        panel->SetNumSwitches(shown ? 3 : 2); // made afresh and configured again
+        for (int i = 0; i < panel->NumSwitches(); ++i) {
+            EXPECT_EQ(panel->Switch(i)->ShowHint(), shown);
+            EXPECT_TRUE(panel->Switch(i)->ParentShowHint());
+            EXPECT_EQ(panel->Switch(i)->Hint(), "");
+        }
+    }
+}
+
+} // namespace

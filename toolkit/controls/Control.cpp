@@ -346,9 +346,14 @@ TPoint TControl::ClientToWindow(TPoint p) const {
 
 TPoint TControl::ClientToScreen(TPoint p) const {
     TPoint w = ClientToWindow(p);
-    const TControl* top = TopLevel();
+    const TWinControl* top = TopLevel();
     if (!top)
         return w;
+    // The window knows where the system put it; the form's Left and Top are its wish.
+    if (const TWindowHost* host = top->Host()) {
+        const TRect screen = host->ScreenBounds();
+        return {w.X + screen.Left, w.Y + screen.Top};
+    }
     return {w.X + top->m_left, w.Y + top->m_top};
 }
 

@@ -61,8 +61,15 @@ void TEventLoop::ProcessMessages() {
     Paint();
 }
 
-void TEventLoop::RunUntil(const std::function<bool()>& done) {
+void TEventLoop::Quit() {
+    m_quit = true;
+    if (Platform* platform = TWindowSystem::Instance().GetPlatform())
+        platform->Wake();
+}
+
+void TEventLoop::RunUntil(const std::function<bool()>& condition) {
     Platform& platform = TWindowSystem::Instance().RequirePlatform();
+    auto done = [&] { return m_quit || condition(); };
     PlatformEvent event;
     while (!done()) {
         FireTimers();

@@ -27,6 +27,8 @@ public:
     bool TimerActive(TimerId id) const { return m_timers.Contains(id); }
     // The platform's clock (the system's steady clock before a platform is installed).
     TimePoint Now() const;
+    // When the loop wakes next without input: the earliest due timer, or kNoDeadline.
+    TimePoint NextDue() const { return m_timers.NextDue(); }
 
     // Handles the waiting events and the due timers, then paints; returns without waiting.
     void ProcessMessages();
@@ -34,6 +36,12 @@ public:
     // do. Returns early when the platform has no more events to give (the headless platform
     // when its queue runs dry).
     void RunUntil(const std::function<bool()>& done);
+
+    // Ends every running RunUntil, modal loops inside the main one too: the program is ending.
+    // Until ResetQuit, RunUntil returns at once.
+    void Quit();
+    bool Quitting() const { return m_quit; }
+    void ResetQuit() { m_quit = false; }
 
     void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
 
@@ -46,6 +54,7 @@ private:
 
     TTimerQueue m_timers;
     ErrorHandler m_onError;
+    bool m_quit = false;
 };
 
 } // namespace kt

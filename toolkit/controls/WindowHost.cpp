@@ -68,6 +68,15 @@ void TWindowHost::ShowWindow(bool visible) {
     m_platform.ShowWindow(m_window, visible);
 }
 
+TRect TWindowHost::ScreenBounds() const {
+    const PlatformRect r = m_platform.ClientBounds(m_window);
+    return {r.X, r.Y, r.X + r.W, r.Y + r.H};
+}
+
+void TWindowHost::MoveTo(TPoint p) {
+    m_platform.MoveWindow(m_window, p.X, p.Y);
+}
+
 void TWindowHost::SetTitle(const std::string& title) {
     m_platform.SetWindowTitle(m_window, title);
 }
@@ -128,6 +137,8 @@ void TWindowHost::ControlGone(const TControl* control) {
     // No leave for a control that goes: it may be half destroyed already.
     if (m_hover && IsWithin(m_hover, control))
         m_hover = nullptr;
+    if (TInputObserver* observer = TWindowSystem::Instance().InputObserver())
+        observer->ControlGone(control);
 }
 
 void TWindowHost::SetHover(TControl* control) {

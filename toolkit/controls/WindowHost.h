@@ -52,6 +52,10 @@ public:
 
     // The platform window's own calls.
     void ShowWindow(bool visible);
+    // The client area on the screen.
+    TRect ScreenBounds() const;
+    // Puts the client area's top-left corner at `screenPos`.
+    void MoveTo(TPoint screenPos);
     void SetTitle(const std::string& title);
     void StartTextInput();
     void StopTextInput();

@@ -30,6 +30,12 @@ TWindowHost* TWindowSystem::Find(WindowId window) const {
 }
 
 void TWindowSystem::HandleEvent(const PlatformEvent& event) {
+    Dispatch(event);
+    if (m_observer)
+        m_observer->InputHandled(event);
+}
+
+void TWindowSystem::Dispatch(const PlatformEvent& event) {
     TWindowHost* host = Find(event.Window);
     if (!host)
         return;

@@ -7,7 +7,18 @@
 
 namespace kt {
 
+class TControl;
 class TWindowHost;
+
+// Watches the input of every window after the window has handled it (the application's hints).
+class TInputObserver {
+public:
+    virtual ~TInputObserver() = default;
+    // The window may be gone by now: look it up by event.Window.
+    virtual void InputHandled(const PlatformEvent& event) = 0;
+    // A control leaves its window (hidden or freed); forget pointers to it and its children.
+    virtual void ControlGone(const TControl* control) = 0;
+};
 
 class TWindowSystem {
 public:
@@ -24,14 +35,21 @@ public:
     void Unregister(TWindowHost* host);
     TWindowHost* Find(WindowId window) const;
 
+    // One observer at most; not owned. Null removes it.
+    void SetInputObserver(TInputObserver* observer) { m_observer = observer; }
+    TInputObserver* InputObserver() const { return m_observer; }
+
     // Hands one platform event to its window; events of unknown windows are dropped.
     void HandleEvent(const PlatformEvent& event);
     // Paints and presents every window with something pending.
     void PaintAll();
 
 private:
+    void Dispatch(const PlatformEvent& event);
+
     Platform* m_platform = nullptr;
     std::map<WindowId, TWindowHost*> m_hosts; // not owning; hosts unregister themselves
+    TInputObserver* m_observer = nullptr;
 };
 
 } // namespace kt

@@ -27,17 +27,34 @@ TApplication& TApplication::Instance() {
     return instance;
 }
 
-TApplication::TApplication() : TComponent(nullptr), m_title(program_invocation_short_name) {
+TApplication::TApplication()
+    : TComponent(nullptr), m_title(program_invocation_short_name),
+      m_hints(m_hintSettings, [this](const std::string& hint) { SetHint(hint); }) {
     // The classes a form stream may name without the form declaring a field of that class.
     for (const TClassInfo* info :
          {&TForm::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
           &TPopupMenu::StaticClass(), &TMenuItem::StaticClass(), &TTimer::StaticClass()})
         RegisterClass(*info);
     TEventLoop::Instance().SetErrorHandler([this](const std::exception& e) { ShowException(e); });
+    TWindowSystem::Instance().SetInputObserver(&m_hints);
+}
+
+void TApplication::SetShowHint(bool value) {
+    m_hintSettings.ShowHint = value;
+    if (!value)
+        m_hints.CancelHint();
+}
+
+void TApplication::SetHint(const std::string& value) {
+    if (value == m_hint)
+        return;
+    m_hint = value;
+    OnHint(this);
 }
 
 TApplication::~TApplication() {
     TEventLoop::Instance().SetErrorHandler(nullptr);
+    TWindowSystem::Instance().SetInputObserver(nullptr);
     DestroyForms();
     TWindowSystem::Instance().SetPlatform(nullptr);
 }
@@ -54,9 +71,11 @@ void TApplication::SetPlatform(std::unique_ptr<Platform> platform) {
 }
 
 void TApplication::DestroyForms() {
+    m_hints.Reset();
     DestroyComponents();
     m_mainForm = nullptr;
     m_terminated = false;
+    TEventLoop::Instance().ResetQuit();
 }
 
 void TApplication::AddForm(TForm* form) {
@@ -104,8 +123,7 @@ void TApplication::Run() {
 
 void TApplication::Terminate() {
     m_terminated = true;
-    if (m_platform)
-        m_platform->Wake();
+    TEventLoop::Instance().Quit();
 }
 
 } // namespace kt

@@ -6,8 +6,10 @@
 //   Application->Run();
 #include "classes/Component.h"
 #include "forms/Form.h"
+#include "forms/Hints.h"
 #include "platform/Platform.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace kt {
@@ -40,6 +42,24 @@ public:
     }
 
     TForm* MainForm() const { return m_mainForm; }
+
+    // Hints (see forms/Hints.h): whether they show at all, and their pauses in milliseconds.
+    bool ShowHint() const { return m_hintSettings.ShowHint; }
+    void SetShowHint(bool value);
+    int HintPause() const { return m_hintSettings.HintPause; }
+    void SetHintPause(int value) { m_hintSettings.HintPause = std::max(value, 0); }
+    int HintShortPause() const { return m_hintSettings.HintShortPause; }
+    void SetHintShortPause(int value) { m_hintSettings.HintShortPause = std::max(value, 0); }
+    int HintHidePause() const { return m_hintSettings.HintHidePause; }
+    void SetHintHidePause(int value) { m_hintSettings.HintHidePause = std::max(value, 0); }
+    // The long hint of the control under the pointer; OnHint runs when it changes.
+    const std::string& Hint() const { return m_hint; }
+    void SetHint(const std::string& value);
+    // Hides a hint that shows.
+    void CancelHint() { m_hints.CancelHint(); }
+    // The hint window while a hint shows, else null.
+    THintWindow* HintWindow() const { return m_hints.Shown(); }
+    TNotifyEvent OnHint;
     const std::string& Title() const { return m_title; }
     void SetTitle(const std::string& value) { m_title = value; }
 
@@ -65,6 +85,9 @@ private:
     TForm* m_mainForm = nullptr; // owned as a component
     std::string m_title;
     bool m_terminated = false;
+    THintSettings m_hintSettings;
+    std::string m_hint;
+    THintController m_hints;
 };
 
 extern TApplication* const Application;

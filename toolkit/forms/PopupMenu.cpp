@@ -229,17 +229,23 @@ void TPopupMenu::Popup(TControl* control, TPoint clientPos) {
     m_open = true;
     m_chosen = -1;
     host->SetPopup(window.get());
+    // The form may go while the menu is open (closed by the system, freed by a handler).
+    const WindowId hostWindow = host->Window();
+    auto leave = [&] {
+        if (TWindowHost* h = TWindowSystem::Instance().Find(hostWindow))
+            h->SetPopup(nullptr);
+        m_window = nullptr;
+        if (m_open)
+            m_chosen = -1; // the loop ended without a choice: the program is ending
+        m_open = false;
+    };
     try {
         TEventLoop::Instance().RunUntil([this] { return !m_open; });
     } catch (...) {
-        host->SetPopup(nullptr);
-        m_window = nullptr;
-        m_open = false;
+        leave();
         throw;
     }
-    host->SetPopup(nullptr);
-    m_window = nullptr;
-    m_open = false;
+    leave();
     window.reset(); // leaves the form, which repaints what it covered
     if (m_chosen >= 0 && m_chosen < Count())
         Items(m_chosen)->Click();

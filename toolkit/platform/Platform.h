@@ -80,7 +80,13 @@ struct PlatformEvent {
 
 enum class CursorShape : uint8_t { Arrow, IBeam, Cross, Hand, Wait, No, SizeAll };
 
+enum class WindowKind : uint8_t {
+    Normal,
+    Tooltip, // no frame, placed by the program, never takes the focus (a hint)
+};
+
 struct WindowSpec {
+    WindowKind Kind = WindowKind::Normal;
     std::string Title{};
     int Left = 0; // outer top-left on the screen
     int Top = 0;
@@ -118,6 +124,10 @@ public:
     virtual void ShowWindow(WindowId window, bool visible) = 0;
     virtual void SetWindowTitle(WindowId window, const std::string& title) = 0;
     virtual void SetClientSize(WindowId window, int width, int height) = 0;
+    // The client area on the screen: its top-left corner and its size.
+    virtual PlatformRect ClientBounds(WindowId window) = 0;
+    // Moves the window so that its client area's top-left corner is at (x, y) on the screen.
+    virtual void MoveWindow(WindowId window, int x, int y) = 0;
 
     // Copies the given rectangles of `pixels` (the whole client area) to the screen.
     virtual void Present(WindowId window, const PixelView& pixels,

@@ -85,6 +85,17 @@ bool HeadlessPlatform::PollEvent(PlatformEvent& event) {
     return true;
 }
 
+PlatformRect HeadlessPlatform::ClientBounds(WindowId window) {
+    const Window& w = Get(window);
+    return {w.Spec.Left, w.Spec.Top, w.Spec.ClientWidth, w.Spec.ClientHeight};
+}
+
+void HeadlessPlatform::MoveWindow(WindowId window, int x, int y) {
+    Window& w = Get(window);
+    w.Spec.Left = x;
+    w.Spec.Top = y;
+}
+
 Platform::WaitResult HeadlessPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
     if (PollEvent(event))
         return WaitResult::Event;

@@ -31,6 +31,8 @@ public:
     void ShowWindow(WindowId window, bool visible) override;
     void SetWindowTitle(WindowId window, const std::string& title) override;
     void SetClientSize(WindowId window, int width, int height) override;
+    PlatformRect ClientBounds(WindowId window) override;
+    void MoveWindow(WindowId window, int x, int y) override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     TimePoint Now() const override { return m_now; }

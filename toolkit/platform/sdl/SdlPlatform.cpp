@@ -4,6 +4,7 @@
 #include "platform/sdl/X11LostRelease.h"
 #include "platform/sdl/X11Screen.h"
 #include "platform/sdl/X11Settings.h"
+#include "platform/sdl/X11Tooltip.h"
 
 #include <SDL.h>
 
@@ -138,16 +139,22 @@ SdlPlatform::~SdlPlatform() {
 
 WindowId SdlPlatform::CreateWindow(const WindowSpec& spec) {
     uint32_t flags = SDL_WINDOW_HIDDEN | (spec.Resizable ? SDL_WINDOW_RESIZABLE : 0);
+    const bool tooltip = spec.Kind == WindowKind::Tooltip;
+    if (tooltip)
+        flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
     SDL_Window* w = SDL_CreateWindow(spec.Title.c_str(), spec.Left, spec.Top, spec.ClientWidth,
                                      spec.ClientHeight, flags);
     if (!w)
         throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
     m_windows.push_back(SDL_GetWindowID(w));
+    if (tooltip)
+        m_tooltips.push_back(m_windows.back());
     return m_windows.back();
 }
 
 void SdlPlatform::DestroyWindow(WindowId window) {
     std::erase(m_windows, window);
+    std::erase(m_tooltips, window);
     if (SDL_Window* w = WindowOf(window))
         SDL_DestroyWindow(w);
 }
@@ -156,9 +163,14 @@ void SdlPlatform::ShowWindow(WindowId window, bool visible) {
     SDL_Window* w = WindowOf(window);
     if (!w)
         return;
+    const bool tooltip =
+        std::find(m_tooltips.begin(), m_tooltips.end(), window) != m_tooltips.end();
+    if (tooltip && ShowX11Tooltip(w, visible))
+        return;
     if (visible) {
         SDL_ShowWindow(w);
-        SDL_RaiseWindow(w);
+        if (!tooltip)
+            SDL_RaiseWindow(w);
     } else {
         SDL_HideWindow(w);
     }
@@ -172,6 +184,20 @@ void SdlPlatform::SetWindowTitle(WindowId window, const std::string& title) {
 void SdlPlatform::SetClientSize(WindowId window, int width, int height) {
     if (SDL_Window* w = WindowOf(window))
         SDL_SetWindowSize(w, width, height);
+}
+
+PlatformRect SdlPlatform::ClientBounds(WindowId window) {
+    PlatformRect r;
+    if (SDL_Window* w = WindowOf(window)) {
+        SDL_GetWindowPosition(w, &r.X, &r.Y);
+        SDL_GetWindowSize(w, &r.W, &r.H);
+    }
+    return r;
+}
+
+void SdlPlatform::MoveWindow(WindowId window, int x, int y) {
+    if (SDL_Window* w = WindowOf(window))
+        SDL_SetWindowPosition(w, x, y);
 }
 
 void SdlPlatform::Present(WindowId window, const PixelView& pixels,

@@ -28,6 +28,8 @@ public:
     void ShowWindow(WindowId window, bool visible) override;
     void SetWindowTitle(WindowId window, const std::string& title) override;
     void SetClientSize(WindowId window, int width, int height) override;
+    PlatformRect ClientBounds(WindowId window) override;
+    void MoveWindow(WindowId window, int x, int y) override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
@@ -54,7 +56,8 @@ private:
     uint32_t m_wakeEvent = 0;
     std::array<SDL_Cursor*, 7> m_cursors{}; // made on first use, freed with the platform
     CursorShape m_cursor = CursorShape::Arrow;
-    std::vector<WindowId> m_windows; // in order of creation
+    std::vector<WindowId> m_windows;  // in order of creation
+    std::vector<WindowId> m_tooltips; // of those, the ones that never take the focus
     // Per button (MouseButtonId): the window its press went to, until the release.
     std::array<WindowId, 3> m_pressedIn{};
     // SDL_BUTTON masks of releases SDL missed and was given back (see RestoreLostReleases):

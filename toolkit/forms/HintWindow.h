@@ -1,0 +1,31 @@
+#pragma once
+// THintWindow: the small framed window that shows a control's hint under the pointer. It is a
+// top-level window of its own (a tooltip: no frame from the window manager, never focused), so
+// a hint may reach beyond the form's edges.
+#include "controls/CustomControl.h"
+
+namespace kt {
+
+class THintWindow : public TCustomControl {
+    KT_CLASS(THintWindow, TCustomControl)
+public:
+    explicit THintWindow(TComponent* owner);
+
+    // The size the window needs for `text` (lines split at line breaks).
+    TRect CalcHintRect(const std::string& text);
+    // Shows `text` with the window's top-left corner at `screenPos`.
+    void ActivateHint(TPoint screenPos, const std::string& text);
+    void ReleaseHandle();
+    bool Active() const { return m_active; }
+
+protected:
+    void Paint() override;
+    void CreateParams(WindowSpec& spec) override;
+    // The window's title is the hint too, for tools that look for it.
+    void TextChanged() override;
+
+private:
+    bool m_active = false;
+};
+
+} // namespace kt
