@@ -24,6 +24,9 @@ public:
         std::string Text;
     };
 
+    // At KT_SCALE when it is set (ScreenScale.h), otherwise 96.
+    HeadlessPlatform();
+
     const char* Name() const override { return "headless"; }
 
     WindowId CreateWindow(const WindowSpec& spec) override;
@@ -42,6 +45,9 @@ public:
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
+    int PixelsPerInch() override { return m_pixelsPerInch; }
+    // A screen of another resolution; values below 1 raise Exception.
+    void SetPixelsPerInch(int value);
 
     // Synthetic input, queued as the real platform would deliver it.
     void Post(PlatformEvent event) { m_queue.push_back(std::move(event)); }
@@ -78,6 +84,7 @@ private:
     std::vector<Message> m_messages;
     std::string m_clipboard;
     CursorShape m_cursor = CursorShape::Arrow;
+    int m_pixelsPerInch;
 };
 
 } // namespace kt
