@@ -8,3 +8,4 @@
 #include "forms/PopupMenu.h"
 #include "forms/Program.h"
 #include "forms/Resources.h"
+#include "forms/Screen.h"
