@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs SwitchDemo: in its window on a desktop; without a
 # display, on a private Xvfb, where it saves a screenshot of the window and closes the demo.
+# KT_SCALE (e.g. KT_SCALE=2) goes to the demo, which then shows everything at that scale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -21,8 +22,11 @@ finish() {
     xvfb_stop
 }
 trap finish EXIT
-xvfb_start
-echo "no display: running the demo on Xvfb $DISPLAY"
+# A screen with room for the window at the scale asked for; the demo itself judges KT_SCALE.
+xvfb_start "$(awk -v s="${KT_SCALE:-1}" 'BEGIN {
+    s += 0; if (s < 1 || s > 8) s = 1
+    printf "%dx%dx24", int(800 * s + 0.999), int(600 * s + 0.999) }')"
+echo "no display: running the demo on Xvfb $DISPLAY${KT_SCALE:+ with KT_SCALE=$KT_SCALE}"
 trace=$(mktemp)
 # The trace says when the first frame is on screen.
 KT_TRACE=1 "$demo" 2>"$trace" &

@@ -1,6 +1,7 @@
 # Sourced by the scripts that run SwitchDemo without a desktop: a private Xvfb and a polite stop.
 #
-#   xvfb_start            starts Xvfb on a free display and exports DISPLAY
+#   xvfb_start [SCREEN]   starts Xvfb on a free display and exports DISPLAY; SCREEN is
+#                         WIDTHxHEIGHTxDEPTH, 800x600x24 by default
 #   stop_gracefully PID   SIGTERM (the program closes its window and quits), then waits for it
 #   xvfb_stop             stops the Xvfb started here; stop the programs on it first, or they
 #                         may hang in their X teardown
@@ -8,11 +9,11 @@
 xvfb_pid=""
 
 xvfb_start() {
-    local numfile
+    local numfile screen=${1:-800x600x24}
     numfile=$(mktemp)
     # -displayfd: Xvfb picks a free display number itself and writes it once it is ready.
     # -noreset: a program that starts after another one left need not wait for a reset.
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$numfile" >/dev/null 2>&1 &
     xvfb_pid=$!
     local i
     for i in $(seq 100); do

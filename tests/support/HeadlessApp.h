@@ -1,6 +1,6 @@
 #pragma once
-// A fixture for tests of forms: the application runs on a fresh headless platform, and every
-// form it made is freed after the test.
+// A fixture for tests of forms: the application runs on a fresh headless platform of 96 pixels
+// per inch, and every form it made is freed after the test.
 #include "forms/Forms.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -14,6 +14,7 @@ class HeadlessAppTest : public testing::Test {
 protected:
     void SetUp() override {
         auto headless = std::make_unique<HeadlessPlatform>();
+        headless->SetPixelsPerInch(96); // whatever KT_SCALE the shell has
         platform = headless.get();
         Application->SetPlatform(std::move(headless));
     }

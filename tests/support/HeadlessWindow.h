@@ -13,6 +13,7 @@ namespace kt::testing_support {
 class HeadlessWindowTest : public testing::Test {
 protected:
     void SetUp() override {
+        platform.SetPixelsPerInch(96); // whatever KT_SCALE the shell has
         TWindowSystem::Instance().SetPlatform(&platform);
         top = std::make_unique<TWinControl>(nullptr);
         top->SetBounds(0, 0, 200, 100);

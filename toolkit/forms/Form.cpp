@@ -6,6 +6,7 @@
 #include "controls/WindowHost.h"
 #include "forms/Application.h"
 #include "forms/Resources.h"
+#include "forms/Screen.h"
 
 #include <algorithm>
 
@@ -91,7 +92,7 @@ const TClassInfo& TForm::StaticClass() {
     return *info;
 }
 
-TForm::TForm(TComponent* owner) : TCustomControl(owner) {
+TForm::TForm(TComponent* owner) : TCustomControl(owner), m_pixelsPerInch(Screen->PixelsPerInch()) {
     SetVisible(false);
     SetParentFont(false);
     SetColor(clBtnFace);
@@ -134,16 +135,39 @@ int TForm::MeasureTextHeight() {
 }
 
 void TForm::ReadState(TReader& reader) {
+    m_pixelsPerInch = Screen->PixelsPerInch(); // unless the stream says otherwise
     TCustomControl::ReadState(reader);
+    if (!m_scaled)
+        return;
     // Laid out with a font that measured TextHeight; scale the controls to the font we have.
-    if (!m_scaled || m_textHeight <= 0)
+    if (m_textHeight > 0) {
+        const int actual = MeasureTextHeight();
+        if (actual > 0 && actual != m_textHeight) {
+            for (int i = 0; i < ControlCount(); ++i)
+                Controls(i)->ChangeScale(actual, m_textHeight);
+            m_textHeight = actual;
+        }
+    }
+    const int screen = Screen->PixelsPerInch();
+    if (m_pixelsPerInch <= 0 || m_pixelsPerInch == screen)
         return;
-    const int actual = MeasureTextHeight();
-    if (actual <= 0 || actual == m_textHeight)
+    ChangeScale(screen, m_pixelsPerInch);
+    m_pixelsPerInch = screen;
+    // What the font measures now, so that the form written back reads again unchanged.
+    if (m_textHeight > 0)
+        m_textHeight = MeasureTextHeight();
+}
+
+void TForm::ChangeScale(int M, int D) {
+    if (M == D)
         return;
+    const int clientWidth = ClientWidth();
+    const int clientHeight = ClientHeight();
     for (int i = 0; i < ControlCount(); ++i)
-        Controls(i)->ChangeScale(actual, m_textHeight);
-    m_textHeight = actual;
+        Controls(i)->ChangeScale(M, D);
+    // By the height: sizes are whole points, and -11 pixels (8 points) doubled would be -21.
+    Font().SetHeight(MulDiv(Font().Height(), M, D));
+    SetClientSize(MulDiv(clientWidth, M, D), MulDiv(clientHeight, M, D));
 }
 
 void TForm::Show() {

@@ -48,6 +48,8 @@ public:
     void SetClientWidth(int value) { SetClientSize(value, ClientHeight()); }
     void SetClientHeight(int value) { SetClientSize(ClientWidth(), value); }
 
+    // The screen resolution the form is laid out for: the screen's for a form made in code or
+    // read from a stream without it; see ReadState.
     int PixelsPerInch() const { return m_pixelsPerInch; }
     void SetPixelsPerInch(int value);
     // The height of the form's font ("0") when it was laid out; see ReadState.
@@ -78,7 +80,14 @@ public:
     TWinControl* ActiveControl() const;
     void SetActiveControl(TWinControl* control);
 
+    // A Scaled form fits what it reads to this system, in two steps: the controls by the height
+    // its font measures here over the stored TextHeight (a stand-in for a missing font), both
+    // at the stored PixelsPerInch; then the whole form by ChangeScale to the screen's pixels per
+    // inch. At 96 pixels per inch, with a font of the stored height, nothing changes.
     void ReadState(TReader& reader) override;
+    // Scales the controls, the font's height and the client size; the window stays where it
+    // is on the screen.
+    void ChangeScale(int M, int D) override;
     void Dispatch(TMessage& message) override;
 
     TNotifyEvent OnCreate;
@@ -94,7 +103,7 @@ protected:
     void TextChanged() override;
 
 private:
-    int m_pixelsPerInch = 96;
+    int m_pixelsPerInch;
     int m_textHeight = 0;
     bool m_oldCreateOrder = false;
     bool m_scaled = true;

@@ -9,4 +9,5 @@
 #include "forms/PopupMenu.h"
 #include "forms/Program.h"
 #include "forms/Resources.h"
+#include "forms/Screen.h"
 #include "forms/Timer.h"

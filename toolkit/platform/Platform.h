@@ -161,6 +161,10 @@ public:
 
     // Shows a modal message box and returns when it is closed.
     virtual void ShowMessage(WindowId owner, const std::string& title, const std::string& text) = 0;
+
+    // The screen's resolution in pixels per inch, 96 at a scale of 1 (ScreenScale.h); the same
+    // for the life of the platform. A platform that cannot tell answers 96.
+    virtual int PixelsPerInch() { return 96; }
 };
 
 } // namespace kt

@@ -1,9 +1,19 @@
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/ScreenScale.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace kt {
+
+HeadlessPlatform::HeadlessPlatform()
+    : m_pixelsPerInch(ScaleOverride().value_or(kBasePixelsPerInch)) {}
+
+void HeadlessPlatform::SetPixelsPerInch(int value) {
+    if (value < 1)
+        throw Exception("Pixels per inch must be at least 1, not " + IntToStr(value));
+    m_pixelsPerInch = value;
+}
 
 WindowId HeadlessPlatform::CreateWindow(const WindowSpec& spec) {
     if (spec.ClientWidth < 0 || spec.ClientHeight < 0 || spec.ClientWidth > 16384 ||

@@ -24,6 +24,9 @@ public:
         std::string Text;
     };
 
+    // At KT_SCALE when it is set (ScreenScale.h), otherwise 96.
+    HeadlessPlatform();
+
     const char* Name() const override { return "headless"; }
 
     WindowId CreateWindow(const WindowSpec& spec) override;
@@ -47,6 +50,9 @@ public:
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
+    int PixelsPerInch() override { return m_pixelsPerInch; }
+    // A screen of another resolution; values below 1 raise Exception.
+    void SetPixelsPerInch(int value);
 
     // The clock starts at an arbitrary point and moves only when a test moves it.
     void Advance(std::chrono::milliseconds ms) { m_now += ms; }
@@ -88,6 +94,7 @@ private:
     CursorShape m_cursor = CursorShape::Arrow;
     TimePoint m_now = TimePoint{} + std::chrono::hours(1);
     CaretBlinkSettings m_caretBlink;
+    int m_pixelsPerInch;
 };
 
 } // namespace kt

@@ -1,4 +1,5 @@
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SdlScreen.h"
 #include "platform/sdl/X11Clipboard.h"
 #include "platform/sdl/X11ConnectionGuard.h"
 #include "platform/sdl/X11LostRelease.h"
@@ -470,6 +471,12 @@ void SdlPlatform::SetClipboardText(const std::string& text) {
 
 void SdlPlatform::ShowMessage(WindowId owner, const std::string& title, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), WindowOf(owner));
+}
+
+int SdlPlatform::PixelsPerInch() {
+    if (m_pixelsPerInch == 0)
+        m_pixelsPerInch = SdlScreenPixelsPerInch();
+    return m_pixelsPerInch;
 }
 
 } // namespace kt

@@ -42,6 +42,7 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
+    int PixelsPerInch() override;
 
 private:
     SdlPlatform();
@@ -66,6 +67,7 @@ private:
     PresentTrace m_trace; // KT_TRACE=1: start-up and input-to-screen times on stderr
     std::unique_ptr<X11Clipboard> m_clipboard;      // made on first use, freed before SDL_Quit
     std::optional<CaretBlinkSettings> m_caretBlink; // read from the desktop on first use
+    int m_pixelsPerInch = 0;                        // asked of the display on first use
 };
 
 // The virtual-key code of an SDL key code, or 0 for keys the toolkit does not know.

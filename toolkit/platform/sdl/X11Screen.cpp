@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
 #include <cstring>
@@ -51,6 +52,26 @@ std::string DescribeX11Screen() {
         XFree(info);
     XCloseDisplay(display);
     return text;
+}
+
+std::optional<std::string> X11XftDpi() {
+    // SDL keeps its connection to itself, and it reads no resources.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    std::optional<std::string> dpi;
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        XrmDatabase database = XrmGetStringDatabase(resources);
+        char* type = nullptr;
+        XrmValue value{};
+        if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+            dpi = std::string(value.addr, strnlen(value.addr, value.size));
+        if (database)
+            XrmDestroyDatabase(database);
+    }
+    XCloseDisplay(display);
+    return dpi;
 }
 
 } // namespace kt
