@@ -2,6 +2,8 @@
 
 #include "classes/ClassBuilder.h"
 #include "controls/WindowHost.h"
+#include "forms/Screen.h"
+#include "sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <sstream>
@@ -36,6 +38,8 @@ THintWindow::THintWindow(TComponent* owner) : TCustomControl(owner) {
     m_controlStyle = TControlStyle{csOpaque};
     SetColor(clInfoBk);
     Font().SetColor(clInfoText);
+    // The font of hints follows the screen's resolution, as forms read at it do.
+    Font().SetHeight(MulDiv(Font().Height(), Screen->PixelsPerInch(), 96));
 }
 
 void THintWindow::CreateParams(WindowSpec& spec) {

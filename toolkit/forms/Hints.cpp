@@ -2,6 +2,8 @@
 
 #include "controls/WinControl.h"
 #include "controls/WindowHost.h"
+#include "forms/Screen.h"
+#include "sysutils/SysUtils.h"
 
 namespace kt {
 
@@ -104,7 +106,8 @@ void THintController::ShowNow() {
         m_window = std::make_unique<THintWindow>(nullptr);
     const TPoint pointer = host->PointerPos();
     const TRect screen = host->ScreenBounds();
-    m_window->ActivateHint({screen.Left + pointer.X, screen.Top + pointer.Y + kBelowPointer},
+    const int below = MulDiv(kBelowPointer, Screen->PixelsPerInch(), 96);
+    m_window->ActivateHint({screen.Left + pointer.X, screen.Top + pointer.Y + below},
                            GetShortHint(GetHint(m_control)));
     StartTimer(m_hideTimer, m_settings.HintHidePause, &THintController::HideNow);
 }
