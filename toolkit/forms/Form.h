@@ -1,21 +1,21 @@
 #pragma once
 // TForm: a top-level window read from the form stream that is compiled into the program under
-// its class name in upper case. Width and Height are the outer size; the frame around the
-// client area is fixed: FrameWidth on the left, right and bottom, FrameWidth + CaptionHeight
-// on top (a classic sizeable frame with a title bar), so ClientWidth = Width - 8 and
-// ClientHeight = Height - 27.
+// its class name in upper case. Width and Height are the outer size; the frame that BorderStyle
+// gives takes its part of them (FormFrame.h): ClientWidth = Width - 8 and ClientHeight =
+// Height - 27 for the default bsSizeable, the full size for bsNone.
+//
+// Position places the window when it is made and once more when it is first shown:
+// poDesigned (and poDefaultSizeOnly) at Left, Top as stored; poDefault and poDefaultPosOnly
+// where the window manager puts it (Left and Top follow); poScreenCenter and poDesktopCenter
+// centred on the primary screen or on all screens; poMainFormCenter on the main form, and
+// poOwnerFormCenter on the owner when that is a form, else on the main form (on the screen for
+// the main form itself). The size is always the stored one. After that the window stays where
+// the user or code puts it; the window manager's moves and sizes come back into the bounds.
 #include "controls/CustomControl.h"
+#include "forms/FormFrame.h"
 
 namespace kt {
 
-enum class TFormBorderStyle : uint8_t {
-    bsNone,
-    bsSingle,
-    bsSizeable,
-    bsDialog,
-    bsToolWindow,
-    bsSizeToolWin
-};
 enum class TPosition : uint8_t {
     poDesigned,
     poDefault,
@@ -34,9 +34,6 @@ using TCloseEvent = TMethodEvent<TObject*, TCloseAction&>;
 class TForm : public TCustomControl {
     KT_CLASS(TForm, TCustomControl)
 public:
-    static constexpr int FrameWidth = 4;
-    static constexpr int CaptionHeight = 19;
-
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
@@ -61,12 +58,17 @@ public:
     void SetScaled(bool value) { m_scaled = value; }
     bool AutoScroll() const { return m_autoScroll; }
     void SetAutoScroll(bool value) { m_autoScroll = value; }
+    // A change of the frame keeps the outer size: the client area grows or shrinks.
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
-    void SetBorderStyle(TFormBorderStyle value) { m_borderStyle = value; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void SetBorderIcons(TBorderIcons value);
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition value) { m_position = value; }
+    // Minimises, maximises or restores the window; a hidden form shows so. Follows what the
+    // user and the window manager do.
     TWindowState WindowState() const { return m_windowState; }
-    void SetWindowState(TWindowState value) { m_windowState = value; }
+    void SetWindowState(TWindowState value);
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool value) { m_keyPreview = value; }
 
@@ -90,10 +92,16 @@ public:
 protected:
     void Paint() override;
     void CreateParams(WindowSpec& spec) override;
+    void CreateWnd() override;
+    void WindowStateChanged(WindowShowState state) override;
     void VisibleChanged() override;
     void TextChanged() override;
 
 private:
+    // Moves the form where Position says (FormPlacement.cpp).
+    void PlaceOnScreen();
+    void FrameChanged();
+
     int m_pixelsPerInch = 96;
     int m_textHeight = 0;
     bool m_oldCreateOrder = false;
@@ -101,6 +109,8 @@ private:
     bool m_autoScroll = true;
     bool m_keyPreview = false;
     TFormBorderStyle m_borderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons m_borderIcons{biSystemMenu, biMinimize, biMaximize};
+    bool m_shownOnce = false; // placed for good
     TPosition m_position = TPosition::poDesigned;
     TWindowState m_windowState = TWindowState::wsNormal;
 };

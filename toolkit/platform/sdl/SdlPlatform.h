@@ -5,9 +5,11 @@
 #include "platform/PresentTrace.h"
 
 #include <array>
+#include <map>
 #include <vector>
 
 struct SDL_Cursor;
+struct SDL_Window;
 union SDL_Event;
 
 namespace kt {
@@ -27,6 +29,11 @@ public:
     void ShowWindow(WindowId window, bool visible) override;
     void SetWindowTitle(WindowId window, const std::string& title) override;
     void SetClientSize(WindowId window, int width, int height) override;
+    void SetWindowPosition(WindowId window, int left, int top) override;
+    void SetWindowStyle(WindowId window, const WindowSpec& spec) override;
+    void SetWindowState(WindowId window, WindowShowState state) override;
+    PlatformRect ScreenBounds() override;
+    PlatformRect DesktopBounds() override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     bool WaitEvent(PlatformEvent& event) override;
@@ -46,6 +53,7 @@ private:
     bool TranslateButton(const SDL_Event& from, PlatformEvent& to);
     static int WatchMouse(void* self, SDL_Event* event);
     void NoteInput(const PlatformEvent& event);
+    void Show(WindowId window, SDL_Window* w);
     // Null where SDL's own clipboard serves (no window yet, or not X11).
     X11Clipboard* Clipboard();
 
@@ -53,6 +61,8 @@ private:
     std::array<SDL_Cursor*, 7> m_cursors{}; // made on first use, freed with the platform
     CursorShape m_cursor = CursorShape::Arrow;
     std::vector<WindowId> m_windows; // in order of creation
+    // The hidden windows, each with the state to show it in (SdlWindowState.cpp).
+    std::map<WindowId, WindowShowState> m_hidden;
     // Per button (MouseButtonId): the window its press went to, until the release.
     std::array<WindowId, 3> m_pressedIn{};
     // SDL_BUTTON masks of releases SDL missed and was given back (see RestoreLostReleases):
