@@ -1,8 +1,24 @@
 #pragma once
 // TForm: a top-level window read from the form stream that is compiled into the program under
 // its class name in upper case. Width and Height are the outer size; the frame that BorderStyle
-// gives takes its part of them (FormFrame.h): ClientWidth = Width - 8 and ClientHeight =
-// Height - 27 for the default bsSizeable, the full size for bsNone.
+// gives takes its part of them. The sizes are the classic Windows metrics (sizing frame 4, fixed
+// frame 3, caption 19, small caption 15), so that forms laid out with them keep their client
+// area:
+//
+// | BorderStyle   | left, right, bottom | top    | client area | resizable | window type      |
+// | bsNone        | 0                   | 0      | W x H       | no        | normal, no frame |
+// | bsSingle      | 3                   | 3 + 19 | W-6 x H-25  | no        | normal           |
+// | bsSizeable    | 4                   | 4 + 19 | W-8 x H-27  | yes       | normal           |
+// | bsDialog      | 3                   | 3 + 19 | W-6 x H-25  | no        | dialog           |
+// | bsToolWindow  | 3                   | 3 + 15 | W-6 x H-21  | no        | tool             |
+// | bsSizeToolWin | 4                   | 4 + 15 | W-8 x H-23  | yes       | tool             |
+//
+// A window that is not resizable has its size pinned by the size hints (minimum = maximum); a
+// resizable one goes down to a client area of 1 x 1. Title-bar buttons: biSystemMenu gives the
+// close button and the window menu, and without it there are none; biMinimize and biMaximize
+// add theirs on bsSingle and bsSizeable, maximise only when the window is resizable (a pinned
+// size cannot grow). Dialogs and tool windows have the close button only, bsNone none. biHelp
+// has no counterpart on X11 and is only streamed.
 //
 // Position places the window when it is made and once more when it is first shown:
 // poDesigned (and poDefaultSizeOnly) at Left, Top as stored; poDefault and poDefaultPosOnly
