@@ -7,24 +7,35 @@ namespace kt {
 
 namespace {
 
+// Places stay within 2^30 pixels of the origin, so that adding a size never overflows.
+constexpr int64_t kFarthest = int64_t(1) << 30;
+
+int Place(int64_t v) {
+    return int(std::clamp(v, -kFarthest, kFarthest));
+}
+
 struct TSpan {
-    int Start;
-    int Size;
+    int64_t Start;
+    int64_t Size;
 };
 
 // The place along one axis of an anchored control, from the distances it had to the near and
 // far edge of its parent's client area when it was placed, its size, and the parent's size
 // then and now.
-TSpan AnchorSpan(bool toNear, bool toFar, int near, int far, int size, int parentThen,
-                 int parentNow) {
+TSpan AnchorSpan(bool toNear, bool toFar, int64_t near, int64_t far, int64_t size,
+                 int64_t parentThen, int64_t parentNow) {
     if (toNear && toFar)
-        return {near, std::max(0, parentNow - near - far)};
+        return {near, std::max<int64_t>(0, parentNow - near - far)};
     if (toFar)
         return {parentNow - far - size, size};
     if (toNear || parentThen <= 0)
         return {near, size};
-    // Neither edge: the centre keeps its place relative to the parent's size.
-    return {(MulDiv(2 * near + size, parentNow, parentThen) - size) / 2, size};
+    // Neither edge: the centre keeps its place relative to the parent's size (rounded half
+    // away from zero).
+    const int64_t product = (2 * near + size) * parentNow;
+    const int64_t doubleCentre =
+        (product < 0 ? product - parentThen / 2 : product + parentThen / 2) / parentThen;
+    return {(doubleCentre - size) / 2, size};
 }
 
 // Within one kind of alignment, controls keep the order in which they stand: the topmost
@@ -79,7 +90,8 @@ void TWinControl::AlignControls() {
     // Handlers of the moves may add or remove controls; work on the list as it was.
     const std::vector<TControl*> controls(m_controls);
     const TRect client = ClientRect();
-    TRect rest = client;
+    // What is left of the client area; 64 bits, as many controls may add up to more than 2^31.
+    int64_t left = client.Left, top = client.Top, right = client.Right, bottom = client.Bottom;
     std::vector<TControl*> group;
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         group.clear();
@@ -90,28 +102,28 @@ void TWinControl::AlignControls() {
             return StandingOrder(a, align) < StandingOrder(b, align);
         });
         for (TControl* c : group) {
-            const int w = c->Width(), h = c->Height();
-            const int restWidth = std::max(0, rest.Width());
-            const int restHeight = std::max(0, rest.Height());
+            const int w = c->Width(), h = c->Height(), largest = c->MaxExtent();
+            const int width = int(std::clamp<int64_t>(right - left, 0, largest));
+            const int height = int(std::clamp<int64_t>(bottom - top, 0, largest));
             switch (align) {
             case alTop:
-                c->SetBounds(rest.Left, rest.Top, restWidth, h);
-                rest.Top += c->Height();
+                c->SetBounds(Place(left), Place(top), width, h);
+                top += c->Height();
                 break;
             case alBottom:
-                c->SetBounds(rest.Left, rest.Bottom - h, restWidth, h);
-                rest.Bottom -= c->Height();
+                c->SetBounds(Place(left), Place(bottom - h), width, h);
+                bottom -= c->Height();
                 break;
             case alLeft:
-                c->SetBounds(rest.Left, rest.Top, w, restHeight);
-                rest.Left += c->Width();
+                c->SetBounds(Place(left), Place(top), w, height);
+                left += c->Width();
                 break;
             case alRight:
-                c->SetBounds(rest.Right - w, rest.Top, w, restHeight);
-                rest.Right -= c->Width();
+                c->SetBounds(Place(right - w), Place(top), w, height);
+                right -= c->Width();
                 break;
             default:
-                c->SetBounds(rest.Left, rest.Top, restWidth, restHeight);
+                c->SetBounds(Place(left), Place(top), width, height);
                 break;
             }
         }
@@ -126,7 +138,9 @@ void TWinControl::AlignControls() {
                                    c->Width(), p.ParentWidth, client.Width());
         const TSpan y = AnchorSpan(a.Contains(akTop), a.Contains(akBottom), p.Top, p.Bottom,
                                    c->Height(), p.ParentHeight, client.Height());
-        c->SetBounds(x.Start, y.Start, x.Size, y.Size);
+        const int largest = c->MaxExtent();
+        c->SetBounds(Place(x.Start), Place(y.Start), int(std::min<int64_t>(x.Size, largest)),
+                     int(std::min<int64_t>(y.Size, largest)));
     }
 }
 

@@ -168,8 +168,8 @@ void TControl::Placed() {
     const TRect client = m_parent->ClientRect();
     m_anchorPlace = {.Left = m_left,
                      .Top = m_top,
-                     .Right = client.Width() - m_left - m_width,
-                     .Bottom = client.Height() - m_top - m_height,
+                     .Right = int64_t(client.Width()) - m_left - m_width,
+                     .Bottom = int64_t(client.Height()) - m_top - m_height,
                      .ParentWidth = client.Width(),
                      .ParentHeight = client.Height(),
                      .Valid = true};

@@ -198,10 +198,10 @@ protected:
     // The distances to the edges of the parent's client area when the control was last placed,
     // and that area's size then.
     struct TAnchorPlace {
-        int Left = 0;
-        int Top = 0;
-        int Right = 0;
-        int Bottom = 0;
+        int64_t Left = 0; // 64 bits: a place far out and a size may add up to more than 2^31
+        int64_t Top = 0;
+        int64_t Right = 0;
+        int64_t Bottom = 0;
         int ParentWidth = 0;
         int ParentHeight = 0;
         bool Valid = false;
