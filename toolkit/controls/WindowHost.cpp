@@ -212,9 +212,9 @@ void TWindowHost::Expose() {
 void TWindowHost::AddPresent(const TRect& r) {
     if (r.IsEmpty())
         return;
-    // Merge with a rectangle it touches when together they cover their bounding box (or nearly:
-    // they overlap), so a repaint of many small parts stays a short list and an L-shaped area
-    // stays two rectangles.
+    // Merge with a rectangle it touches when their bounding box holds no more pixels than the
+    // two together, so that a repaint of many small parts stays a short list and an L-shaped
+    // area stays two rectangles.
     const auto area = [](const TRect& a) { return int64_t(a.Width()) * a.Height(); };
     for (TRect& p : m_present) {
         if (IntersectRect(p, {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}).IsEmpty())
