@@ -10,11 +10,13 @@
 namespace kt {
 
 void SdlPlatform::Show(WindowId window, SDL_Window* w) {
-    WindowShowState state = WindowShowState::Normal;
-    if (auto it = m_hidden.find(window); it != m_hidden.end()) {
-        state = it->second;
-        m_hidden.erase(it);
+    auto it = m_hidden.find(window);
+    if (it == m_hidden.end()) { // shown already
+        SDL_RaiseWindow(w);
+        return;
     }
+    const WindowShowState state = it->second;
+    m_hidden.erase(it);
     if (state == WindowShowState::Minimized && MapX11WindowIconic(w))
         return;
     // Before the window is mapped, SDL only notes it, and the window manager maps it so.
