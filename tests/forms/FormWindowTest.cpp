@@ -179,8 +179,8 @@ TEST_P(Positions, PlaceTheWindowWhenItIsShown) {
     ShowAndPump(f);
     second->Show();
     Application->ProcessMessages();
-    EXPECT_EQ(TPoint(f->Left(), f->Top()), c.mainForm);
-    EXPECT_EQ(TPoint(second->Left(), second->Top()), c.second);
+    EXPECT_EQ(Point(f->Left(), f->Top()), c.mainForm);
+    EXPECT_EQ(Point(second->Left(), second->Top()), c.second);
     EXPECT_EQ(f->Width(), 414);
     EXPECT_EQ(Platform(f).Spec.Left, c.mainForm.X);
     EXPECT_EQ(Platform(f).Spec.Top, c.mainForm.Y);
@@ -204,12 +204,12 @@ TEST_F(FormWindow, ASecondFormCentresOnTheMainFormWhereverThatWent) {
     ShowAndPump(f);
     platform->UserMove(Window(f), 100, 50);
     Application->ProcessMessages();
-    EXPECT_EQ(TPoint(f->Left(), f->Top()), TPoint(100, 50));
+    EXPECT_EQ(Point(f->Left(), f->Top()), Point(100, 50));
     auto* second = NewComponent<TForm>(Application);
     second->SetBounds(0, 0, 200, 100);
     second->SetPosition(TPosition::poMainFormCenter);
     second->Show();
-    EXPECT_EQ(TPoint(second->Left(), second->Top()), TPoint(100 + 107, 50 + 76));
+    EXPECT_EQ(Point(second->Left(), second->Top()), Point(100 + 107, 50 + 76));
 }
 
 TEST_F(FormWindow, AMaximisedFormFillsTheScreenAndItsControlsFollow) {
@@ -221,7 +221,7 @@ TEST_F(FormWindow, AMaximisedFormFillsTheScreenAndItsControlsFollow) {
     EXPECT_EQ(f->WindowState(), TWindowState::wsMaximized);
     EXPECT_EQ(f->ClientWidth(), 1024);
     EXPECT_EQ(f->ClientHeight(), 768);
-    EXPECT_EQ(TPoint(f->Left(), f->Top()), TPoint(0, 0));
+    EXPECT_EQ(Point(f->Left(), f->Top()), Point(0, 0));
     EXPECT_EQ(edit->Width(), 1024 - 16);
     EXPECT_GE(f->resizes, 1);
 
