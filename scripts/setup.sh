@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, but only those that are missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
-    libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xdotool xclip x11-xserver-utils
+    libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xdotool xclip x11-xserver-utils x11-utils
     clang libclang-rt-14-dev imagemagick python3)
 missing=()
 for p in "${packages[@]}"; do

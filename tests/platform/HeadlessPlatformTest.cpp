@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 using namespace kt;
@@ -109,4 +110,32 @@ TEST(HeadlessPlatform, AbsurdWindowSizeIsRefused) {
     HeadlessPlatform p;
     EXPECT_THROW(p.CreateWindow({.ClientWidth = 100000, .ClientHeight = 10}), EOutOfResources);
     EXPECT_THROW(p.CreateWindow({.ClientWidth = -1, .ClientHeight = 10}), EOutOfResources);
+}
+
+TEST(HeadlessPlatform, AResizeKeepsThePixelsAndIsReportedAsTheRealPlatformReportsIt) {
+    HeadlessPlatform p;
+    WindowId id = MakeWindow(p, 2, 2);
+    std::vector<uint8_t> frame(2 * 2 * 3, 0xFF);
+    PlatformRect all{0, 0, 2, 2};
+    p.Present(id, {frame.data(), 6, 2, 2}, {&all, 1});
+    p.SetClientSize(id, 3, 1); // by code: reported all the same, as SDL does
+    p.SetClientSize(id, 3, 1); // no change, no report
+    EXPECT_EQ(p.PixelAt(id, 1, 0), 0xFFFFFFu);
+    EXPECT_EQ(p.PixelAt(id, 2, 0), 0u); // new
+    p.UserResize(id, 5, 5);             // not resizable: the window manager refuses
+    p.SetWindowStyle(id, {.Resizable = true});
+    p.UserResize(id, 0, 4); // not below 1 x 1
+    p.UserMove(id, 7, 9);
+    EXPECT_EQ(p.PixelAt(id, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(p.PixelAt(id, 0, 1), 0u);
+    std::vector<std::tuple<EventKind, int, int>> events;
+    for (PlatformEvent e; p.PollEvent(e);)
+        events.emplace_back(e.Kind, e.X, e.Y);
+    EXPECT_EQ(events, (std::vector<std::tuple<EventKind, int, int>>{
+                          {EventKind::Resized, 3, 1},
+                          {EventKind::Resized, 1, 4},
+                          {EventKind::Moved, 7, 9},
+                      }));
+    EXPECT_THROW(p.SetClientSize(id, 20000, 1), EOutOfResources);
+    EXPECT_THROW(p.SetScreenSize(0, 10), Exception);
 }

@@ -13,6 +13,19 @@ const TTypeInfo& HelpTypeInfo() {
     return info;
 }
 
+const TTypeInfo& AlignInfo() {
+    static const TTypeInfo info = MakeEnumType(
+        "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"});
+    return info;
+}
+
+const TTypeInfo& AnchorsInfo() {
+    static const TTypeInfo kind =
+        MakeEnumType("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
+    static const TTypeInfo info = MakeSetType("TAnchors", kind);
+    return info;
+}
+
 } // namespace
 
 const TClassInfo& TControl::StaticClass() {
@@ -30,6 +43,11 @@ const TClassInfo& TControl::StaticClass() {
             .String("HelpKeyword", &C::HelpKeyword, &C::SetHelpKeyword)
             .Integer("HelpContext", &C::HelpContext, &C::SetHelpContext, 0)
             // Declared here for descendants to publish.
+            .Enum("Align", AlignInfo(), &C::Align, &C::SetAlign, std::optional<int64_t>(alNone))
+            .Unpublished()
+            .Set("Anchors", AnchorsInfo(), &C::Anchors, &C::SetAnchors, NoDefault)
+            .Stored([](const C& c) { return c.Anchors() != AnchorsOfAlign(c.Align()); })
+            .Unpublished()
             .Boolean("Enabled", &C::Enabled, &C::SetEnabled, true)
             .Unpublished()
             .Boolean("Visible", &C::Visible, &C::SetVisible, true)
@@ -141,6 +159,40 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     m_width = width;
     m_height = height;
     BoundsChanged(old);
+    Placed();
+}
+
+void TControl::Placed() {
+    if (!m_parent || m_parent->m_aligning || Loading())
+        return;
+    const TRect client = m_parent->ClientRect();
+    m_anchorPlace = {.Left = m_left,
+                     .Top = m_top,
+                     .Right = int64_t(client.Width()) - m_left - m_width,
+                     .Bottom = int64_t(client.Height()) - m_top - m_height,
+                     .ParentWidth = client.Width(),
+                     .ParentHeight = client.Height(),
+                     .Valid = true};
+    if (m_align != alNone && m_align != alCustom)
+        m_parent->Realign();
+}
+
+void TControl::SetAlign(TAlign value) {
+    if (value == m_align)
+        return;
+    m_align = value;
+    m_anchors = AnchorsOfAlign(value);
+    Placed();
+    // Leaving the aligned ones: they take up the room.
+    if (m_parent && (value == alNone || value == alCustom))
+        m_parent->Realign();
+}
+
+void TControl::SetAnchors(TAnchors value) {
+    if (value == m_anchors)
+        return;
+    m_anchors = value;
+    Placed();
 }
 
 void TControl::BoundsChanged(const TRect& oldBounds) {
@@ -164,6 +216,9 @@ void TControl::SetVisible(bool value) {
     m_visible = value;
     if (m_parent)
         m_parent->InvalidateRect(BoundsRect(), true);
+    // An aligned control takes its room, or leaves it, in the parent.
+    if (m_parent && m_align != alNone)
+        m_parent->Realign();
     VisibleChanged();
 }
 
@@ -533,6 +588,7 @@ void TControl::Loaded() {
     TComponent::Loaded();
     ParentFontChanged();
     ParentColorChanged();
+    Placed();
 }
 
 TComponent* TControl::GetParentComponent() const {

@@ -50,6 +50,15 @@ public:
     int ClientHeight() const { return ClientRect().Height(); }
     virtual void SetClientSize(int width, int height);
 
+    // Where the control stays when its parent's client area changes size: Align docks it to an
+    // edge or gives it what is left; without Align, Anchors keep the distances to the parent's
+    // edges that it had when code or loading last placed it (see TWinControl::AlignControls).
+    TAlign Align() const { return m_align; }
+    // Also sets Anchors to those of the alignment.
+    void SetAlign(TAlign value);
+    TAnchors Anchors() const { return m_anchors; }
+    void SetAnchors(TAnchors value);
+
     bool Visible() const { return m_visible; }
     void SetVisible(bool value);
     void Show() { SetVisible(true); }
@@ -193,6 +202,23 @@ protected:
     int m_height = 0;
     TControlStyle m_controlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     bool m_windowed = false; // set by TWinControl
+    TAlign m_align = alNone;
+    TAnchors m_anchors{akLeft, akTop};
+    // The distances to the edges of the parent's client area when the control was last placed,
+    // and that area's size then.
+    struct TAnchorPlace {
+        int64_t Left = 0; // 64 bits: a place far out and a size may add up to more than 2^31
+        int64_t Top = 0;
+        int64_t Right = 0;
+        int64_t Bottom = 0;
+        int ParentWidth = 0;
+        int ParentHeight = 0;
+        bool Valid = false;
+    };
+    TAnchorPlace m_anchorPlace;
+    // Placed by code or by loading rather than by the parent's alignment: the anchors take the
+    // new place, and the parent arranges its aligned controls again.
+    void Placed();
 
 private:
     bool m_visible = true;

@@ -38,6 +38,14 @@ using TControlStyle = TSet<TControlStyleItem>;
 
 enum THelpType : uint8_t { htKeyword, htContext };
 
+// Where a control stays when its parent changes size (TWinControl::AlignControls).
+enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+// The edges an aligned control keeps to: [akLeft, akTop, akRight] for alTop, and so on;
+// [akLeft, akTop] for alNone and alCustom.
+TAnchors AnchorsOfAlign(TAlign align);
+
 using TTabOrder = int16_t;
 
 using TMouseEvent = TMethodEvent<TObject*, TMouseButton, TShiftState, int, int>;

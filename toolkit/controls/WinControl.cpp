@@ -78,6 +78,7 @@ TControl* TWinControl::Controls(int index) const {
 void TWinControl::InsertControl(TControl* control) {
     m_controls.push_back(control);
     control->m_parent = this;
+    control->Placed();
     if (auto* win = AsWinControl(control)) {
         const int wanted = win->m_pendingTabOrder;
         m_tabList.push_back(win);
@@ -105,6 +106,8 @@ void TWinControl::RemoveControl(TControl* control) {
         InvalidateRect(control->BoundsRect(), true);
     EraseLast(m_controls, control);
     control->m_parent = nullptr;
+    if (control->Align() != alNone && !Destroying())
+        Realign();
     ControlsChanged();
 }
 
@@ -209,18 +212,30 @@ bool TWinControl::SizeReportsEnabled() const {
     return m_handleAllocated && !Loading();
 }
 
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    if (m_host)
+        m_host->CheckClientSize(width - (Width() - ClientWidth()),
+                                height - (Height() - ClientHeight()));
+    TControl::SetBounds(left, top, width, height);
+}
+
 void TWinControl::BoundsChanged(const TRect& oldBounds) {
     const bool resized = oldBounds.Width() != Width() || oldBounds.Height() != Height();
     if (m_parent && Visible()) {
         m_parent->InvalidateRect(oldBounds, true);
         m_parent->InvalidateRect(BoundsRect(), true);
     }
+    if (m_host)
+        m_host->Move(Left(), Top());
     if (!resized)
         return;
+    // A top-level window repaints only what it did not show before; a child window that changes
+    // size is repainted whole.
     if (m_host)
         m_host->Resize(ClientWidth(), ClientHeight());
-    // A window that changes size is repainted whole.
-    Invalidate();
+    else
+        Invalidate();
+    Realign();
     if (SizeReportsEnabled())
         Perform(WM_SIZE, 0, MakeLParam(ClientWidth(), ClientHeight()));
 }
@@ -321,8 +336,8 @@ void TWinControl::Invalidate() {
 
 void TWinControl::PaintWindow(const TRect&) {}
 
-void TWinControl::PaintTree(const TRect& inherited, bool) {
-    if (inherited.IsEmpty() && m_updateRect.IsEmpty() && !m_descendantPending)
+void TWinControl::PaintTree(const TRect& inherited, std::span<const TRect> exposed) {
+    if (inherited.IsEmpty() && exposed.empty() && m_updateRect.IsEmpty() && !m_descendantPending)
         return;
     m_descendantPending = false;
     if (!m_handleAllocated || !Visible())
@@ -345,25 +360,53 @@ void TWinControl::PaintTree(const TRect& inherited, bool) {
     else if (!under.IsEmpty())
         clip = {std::min(own.Left, under.Left), std::min(own.Top, under.Top),
                 std::max(own.Right, under.Right), std::max(own.Bottom, under.Bottom)};
+    // Areas that the window did not show before are painted each on its own (an L stays an L),
+    // and always erased.
+    std::vector<TRect> areas;
+    if (!clip.IsEmpty())
+        areas.push_back(clip);
+    for (const TRect& r : exposed)
+        if (TRect a = IntersectRect(r, visible); !a.IsEmpty())
+            areas.push_back(a);
     TWindowHost* host = Host();
-    if (!clip.IsEmpty() && host) {
-        if (erase && !ControlStyle().Contains(csOpaque)) {
-            TCanvas& canvas = host->BackBuffer().Canvas();
-            canvas.SetOrigin({0, 0});
-            canvas.SetClipRect(clip);
-            canvas.Brush().SetColor(Color());
-            canvas.FillRect(clip);
-            canvas.SetClipRect(std::nullopt);
+    if (host) {
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const TRect& a = areas[i];
+            if ((erase || i > 0 || clip.IsEmpty()) && !ControlStyle().Contains(csOpaque)) {
+                TCanvas& canvas = host->BackBuffer().Canvas();
+                canvas.SetOrigin({0, 0});
+                canvas.SetClipRect(a);
+                canvas.Brush().SetColor(Color());
+                canvas.FillRect(a);
+                canvas.SetClipRect(std::nullopt);
+            }
+            PaintWindow(a);
+            for (TControl* child : m_controls)
+                if (!child->IsWindowed() && child->Visible())
+                    child->PaintInWindow(a);
+            host->AddPresent(a);
         }
-        PaintWindow(clip);
-        for (TControl* child : m_controls)
-            if (!child->IsWindowed() && child->Visible())
-                child->PaintInWindow(clip);
-        host->AddPresent(clip);
     }
-    for (TControl* child : std::vector<TControl*>(m_controls))
-        if (TWinControl* win = AsWinControl(child))
-            win->PaintTree(clip, false);
+    for (TControl* child : std::vector<TControl*>(m_controls)) {
+        TWinControl* win = AsWinControl(child);
+        if (!win)
+            continue;
+        // A child that several areas touch is painted once, over all of them.
+        TRect childClip = areas.empty() ? TRect{} : areas[0];
+        if (areas.size() > 1) {
+            const TRect place = win->VisibleWindowRect();
+            childClip = {};
+            for (const TRect& a : areas)
+                if (TRect part = IntersectRect(a, place); !part.IsEmpty())
+                    childClip = childClip.IsEmpty()
+                                    ? part
+                                    : TRect{std::min(childClip.Left, part.Left),
+                                            std::min(childClip.Top, part.Top),
+                                            std::max(childClip.Right, part.Right),
+                                            std::max(childClip.Bottom, part.Bottom)};
+        }
+        win->PaintTree(childClip);
+    }
 }
 
 void TWinControl::ChangeScale(int M, int D) {

@@ -5,6 +5,7 @@
 #include "controls/Control.h"
 #include "platform/Platform.h"
 
+#include <span>
 #include <vector>
 
 namespace kt {
@@ -60,6 +61,11 @@ public:
     void InvalidateRect(const TRect& rect, bool erase);
     void Invalidate() override;
 
+    // A top-level control also checks that its back buffer can hold the new client area.
+    void SetBounds(int left, int top, int width, int height) override;
+    // Arranges the children again (AlignControls), unless loading.
+    void Realign();
+
     void ChangeScale(int M, int D) override;
     int MaxExtent() const override { return m_parent ? kMaxControlExtent : kMaxWindowExtent; }
     void Dispatch(TMessage& message) override;
@@ -93,6 +99,15 @@ protected:
     virtual void PaintWindow(const TRect& clip);
     bool SizeReportsEnabled() const override;
     void BoundsChanged(const TRect& oldBounds) override;
+    // Places the children by their Align and Anchors in the client area, as its size asks:
+    // first alTop controls down from the top, then alBottom up from the bottom, alLeft and
+    // alRight inwards from the sides, each kind in the order they stand; alClient takes what
+    // is left. Controls without Align keep the distances of their Anchors: anchored left and
+    // right they stretch, right only they move with the right edge, to neither their centre
+    // keeps its place relative to the width (likewise top and bottom). alCustom is left alone.
+    virtual void AlignControls();
+    // The platform minimised, maximised or restored the top-level window.
+    virtual void WindowStateChanged(WindowShowState state) { (void)state; }
     virtual void ControlsChanged() {}
     void ForEachChild(const std::function<void(TControl&)>& f) const override;
     void VisibleChanged() override;
@@ -108,7 +123,9 @@ private:
     friend class TWindowSystem;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
-    void PaintTree(const TRect& windowClip, bool force);
+    // Paints what is pending here and below, and `windowClip` (window coordinates) over it;
+    // the top control also the areas that a larger size uncovered.
+    void PaintTree(const TRect& windowClip, std::span<const TRect> exposed = {});
     // The top level's platform window is made by its host; children share it.
     bool m_handleAllocated = false;
     std::vector<TControl*> m_controls;   // not owning; children remove themselves
@@ -116,7 +133,8 @@ private:
     TTabOrder m_pendingTabOrder = -1;    // asked for before the control had a parent
     bool m_tabStop = false;
     bool m_doubleBuffered = false;
-    TRect m_updateRect; // client coordinates; empty when nothing is pending
+    bool m_aligning = false; // in AlignControls: the children's moves are not placements
+    TRect m_updateRect;      // client coordinates; empty when nothing is pending
     bool m_updateErase = false;
     bool m_descendantPending = false;    // a control inside has a pending update
     std::unique_ptr<TWindowHost> m_host; // only for a top-level control with a window

@@ -4,6 +4,9 @@
 #include "controls/WindowSystem.h"
 #include "graphics/Canvas.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace kt {
 
 namespace {
@@ -52,7 +55,9 @@ CursorShape ShapeOf(TCursor cursor) {
 } // namespace
 
 TWindowHost::TWindowHost(TWinControl& top, Platform& platform, const WindowSpec& spec)
-    : m_top(top), m_platform(platform) {
+    : m_top(top), m_platform(platform), m_platformSize{std::max(spec.ClientWidth, 1),
+                                                       std::max(spec.ClientHeight, 1)},
+      m_platformPlace{spec.Left, spec.Top} {
     m_backBuffer.SetPixelFormat(pf24bit);
     m_backBuffer.SetSize(spec.ClientWidth, spec.ClientHeight);
     m_window = platform.CreateWindow(spec);
@@ -74,7 +79,7 @@ TRect TWindowHost::ScreenBounds() const {
 }
 
 void TWindowHost::MoveTo(TPoint p) {
-    m_platform.MoveWindow(m_window, p.X, p.Y);
+    m_platform.SetWindowPosition(m_window, p.X, p.Y); // frameless: the client area's corner
 }
 
 void TWindowHost::SetTitle(const std::string& title) {
@@ -297,22 +302,20 @@ void TWindowHost::Expose() {
     SchedulePaint();
 }
 
-void TWindowHost::Resize(int clientWidth, int clientHeight) {
-    if (clientWidth == m_backBuffer.Width() && clientHeight == m_backBuffer.Height())
-        return;
-    m_backBuffer.SetSize(clientWidth, clientHeight);
-    m_platform.SetClientSize(m_window, clientWidth, clientHeight);
-    m_top.Invalidate();
-}
-
 void TWindowHost::AddPresent(const TRect& r) {
     if (r.IsEmpty())
         return;
-    // Merge with a rectangle it touches, so a repaint of many small parts stays a short list.
+    // Merge with a rectangle it touches when their bounding box holds no more pixels than the
+    // two together, so that a repaint of many small parts stays a short list and an L-shaped
+    // area stays two rectangles.
+    const auto area = [](const TRect& a) { return int64_t(a.Width()) * a.Height(); };
     for (TRect& p : m_present) {
-        if (!IntersectRect(p, {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}).IsEmpty()) {
-            p = {std::min(p.Left, r.Left), std::min(p.Top, r.Top), std::max(p.Right, r.Right),
-                 std::max(p.Bottom, r.Bottom)};
+        if (IntersectRect(p, {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}).IsEmpty())
+            continue;
+        const TRect both{std::min(p.Left, r.Left), std::min(p.Top, r.Top),
+                         std::max(p.Right, r.Right), std::max(p.Bottom, r.Bottom)};
+        if (area(both) <= area(p) + area(r)) {
+            p = both;
             return;
         }
     }
@@ -322,7 +325,7 @@ void TWindowHost::AddPresent(const TRect& r) {
 
 void TWindowHost::Paint() {
     m_paintPending = false;
-    m_top.PaintTree({}, false);
+    m_top.PaintTree({}, std::exchange(m_exposed, {}));
     if (m_present.empty())
         return;
     std::vector<PlatformRect> rects;

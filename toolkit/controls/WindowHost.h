@@ -28,10 +28,17 @@
 //
 // Painting: invalidated areas are repainted when the loop runs dry (PaintPending) and only
 // those areas are presented.
+//
+// Size and place: the top control's bounds and the platform window follow each other. A change
+// by code goes to the platform; one that the platform reports (the user, the window manager, or
+// the echo of a request) goes to the top control, unless a later request has overtaken it. The
+// back buffer keeps its pixels when the size changes: only the area that it did not hold
+// before, and the controls that moved or changed size, are painted again.
 #include "graphics/Bitmap.h"
 #include "graphics/Types.h"
 #include "platform/Platform.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -94,8 +101,19 @@ public:
     // The back buffer, the size of the top control's client area.
     TBitmap& BackBuffer() { return m_backBuffer; }
     TPixelSurface Surface() { return m_backBuffer.Surface(); }
-    // The client size changed: resize the platform window and the back buffer.
+    // The top control changed size or place: the back buffer and the platform window follow.
     void Resize(int clientWidth, int clientHeight);
+    void Move(int left, int top);
+    // Raises EOutOfResources when a back buffer cannot hold a client area of that size.
+    static void CheckClientSize(int clientWidth, int clientHeight);
+    // Asks the platform to minimise, maximise or restore the window (or to show it so).
+    void SetState(WindowShowState state);
+    // Gives the platform window the frame of `spec` (TWinControl::CreateParams).
+    void SetStyle(const WindowSpec& spec);
+    // From the platform: the window got this client size, place or state.
+    void Resized(int clientWidth, int clientHeight);
+    void Moved(int left, int top);
+    void StateChanged(WindowShowState state);
     // Something wants painting; PaintPending will run.
     void SchedulePaint() { m_paintPending = true; }
     bool PaintPending() const { return m_paintPending; }
@@ -112,6 +130,7 @@ private:
     void UpdateCursor(TControl* control);
     void SetHover(TControl* control);
     bool HandleSystemKey(const PlatformEvent& event, TWinControl* target);
+    void RequestClientSize(int clientWidth, int clientHeight);
 
     TWinControl& m_top;
     Platform& m_platform;
@@ -127,6 +146,12 @@ private:
     MouseButtonId m_captureButton = MouseButtonId::Left;
     std::vector<TRect> m_present;
     std::vector<TRect> m_lastPresented;
+    std::vector<TRect> m_exposed; // window areas that the back buffer did not hold
+    // What the platform window has, as far as we know, and the sizes asked of it whose
+    // Resized events have not come back yet, oldest first.
+    TSize m_platformSize;
+    TPoint m_platformPlace;
+    std::deque<TSize> m_sizeRequests;
     bool m_paintPending = false;
     int m_presentCount = 0;
 };

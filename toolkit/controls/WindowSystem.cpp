@@ -65,6 +65,21 @@ void TWindowSystem::Dispatch(const PlatformEvent& event) {
     case EventKind::FocusLost:
         host->SetActive(false);
         break;
+    case EventKind::Resized:
+        host->Resized(event.X, event.Y);
+        break;
+    case EventKind::Moved:
+        host->Moved(event.X, event.Y);
+        break;
+    case EventKind::Minimized:
+        host->StateChanged(WindowShowState::Minimized);
+        break;
+    case EventKind::Maximized:
+        host->StateChanged(WindowShowState::Maximized);
+        break;
+    case EventKind::Restored:
+        host->StateChanged(WindowShowState::Normal);
+        break;
     case EventKind::Wake:
         break;
     }

@@ -49,6 +49,8 @@ int64_t InkMargin(const TFontFace* face) {
 const TClassInfo& TEdit::StaticClass() {
     using C = TEdit;
     static const auto info = TClassBuilder<C>("TEdit")
+                                 .Publish("Align")
+                                 .Publish("Anchors")
                                  .Boolean("AutoSelect", &C::AutoSelect, &C::SetAutoSelect, true)
                                  .Publish("Color", int64_t(clWindow))
                                  .Publish("Cursor", int64_t(crIBeam))

@@ -35,6 +35,25 @@ const TTypeInfo& WindowStateInfo() {
     return info;
 }
 
+const TTypeInfo& BorderIconsInfo() {
+    static const TTypeInfo icon =
+        MakeEnumType("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+    static const TTypeInfo info = MakeSetType("TBorderIcons", icon);
+    return info;
+}
+
+WindowShowState ShowStateOf(TWindowState state) {
+    switch (state) {
+    case TWindowState::wsMinimized:
+        return WindowShowState::Minimized;
+    case TWindowState::wsMaximized:
+        return WindowShowState::Maximized;
+    case TWindowState::wsNormal:
+        break;
+    }
+    return WindowShowState::Normal;
+}
+
 } // namespace
 
 const TClassInfo& TForm::StaticClass() {
@@ -46,6 +65,8 @@ const TClassInfo& TForm::StaticClass() {
             .Integer("ClientHeight", &C::ClientHeight, &C::SetClientHeight, NoDefault)
             .NotStored()
             .Boolean("AutoScroll", &C::AutoScroll, &C::SetAutoScroll, true)
+            .Set("BorderIcons", BorderIconsInfo(), &C::BorderIcons, &C::SetBorderIcons,
+                 TBorderIcons{biSystemMenu, biMinimize, biMaximize})
             .Enum("BorderStyle", BorderStyleInfo(), &C::BorderStyle, &C::SetBorderStyle,
                   std::optional<int64_t>(int64_t(TFormBorderStyle::bsSizeable)))
             .Publish("Caption")
@@ -113,8 +134,59 @@ bool TForm::ReadFormResource() {
 }
 
 TRect TForm::ClientRect() const {
-    return {0, 0, std::max(0, Width() - 2 * FrameWidth),
-            std::max(0, Height() - 2 * FrameWidth - CaptionHeight)};
+    const TFormFrame f = FormFrame(m_borderStyle, m_borderIcons);
+    return {0, 0, std::max(0, Width() - f.Left - f.Right),
+            std::max(0, Height() - f.Top - f.Bottom)};
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+    if (value == m_borderStyle)
+        return;
+    m_borderStyle = value;
+    FrameChanged();
+}
+
+void TForm::SetBorderIcons(TBorderIcons value) {
+    if (value == m_borderIcons)
+        return;
+    m_borderIcons = value;
+    FrameChanged();
+}
+
+void TForm::FrameChanged() {
+    if (Loading())
+        return;
+    if (TWindowHost* host = Host()) {
+        WindowSpec spec;
+        CreateParams(spec);
+        host->SetStyle(spec);
+        host->Resize(ClientWidth(), ClientHeight());
+    }
+    Realign();
+    if (HandleAllocated())
+        Perform(WM_SIZE, 0, MakeLParam(ClientWidth(), ClientHeight()));
+}
+
+void TForm::SetWindowState(TWindowState value) {
+    if (value == m_windowState)
+        return;
+    m_windowState = value;
+    if (TWindowHost* host = Host(); host && !Loading())
+        host->SetState(ShowStateOf(value));
+}
+
+void TForm::WindowStateChanged(WindowShowState state) {
+    switch (state) {
+    case WindowShowState::Minimized:
+        m_windowState = TWindowState::wsMinimized;
+        break;
+    case WindowShowState::Maximized:
+        m_windowState = TWindowState::wsMaximized;
+        break;
+    case WindowShowState::Normal:
+        m_windowState = TWindowState::wsNormal;
+        break;
+    }
 }
 
 void TForm::SetPixelsPerInch(int value) {
@@ -180,6 +252,10 @@ void TForm::VisibleChanged() {
     TCustomControl::VisibleChanged();
     if (Visible()) {
         HandleNeeded();
+        if (!m_shownOnce) {
+            PlaceOnScreen(); // the size may have changed since the window was made
+            m_shownOnce = true;
+        }
         Host()->ShowWindow(true);
         Invalidate();
         OnShow(this);
@@ -214,10 +290,23 @@ void TForm::SetActiveControl(TWinControl* control) {
         control->SetFocus();
 }
 
+void TForm::CreateWnd() {
+    if (!m_shownOnce)
+        PlaceOnScreen();
+    TCustomControl::CreateWnd();
+}
+
 void TForm::CreateParams(WindowSpec& spec) {
     TCustomControl::CreateParams(spec);
     spec.Title = Caption();
-    spec.Resizable = false;
+    const TFormFrame frame = FormFrame(m_borderStyle, m_borderIcons);
+    spec.Resizable = frame.Resizable;
+    spec.Decorated = frame.Decorated;
+    spec.Role = frame.Role;
+    spec.TitleButtons = frame.TitleButtons;
+    spec.PlacedByPlatform =
+        m_position == TPosition::poDefault || m_position == TPosition::poDefaultPosOnly;
+    spec.State = ShowStateOf(m_windowState);
 }
 
 void TForm::Paint() {

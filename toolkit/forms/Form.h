@@ -1,21 +1,37 @@
 #pragma once
 // TForm: a top-level window read from the form stream that is compiled into the program under
-// its class name in upper case. Width and Height are the outer size; the frame around the
-// client area is fixed: FrameWidth on the left, right and bottom, FrameWidth + CaptionHeight
-// on top (a classic sizeable frame with a title bar), so ClientWidth = Width - 8 and
-// ClientHeight = Height - 27.
+// its class name in upper case. Width and Height are the outer size; the frame that BorderStyle
+// gives takes its part of them. The sizes are the classic Windows metrics (sizing frame 4, fixed
+// frame 3, caption 19, small caption 15), so that forms laid out with them keep their client
+// area:
+//
+// | BorderStyle   | left, right, bottom | top    | client area | resizable | window type      |
+// | bsNone        | 0                   | 0      | W x H       | no        | normal, no frame |
+// | bsSingle      | 3                   | 3 + 19 | W-6 x H-25  | no        | normal           |
+// | bsSizeable    | 4                   | 4 + 19 | W-8 x H-27  | yes       | normal           |
+// | bsDialog      | 3                   | 3 + 19 | W-6 x H-25  | no        | dialog           |
+// | bsToolWindow  | 3                   | 3 + 15 | W-6 x H-21  | no        | tool             |
+// | bsSizeToolWin | 4                   | 4 + 15 | W-8 x H-23  | yes       | tool             |
+//
+// A window that is not resizable has its size pinned by the size hints (minimum = maximum); a
+// resizable one goes down to a client area of 1 x 1. Title-bar buttons: biSystemMenu gives the
+// close button and the window menu, and without it there are none; biMinimize and biMaximize
+// add theirs on bsSingle and bsSizeable, maximise only when the window is resizable (a pinned
+// size cannot grow). Dialogs and tool windows have the close button only, bsNone none. biHelp
+// has no counterpart on X11 and is only streamed.
+//
+// Position places the window when it is made and once more when it is first shown:
+// poDesigned (and poDefaultSizeOnly) at Left, Top as stored; poDefault and poDefaultPosOnly
+// where the window manager puts it (Left and Top follow); poScreenCenter and poDesktopCenter
+// centred on the primary screen or on all screens; poMainFormCenter on the main form, and
+// poOwnerFormCenter on the owner when that is a form, else on the main form (on the screen for
+// the main form itself). The size is always the stored one. After that the window stays where
+// the user or code puts it; the window manager's moves and sizes come back into the bounds.
 #include "controls/CustomControl.h"
+#include "forms/FormFrame.h"
 
 namespace kt {
 
-enum class TFormBorderStyle : uint8_t {
-    bsNone,
-    bsSingle,
-    bsSizeable,
-    bsDialog,
-    bsToolWindow,
-    bsSizeToolWin
-};
 enum class TPosition : uint8_t {
     poDesigned,
     poDefault,
@@ -34,9 +50,6 @@ using TCloseEvent = TMethodEvent<TObject*, TCloseAction&>;
 class TForm : public TCustomControl {
     KT_CLASS(TForm, TCustomControl)
 public:
-    static constexpr int FrameWidth = 4;
-    static constexpr int CaptionHeight = 19;
-
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
@@ -63,12 +76,17 @@ public:
     void SetScaled(bool value) { m_scaled = value; }
     bool AutoScroll() const { return m_autoScroll; }
     void SetAutoScroll(bool value) { m_autoScroll = value; }
+    // A change of the frame keeps the outer size: the client area grows or shrinks.
     TFormBorderStyle BorderStyle() const { return m_borderStyle; }
-    void SetBorderStyle(TFormBorderStyle value) { m_borderStyle = value; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void SetBorderIcons(TBorderIcons value);
     TPosition Position() const { return m_position; }
     void SetPosition(TPosition value) { m_position = value; }
+    // Minimises, maximises or restores the window; a hidden form shows so. Follows what the
+    // user and the window manager do.
     TWindowState WindowState() const { return m_windowState; }
-    void SetWindowState(TWindowState value) { m_windowState = value; }
+    void SetWindowState(TWindowState value);
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool value) { m_keyPreview = value; }
 
@@ -99,10 +117,16 @@ public:
 protected:
     void Paint() override;
     void CreateParams(WindowSpec& spec) override;
+    void CreateWnd() override;
+    void WindowStateChanged(WindowShowState state) override;
     void VisibleChanged() override;
     void TextChanged() override;
 
 private:
+    // Moves the form where Position says (FormPlacement.cpp).
+    void PlaceOnScreen();
+    void FrameChanged();
+
     int m_pixelsPerInch;
     int m_textHeight = 0;
     bool m_oldCreateOrder = false;
@@ -110,6 +134,8 @@ private:
     bool m_autoScroll = true;
     bool m_keyPreview = false;
     TFormBorderStyle m_borderStyle = TFormBorderStyle::bsSizeable;
+    TBorderIcons m_borderIcons{biSystemMenu, biMinimize, biMaximize};
+    bool m_shownOnce = false; // placed for good
     TPosition m_position = TPosition::poDesigned;
     TWindowState m_windowState = TWindowState::wsNormal;
 };

@@ -8,6 +8,8 @@ namespace kt {
 const TClassInfo& TLabel::StaticClass() {
     using C = TLabel;
     static const auto info = TClassBuilder<C>("TLabel")
+                                 .Publish("Align")
+                                 .Publish("Anchors")
                                  .Boolean("AutoSize", &C::AutoSize, &C::SetAutoSize, true)
                                  .Publish("Caption")
                                  .Publish("Color")

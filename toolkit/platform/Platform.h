@@ -64,6 +64,12 @@ enum class EventKind : uint8_t {
     FocusGained,
     FocusLost,
     Wake, // from Wake(): lets a blocked loop look at its own state
+    // The window changed under the user's or the window manager's hand, or after a request:
+    Resized,   // the client area is now X x Y pixels (also after SetClientSize)
+    Moved,     // the outer top-left corner is now at X, Y on the screen
+    Minimized, // the window became an icon
+    Maximized,
+    Restored, // neither minimised nor maximised any more
 };
 
 struct PlatformEvent {
@@ -84,6 +90,13 @@ enum class WindowKind : uint8_t {
     Normal,
     Tooltip, // no frame, placed by the program, never takes the focus (a hint)
 };
+// What the window manager is told of a top-level window.
+enum class WindowRole : uint8_t { Normal, Dialog, Tool };
+enum class WindowShowState : uint8_t { Normal, Minimized, Maximized };
+// Title-bar buttons; the close button brings the window menu along.
+constexpr uint8_t kTitleClose = 1;
+constexpr uint8_t kTitleMinimize = 2;
+constexpr uint8_t kTitleMaximize = 4;
 
 struct WindowSpec {
     WindowKind Kind = WindowKind::Normal;
@@ -92,7 +105,14 @@ struct WindowSpec {
     int Top = 0;
     int ClientWidth = 0;
     int ClientHeight = 0;
+    // The user may resize it, down to a client area of 1 x 1; otherwise the size hints pin the
+    // window at its size, and follow it when SetClientSize changes it.
     bool Resizable = false;
+    bool Decorated = true; // a frame and a title bar
+    WindowRole Role = WindowRole::Normal;
+    uint8_t TitleButtons = kTitleClose | kTitleMinimize | kTitleMaximize;
+    bool PlacedByPlatform = false; // the window manager picks the place (Moved tells it)
+    WindowShowState State = WindowShowState::Normal; // how ShowWindow shows it
 };
 
 // How the desktop blinks a text caret. The defaults are those of GTK desktops without a settings
@@ -123,11 +143,20 @@ public:
     virtual void DestroyWindow(WindowId window) = 0;
     virtual void ShowWindow(WindowId window, bool visible) = 0;
     virtual void SetWindowTitle(WindowId window, const std::string& title) = 0;
+    // Sizes the client area (at least 1 x 1); a Resized event with the size it got follows.
     virtual void SetClientSize(WindowId window, int width, int height) = 0;
     // The client area on the screen: its top-left corner and its size.
     virtual PlatformRect ClientBounds(WindowId window) = 0;
-    // Moves the window so that its client area's top-left corner is at (x, y) on the screen.
-    virtual void MoveWindow(WindowId window, int x, int y) = 0;
+    // Moves the outer top-left corner.
+    virtual void SetWindowPosition(WindowId window, int left, int top) = 0;
+    // Takes the frame of `spec`: Resizable, Decorated, Role and TitleButtons.
+    virtual void SetWindowStyle(WindowId window, const WindowSpec& spec) = 0;
+    // Minimises, maximises or restores the window; a hidden one is shown so. What came of it
+    // arrives as events: Resized, Moved, and Minimized, Maximized or Restored.
+    virtual void SetWindowState(WindowId window, WindowShowState state) = 0;
+    // The primary screen, and the desktop that all screens make together, in screen pixels.
+    virtual PlatformRect ScreenBounds() = 0;
+    virtual PlatformRect DesktopBounds() = 0;
 
     // Copies the given rectangles of `pixels` (the whole client area) to the screen.
     virtual void Present(WindowId window, const PixelView& pixels,

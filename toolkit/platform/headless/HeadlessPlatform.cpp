@@ -16,14 +16,14 @@ void HeadlessPlatform::SetPixelsPerInch(int value) {
 }
 
 WindowId HeadlessPlatform::CreateWindow(const WindowSpec& spec) {
-    if (spec.ClientWidth < 0 || spec.ClientHeight < 0 || spec.ClientWidth > 16384 ||
-        spec.ClientHeight > 16384)
-        throw EOutOfResources("Cannot create a window of " + IntToStr(spec.ClientWidth) + " x " +
-                              IntToStr(spec.ClientHeight) + " pixels");
+    CheckSize(spec.ClientWidth, spec.ClientHeight);
     WindowId id = m_nextId++;
     Window& w = m_windows[id];
     w.Spec = spec;
+    w.State = spec.State;
     w.Pixels.assign(size_t(spec.ClientWidth) * spec.ClientHeight * 3, 0);
+    if (spec.PlacedByPlatform)
+        PlaceNew(id, w);
     return id;
 }
 
@@ -49,23 +49,22 @@ void HeadlessPlatform::ShowWindow(WindowId window, bool visible) {
     if (w.Visible == visible)
         return;
     w.Visible = visible;
-    if (visible) {
-        Post({.Kind = EventKind::Exposed, .Window = window});
-        Post({.Kind = EventKind::FocusGained, .Window = window});
+    if (!visible)
+        return;
+    // As a window manager maps a window: in the state it asks for.
+    Settle(window, w);
+    if (w.State == WindowShowState::Minimized) {
+        Post({.Kind = EventKind::Minimized, .Window = window});
+        return;
     }
+    if (w.State == WindowShowState::Maximized)
+        Post({.Kind = EventKind::Maximized, .Window = window});
+    Post({.Kind = EventKind::Exposed, .Window = window});
+    Post({.Kind = EventKind::FocusGained, .Window = window});
 }
 
 void HeadlessPlatform::SetWindowTitle(WindowId window, const std::string& title) {
     Get(window).Spec.Title = title;
-}
-
-void HeadlessPlatform::SetClientSize(WindowId window, int width, int height) {
-    Window& w = Get(window);
-    if (w.Spec.ClientWidth == width && w.Spec.ClientHeight == height)
-        return;
-    w.Spec.ClientWidth = width;
-    w.Spec.ClientHeight = height;
-    w.Pixels.assign(size_t(width) * height * 3, 0);
 }
 
 void HeadlessPlatform::Present(WindowId window, const PixelView& pixels,
@@ -98,12 +97,6 @@ bool HeadlessPlatform::PollEvent(PlatformEvent& event) {
 PlatformRect HeadlessPlatform::ClientBounds(WindowId window) {
     const Window& w = Get(window);
     return {w.Spec.Left, w.Spec.Top, w.Spec.ClientWidth, w.Spec.ClientHeight};
-}
-
-void HeadlessPlatform::MoveWindow(WindowId window, int x, int y) {
-    Window& w = Get(window);
-    w.Spec.Left = x;
-    w.Spec.Top = y;
 }
 
 Platform::WaitResult HeadlessPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {

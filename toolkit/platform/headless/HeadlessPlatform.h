@@ -12,12 +12,23 @@ namespace kt {
 class HeadlessPlatform : public Platform {
 public:
     struct Window {
-        WindowSpec Spec;
+        WindowSpec Spec; // Left, Top, the client size and the frame follow the window
         bool Visible = false;
         bool TextInput = false;
+        WindowShowState State = WindowShowState::Normal; // while hidden: how it will show
+        bool Zoomed = false;                             // has the bounds of a maximised window
+        PlatformRect Restore{};      // the bounds it had before (X, Y, client width and height)
         std::vector<uint8_t> Pixels; // presented client area, BGR, Stride = ClientWidth * 3
         int PresentCount = 0;
         std::vector<PlatformRect> LastPresented;
+    };
+    // The client sizes that a window manager lets the user give a window; 0: no maximum.
+    struct SizeHints {
+        int MinWidth = 0;
+        int MinHeight = 0;
+        int MaxWidth = 0;
+        int MaxHeight = 0;
+        friend bool operator==(const SizeHints&, const SizeHints&) = default;
     };
     struct Message {
         std::string Title;
@@ -35,7 +46,11 @@ public:
     void SetWindowTitle(WindowId window, const std::string& title) override;
     void SetClientSize(WindowId window, int width, int height) override;
     PlatformRect ClientBounds(WindowId window) override;
-    void MoveWindow(WindowId window, int x, int y) override;
+    void SetWindowPosition(WindowId window, int left, int top) override;
+    void SetWindowStyle(WindowId window, const WindowSpec& spec) override;
+    void SetWindowState(WindowId window, WindowShowState state) override;
+    PlatformRect ScreenBounds() override { return m_screen; }
+    PlatformRect DesktopBounds() override { return m_screen; }
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     TimePoint Now() const override { return m_now; }
@@ -71,8 +86,16 @@ public:
     void Type(WindowId window, const std::string& text);
     void RequestClose(WindowId window);
 
+    // The screen that windows are centred and maximised on: 1024 x 768 at first.
+    void SetScreenSize(int width, int height);
+    // What the user does through the window manager, which honours the size hints and queues
+    // the events that the real platform sends. Minimising and maximising are SetWindowState.
+    void UserResize(WindowId window, int clientWidth, int clientHeight);
+    void UserMove(WindowId window, int left, int top);
+
     // Inspection.
     const Window* Find(WindowId window) const;
+    SizeHints Hints(WindowId window) const;
     // The presented pixels of a window's client area.
     PixelView Pixels(WindowId window) const;
     // One presented pixel as 0xRRGGBB.
@@ -85,6 +108,11 @@ public:
 
 private:
     Window& Get(WindowId window);
+    static void CheckSize(int clientWidth, int clientHeight);
+    // The window manager's side (HeadlessWindowManager.cpp).
+    void PlaceNew(WindowId id, Window& w);
+    void Settle(WindowId id, Window& w);
+    void Reshape(WindowId id, Window& w, const PlatformRect& bounds);
 
     std::map<WindowId, Window> m_windows;
     WindowId m_nextId = 1;
@@ -95,6 +123,8 @@ private:
     TimePoint m_now = TimePoint{} + std::chrono::hours(1);
     CaretBlinkSettings m_caretBlink;
     int m_pixelsPerInch;
+    PlatformRect m_screen{0, 0, 1024, 768};
+    int m_placed = 0; // windows the window manager placed, for its cascade
 };
 
 } // namespace kt

@@ -6,6 +6,7 @@
 #include "platform/sdl/X11Screen.h"
 #include "platform/sdl/X11Settings.h"
 #include "platform/sdl/X11Tooltip.h"
+#include "platform/sdl/X11WindowHints.h"
 
 #include <SDL.h>
 
@@ -139,23 +140,33 @@ SdlPlatform::~SdlPlatform() {
 }
 
 WindowId SdlPlatform::CreateWindow(const WindowSpec& spec) {
-    uint32_t flags = SDL_WINDOW_HIDDEN | (spec.Resizable ? SDL_WINDOW_RESIZABLE : 0);
+    uint32_t flags = SDL_WINDOW_HIDDEN;
+    if (spec.Resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    if (!spec.Decorated)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (spec.Role == WindowRole::Tool)
+        flags |= SDL_WINDOW_UTILITY;
     const bool tooltip = spec.Kind == WindowKind::Tooltip;
     if (tooltip)
         flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
-    SDL_Window* w = SDL_CreateWindow(spec.Title.c_str(), spec.Left, spec.Top, spec.ClientWidth,
-                                     spec.ClientHeight, flags);
+    SDL_Window* w =
+        SDL_CreateWindow(spec.Title.c_str(), spec.Left, spec.Top, std::max(spec.ClientWidth, 1),
+                         std::max(spec.ClientHeight, 1), flags);
     if (!w)
         throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
+    SetX11WindowHints(w, spec);
     m_windows.push_back(SDL_GetWindowID(w));
     if (tooltip)
         m_tooltips.push_back(m_windows.back());
+    m_hidden[m_windows.back()] = spec.State;
     return m_windows.back();
 }
 
 void SdlPlatform::DestroyWindow(WindowId window) {
     std::erase(m_windows, window);
     std::erase(m_tooltips, window);
+    m_hidden.erase(window);
     if (SDL_Window* w = WindowOf(window))
         SDL_DestroyWindow(w);
 }
@@ -169,10 +180,12 @@ void SdlPlatform::ShowWindow(WindowId window, bool visible) {
     if (tooltip && ShowX11Tooltip(w, visible))
         return;
     if (visible) {
-        SDL_ShowWindow(w);
-        if (!tooltip)
-            SDL_RaiseWindow(w);
-    } else {
+        Show(window, w);
+    } else if (!m_hidden.contains(window)) {
+        const uint32_t flags = SDL_GetWindowFlags(w);
+        m_hidden[window] = flags & SDL_WINDOW_MINIMIZED   ? WindowShowState::Minimized
+                           : flags & SDL_WINDOW_MAXIMIZED ? WindowShowState::Maximized
+                                                          : WindowShowState::Normal;
         SDL_HideWindow(w);
     }
 }
@@ -184,7 +197,7 @@ void SdlPlatform::SetWindowTitle(WindowId window, const std::string& title) {
 
 void SdlPlatform::SetClientSize(WindowId window, int width, int height) {
     if (SDL_Window* w = WindowOf(window))
-        SDL_SetWindowSize(w, width, height);
+        SDL_SetWindowSize(w, std::max(width, 1), std::max(height, 1));
 }
 
 PlatformRect SdlPlatform::ClientBounds(WindowId window) {
@@ -196,21 +209,22 @@ PlatformRect SdlPlatform::ClientBounds(WindowId window) {
     return r;
 }
 
-void SdlPlatform::MoveWindow(WindowId window, int x, int y) {
-    if (SDL_Window* w = WindowOf(window))
-        SDL_SetWindowPosition(w, x, y);
-}
-
 void SdlPlatform::Present(WindowId window, const PixelView& pixels,
                           std::span<const PlatformRect> rects) {
     SDL_Window* w = WindowOf(window);
     SDL_Surface* surface = w ? SDL_GetWindowSurface(w) : nullptr;
     if (!surface)
         return;
-    std::vector<SDL_Rect> clipped;
-    clipped.reserve(rects.size());
     const int width = std::min(pixels.Width, surface->w);
     const int height = std::min(pixels.Height, surface->h);
+    // A surface that SDL made anew after a change of size holds nothing yet: it gets everything.
+    const PlatformRect all{0, 0, width, height};
+    if (surface->userdata != this) {
+        surface->userdata = this;
+        rects = {&all, 1};
+    }
+    std::vector<SDL_Rect> clipped;
+    clipped.reserve(rects.size());
     const int bpp = surface->format->BytesPerPixel;
     for (const PlatformRect& r : rects) {
         const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.W, width);
@@ -272,8 +286,23 @@ bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) {
             out.Kind = EventKind::CloseRequest;
             return true;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
             out.Kind = EventKind::Exposed;
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MOVED:
+            out.Kind =
+                e.window.event == SDL_WINDOWEVENT_MOVED ? EventKind::Moved : EventKind::Resized;
+            out.X = e.window.data1;
+            out.Y = e.window.data2;
+            return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            out.Kind = EventKind::Minimized;
+            return true;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            out.Kind = EventKind::Maximized;
+            return true;
+        case SDL_WINDOWEVENT_RESTORED:
+            out.Kind = EventKind::Restored;
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             out.Kind = EventKind::FocusGained;

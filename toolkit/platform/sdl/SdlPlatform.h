@@ -5,10 +5,12 @@
 #include "platform/PresentTrace.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
 struct SDL_Cursor;
+struct SDL_Window;
 union SDL_Event;
 
 namespace kt {
@@ -29,7 +31,11 @@ public:
     void SetWindowTitle(WindowId window, const std::string& title) override;
     void SetClientSize(WindowId window, int width, int height) override;
     PlatformRect ClientBounds(WindowId window) override;
-    void MoveWindow(WindowId window, int x, int y) override;
+    void SetWindowPosition(WindowId window, int left, int top) override;
+    void SetWindowStyle(WindowId window, const WindowSpec& spec) override;
+    void SetWindowState(WindowId window, WindowShowState state) override;
+    PlatformRect ScreenBounds() override;
+    PlatformRect DesktopBounds() override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
@@ -51,6 +57,7 @@ private:
     bool TranslateButton(const SDL_Event& from, PlatformEvent& to);
     static int WatchMouse(void* self, SDL_Event* event);
     void NoteInput(const PlatformEvent& event);
+    void Show(WindowId window, SDL_Window* w);
     // Null where SDL's own clipboard serves (no window yet, or not X11).
     X11Clipboard* Clipboard();
 
@@ -59,6 +66,8 @@ private:
     CursorShape m_cursor = CursorShape::Arrow;
     std::vector<WindowId> m_windows;  // in order of creation
     std::vector<WindowId> m_tooltips; // of those, the ones that never take the focus
+    // The hidden windows, each with the state to show it in (SdlWindowState.cpp).
+    std::map<WindowId, WindowShowState> m_hidden;
     // Per button (MouseButtonId): the window its press went to, until the release.
     std::array<WindowId, 3> m_pressedIn{};
     // SDL_BUTTON masks of releases SDL missed and was given back (see RestoreLostReleases):
