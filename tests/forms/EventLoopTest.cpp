@@ -81,6 +81,15 @@ protected:
         t->SetOnTimer(TNotifyEvent::Make(&handler, &TTimerOwner::Tick));
         return t;
     }
+    // A popup menu of one item on the form itself.
+    TPopupMenu* MakeMenu(TForm* f) {
+        auto* menu = NewComponent<TPopupMenu>(f);
+        auto* item = NewComponent<TMenuItem>(f);
+        item->SetCaption("Item");
+        menu->Add(item);
+        f->SetPopupMenu(menu);
+        return menu;
+    }
     void Advance(std::chrono::milliseconds ms) {
         platform->Advance(ms);
         Application->ProcessMessages();
@@ -124,11 +133,7 @@ TEST_F(EventLoop, TimerFromAStreamStartsWhenLoadingEnds) {
 
 TEST_F(EventLoop, ErrorsOfTimersAndOfHandlersInAModalLoopAreShownAndTheLoopGoesOn) {
     TForm* f = MakeForm();
-    auto* menu = NewComponent<TPopupMenu>(f);
-    auto* item = NewComponent<TMenuItem>(f);
-    item->SetCaption("Item");
-    menu->Add(item);
-    f->SetPopupMenu(menu);
+    TPopupMenu* menu = MakeMenu(f);
     TTimer* t = MakeTimer(f, 10);
     handler.fail = true;
     ShowAndPump(f);
@@ -160,11 +165,7 @@ namespace {
 
 TEST_F(EventLoop, ClosingTheMainFormWhileAMenuIsOpenEndsTheMenusLoopToo) {
     TForm* f = MakeForm();
-    auto* menu = NewComponent<TPopupMenu>(f);
-    auto* item = NewComponent<TMenuItem>(f);
-    item->SetCaption("Item");
-    menu->Add(item);
-    f->SetPopupMenu(menu);
+    TPopupMenu* menu = MakeMenu(f);
     ShowAndPump(f);
     platform->Click(Window(f), MouseButtonId::Right, 20, 20);
     platform->RequestClose(Window(f)); // as SIGTERM does

@@ -145,4 +145,12 @@ inline TWinControl* AsWinControl(TControl* control) {
     return control && control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
 }
 
+// Whether `control` is `ancestor` or lies inside it.
+inline bool IsWithin(const TControl* control, const TControl* ancestor) {
+    for (const TControl* c = control; c; c = c->Parent())
+        if (c == ancestor)
+            return true;
+    return false;
+}
+
 } // namespace kt

@@ -11,13 +11,6 @@ namespace kt {
 
 namespace {
 
-bool IsWithin(const TControl* control, const TControl* ancestor) {
-    for (const TControl* c = control; c; c = c->Parent())
-        if (c == ancestor)
-            return true;
-    return false;
-}
-
 uint32_t ButtonMessage(MouseButtonId button, bool down, bool dbl) {
     switch (button) {
     case MouseButtonId::Left:

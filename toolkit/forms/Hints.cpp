@@ -9,13 +9,6 @@ namespace kt {
 
 namespace {
 
-bool IsWithin(const TControl* control, const TControl* ancestor) {
-    for (const TControl* c = control; c; c = c->Parent())
-        if (c == ancestor)
-            return true;
-    return false;
-}
-
 // Below the pointer's hot spot, clear of a usual 32-pixel arrow's visible part.
 constexpr int kBelowPointer = 20;
 
