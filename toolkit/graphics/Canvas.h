@@ -8,6 +8,14 @@
 // - Ellipse, Pie and elliptic regions use the ellipse inscribed in their rectangle with the right
 //   and bottom edges exclusive: the pixels whose centres lie inside it.
 // - Polygon closes the figure, fills it with the alternate (even-odd) rule, then outlines it.
+// - Rectangle(l, t, r, b) covers l <= x < r, t <= y < b: a pen of width 1 draws the outermost
+//   ring of those pixels, the brush fills what lies inside it.
+// - A clear brush (bsClear) fills nothing: FillRect draws nothing, TextOut only the glyphs, a
+//   shape only its outline.
+// - A clear pen (psClear) draws nothing: LineTo only moves the pen position, and a shape is
+//   filled without outline. As the outline would have covered its right column and bottom
+//   row, Rectangle, Ellipse and Pie then come out one pixel narrower and one pixel lower
+//   (GDI's rule for a null pen); Polygon's fill leaves those edges out by itself.
 // - A pen of width w is centred on the outline; see TPen::Width for where its pixels fall.
 // - No anti-aliasing for shapes; text is smoothed (glyph coverage blended over the pixels).
 // - A system colour is resolved (ColorToRGB) whenever a pen, brush or font colour is used.
@@ -71,6 +79,8 @@ public:
     void LineTo(int x, int y);
     TPoint PenPos() const { return m_penPos; }
     void Polygon(const std::vector<TPoint>& points);
+    void Rectangle(int left, int top, int right, int bottom);
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     void Ellipse(int left, int top, int right, int bottom);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
@@ -106,6 +116,10 @@ private:
     // Narrows the logical run x0 <= x < x1 of row y to its visible part.
     bool Visible(const Target& t, int y, int& x0, int& x1) const;
     void FillSpan(const Target& t, int y, int x0, int x1, TColor rgb);
+    // The brush over the run: solid, hatched, or nothing for a clear brush.
+    void BrushSpan(const Target& t, int y, int x0, int x1, TColor rgb);
+    // The rectangle of a shape drawn without outline: one pixel smaller on the right and bottom.
+    TRect ShapeRect(int left, int top, int right, int bottom) const;
     // A closed figure: `fill` with the brush unless it is clear, then `outline` with the pen
     // unless it is clear; each gets a span sink of its colour.
     template <class Fill, class Outline> void FillAndOutline(Fill fill, Outline outline);
