@@ -27,6 +27,7 @@
 namespace kt {
 
 class TControl;
+class TIcon;
 class TWinControl;
 
 class TWindowHost {
@@ -65,6 +66,8 @@ public:
     // The back buffer, the size of the top control's client area.
     TBitmap& BackBuffer() { return m_backBuffer; }
     TPixelSurface Surface() { return m_backBuffer.Surface(); }
+    // Gives the window the icon's images, every size; an empty icon removes it.
+    void SetIcon(const TIcon& icon);
     // The client size changed: resize the platform window and the back buffer.
     void Resize(int clientWidth, int clientHeight);
     // Something wants painting; PaintPending will run.

@@ -6,6 +6,7 @@
 #include "forms/Edit.h"
 #include "forms/Label.h"
 #include "forms/PopupMenu.h"
+#include "forms/Resources.h"
 
 #include <cerrno>
 
@@ -19,8 +20,10 @@ const TClassInfo& TApplication::StaticClass() {
 }
 
 TApplication& TApplication::Instance() {
-    // The window system must outlive the forms that the application frees at exit.
+    // The window system and the list of forms must outlive the forms that the application
+    // frees at exit.
     TWindowSystem::Instance();
+    TForm::Forms();
     static TApplication instance;
     return instance;
 }
@@ -31,6 +34,7 @@ TApplication::TApplication() : TComponent(nullptr), m_title(program_invocation_s
          {&TForm::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
           &TPopupMenu::StaticClass(), &TMenuItem::StaticClass()})
         RegisterClass(*info);
+    m_icon.OnChange = [] { TForm::ApplicationIconChanged(); };
 }
 
 TApplication::~TApplication() {
@@ -41,6 +45,13 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     if (!m_platform)
         SetPlatform(Platform::Select());
+    if (auto icon = FindResource("MAINICON"); icon && m_icon.Empty()) {
+        try {
+            m_icon.LoadFromStream(*icon);
+        } catch (const EInvalidGraphic& e) {
+            throw EInvalidGraphic("MAINICON: " + e.Message());
+        }
+    }
 }
 
 void TApplication::SetPlatform(std::unique_ptr<Platform> platform) {

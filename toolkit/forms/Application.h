@@ -18,8 +18,9 @@ public:
     static TApplication& Instance();
     ~TApplication() override;
 
-    // Opens the platform that Platform::Select picks, unless one was installed already.
-    // Raises ENoDisplay when there is no display.
+    // Opens the platform that Platform::Select picks, unless one was installed already, and
+    // takes the program's icon from the resource MAINICON when there is one. Raises ENoDisplay
+    // when there is no display.
     void Initialize();
     // Installs a platform (tests: the headless one).
     void SetPlatform(std::unique_ptr<Platform> platform);
@@ -40,6 +41,8 @@ public:
     }
 
     TForm* MainForm() const { return m_mainForm; }
+    // The icon of every form that has none of its own.
+    TIcon& Icon() { return m_icon; }
     const std::string& Title() const { return m_title; }
     void SetTitle(const std::string& value) { m_title = value; }
 
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<Platform> m_platform;
     TForm* m_mainForm = nullptr; // owned as a component
     std::string m_title;
+    TIcon m_icon;
     bool m_terminated = false;
 };
 

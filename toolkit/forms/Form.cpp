@@ -34,6 +34,12 @@ const TTypeInfo& WindowStateInfo() {
     return info;
 }
 
+// Every form that exists, for the ones that show the application's icon.
+std::vector<TForm*>& AllForms() {
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
 } // namespace
 
 const TClassInfo& TForm::StaticClass() {
@@ -52,6 +58,7 @@ const TClassInfo& TForm::StaticClass() {
             .Publish("Enabled")
             .Publish("Font")
             .Publish("ParentFont", false)
+            .Object("Icon", [](C& c) -> TIcon& { return c.Icon(); })
             .Boolean("KeyPreview", &C::KeyPreview, &C::SetKeyPreview, false)
             .Boolean("OldCreateOrder", &C::OldCreateOrder, &C::SetOldCreateOrder, NoDefault)
             .Publish("PopupMenu")
@@ -96,9 +103,12 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner) {
     SetParentFont(false);
     SetColor(clBtnFace);
     SetBounds(0, 0, 320, 240);
+    m_icon.OnChange = [this] { IconChanged(); };
+    AllForms().push_back(this);
 }
 
 TForm::~TForm() {
+    std::erase(AllForms(), this);
     // Handlers may look at the controls, which the owner frees after this body.
     OnDestroy(this);
 }
@@ -193,6 +203,26 @@ void TForm::CreateParams(WindowSpec& spec) {
     TCustomControl::CreateParams(spec);
     spec.Title = Caption();
     spec.Resizable = false;
+}
+
+void TForm::CreateWnd() {
+    TCustomControl::CreateWnd();
+    IconChanged();
+}
+
+void TForm::IconChanged() {
+    if (HandleAllocated() && !Parent())
+        Host()->SetIcon(m_icon.Empty() ? Application->Icon() : m_icon);
+}
+
+const std::vector<TForm*>& TForm::Forms() {
+    return AllForms();
+}
+
+void TForm::ApplicationIconChanged() {
+    for (TForm* form : AllForms())
+        if (form->m_icon.Empty())
+            form->IconChanged();
 }
 
 void TForm::Paint() {

@@ -5,6 +5,7 @@
 // on top (a classic sizeable frame with a title bar), so ClientWidth = Width - 8 and
 // ClientHeight = Height - 27.
 #include "controls/CustomControl.h"
+#include "graphics/Icon.h"
 
 namespace kt {
 
@@ -67,6 +68,15 @@ public:
     void SetPosition(TPosition value) { m_position = value; }
     TWindowState WindowState() const { return m_windowState; }
     void SetWindowState(TWindowState value) { m_windowState = value; }
+    // The window's icon; while it is empty the window shows the application's.
+    TIcon& Icon() { return m_icon; }
+    const TIcon& Icon() const { return m_icon; }
+    // Gives the window the icon it shows now (after this form's or the application's changed).
+    void IconChanged();
+    // The application's icon changed: every form without an icon of its own shows the new one.
+    static void ApplicationIconChanged();
+    // Every form that exists, in order of creation.
+    static const std::vector<TForm*>& Forms();
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool value) { m_keyPreview = value; }
 
@@ -90,6 +100,7 @@ public:
 protected:
     void Paint() override;
     void CreateParams(WindowSpec& spec) override;
+    void CreateWnd() override;
     void VisibleChanged() override;
     void TextChanged() override;
 
@@ -103,6 +114,7 @@ private:
     TFormBorderStyle m_borderStyle = TFormBorderStyle::bsSizeable;
     TPosition m_position = TPosition::poDesigned;
     TWindowState m_windowState = TWindowState::wsNormal;
+    TIcon m_icon;
 };
 
 } // namespace kt

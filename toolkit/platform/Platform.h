@@ -30,6 +30,14 @@ struct PixelView {
     int Height = 0;
 };
 
+// One image of a window's icon: Width x Height pixels, rows top-down, each 0xAARRGGBB with the
+// alpha not premultiplied.
+struct IconImageView {
+    const uint32_t* Pixels = nullptr;
+    int Width = 0;
+    int Height = 0;
+};
+
 enum class MouseButtonId : uint8_t { Left, Right, Middle };
 
 // The modifier bit that says the button is down (kModLeft, kModRight, kModMiddle).
@@ -104,6 +112,9 @@ public:
     virtual void ShowWindow(WindowId window, bool visible) = 0;
     virtual void SetWindowTitle(WindowId window, const std::string& title) = 0;
     virtual void SetClientSize(WindowId window, int width, int height) = 0;
+    // The icon of the window in every size given, for the window manager to choose from; none
+    // removes it. The platform keeps its own copy.
+    virtual void SetWindowIcon(WindowId window, std::span<const IconImageView> images) = 0;
 
     // Copies the given rectangles of `pixels` (the whole client area) to the screen.
     virtual void Present(WindowId window, const PixelView& pixels,

@@ -18,6 +18,13 @@ public:
         std::vector<uint8_t> Pixels; // presented client area, BGR, Stride = ClientWidth * 3
         int PresentCount = 0;
         std::vector<PlatformRect> LastPresented;
+        struct IconImage {
+            int Width = 0;
+            int Height = 0;
+            std::vector<uint32_t> Pixels; // 0xAARRGGBB, rows top-down
+        };
+        std::vector<IconImage> Icon; // as the last SetWindowIcon gave it
+        int IconSetCount = 0;
     };
     struct Message {
         std::string Title;
@@ -31,6 +38,7 @@ public:
     void ShowWindow(WindowId window, bool visible) override;
     void SetWindowTitle(WindowId window, const std::string& title) override;
     void SetClientSize(WindowId window, int width, int height) override;
+    void SetWindowIcon(WindowId window, std::span<const IconImageView> images) override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     bool WaitEvent(PlatformEvent& event) override { return PollEvent(event); }

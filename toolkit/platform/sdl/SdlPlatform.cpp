@@ -3,6 +3,7 @@
 #include "platform/sdl/X11ConnectionGuard.h"
 #include "platform/sdl/X11LostRelease.h"
 #include "platform/sdl/X11Screen.h"
+#include "platform/sdl/X11WindowIcon.h"
 
 #include <SDL.h>
 
@@ -171,6 +172,24 @@ void SdlPlatform::SetWindowTitle(WindowId window, const std::string& title) {
 void SdlPlatform::SetClientSize(WindowId window, int width, int height) {
     if (SDL_Window* w = WindowOf(window))
         SDL_SetWindowSize(w, width, height);
+}
+
+void SdlPlatform::SetWindowIcon(WindowId window, std::span<const IconImageView> images) {
+    SDL_Window* w = WindowOf(window);
+    if (!w || SetX11WindowIcon(w, images) || images.empty())
+        return;
+    // Elsewhere SDL takes one image: the largest.
+    const IconImageView* largest = &images[0];
+    for (const IconImageView& image : images)
+        if (image.Width * image.Height > largest->Width * largest->Height)
+            largest = &image;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(largest->Pixels), largest->Width, largest->Height, 32,
+        largest->Width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(w, surface);
+    SDL_FreeSurface(surface);
 }
 
 void SdlPlatform::Present(WindowId window, const PixelView& pixels,

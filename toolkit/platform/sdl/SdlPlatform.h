@@ -27,6 +27,7 @@ public:
     void ShowWindow(WindowId window, bool visible) override;
     void SetWindowTitle(WindowId window, const std::string& title) override;
     void SetClientSize(WindowId window, int width, int height) override;
+    void SetWindowIcon(WindowId window, std::span<const IconImageView> images) override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     bool WaitEvent(PlatformEvent& event) override;
