@@ -147,12 +147,19 @@ TEST(Icon, ReadsEveryBitmapDepthWithItsMask) {
          {},
          [&](int x, int y) { return 0x00102030u + index(x, y); },
          [&](int x, int y) { return 0x102030u + index(x, y); }},
+        // A palette that a 24-bit bitmap need not have moves its pixels along.
+        {24,
+         {0xFFFFFF, 0xFFFFFF},
+         [](int, int) { return 0x0A0B0Cu; },
+         [](int, int) { return 0x0A0B0Cu; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bitCount);
         BitmapSpec spec;
         spec.bitCount = c.bitCount;
         spec.palette = c.palette;
+        if (c.bitCount > 8)
+            spec.colorsUsed = uint32_t(c.palette.size());
         spec.value = c.value;
         spec.masked = masked;
         TIcon icon;
@@ -300,6 +307,11 @@ TEST(Icon, HostileDataRaisesAClearErrorAndLeavesTheIconAsItWas) {
          "compression 2; icon bitmaps are uncompressed (0)"},
         {"palette too large", IconFile({bitmap([](BitmapSpec& b) { b.colorsUsed = 17; })}),
          "a palette of 17 colours at 4 bits per pixel"},
+        {"palette of a deep bitmap too large", IconFile({bitmap([](BitmapSpec& b) {
+             b.bitCount = 24;
+             b.colorsUsed = 0x40000000;
+         })}),
+         "a palette of 1073741824 colours at 24 bits per pixel"},
         {"colour outside the palette", IconFile({bitmap([](BitmapSpec& b) {
              b.colorsUsed = 2;
              b.palette.resize(2);

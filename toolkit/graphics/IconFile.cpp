@@ -67,13 +67,11 @@ TIconImage DecodeBitmap(std::string_view d, const std::string& where) {
     if (compression != kBiRgb)
         Invalid(where + ": compression " + IntToStr(compression) +
                 "; icon bitmaps are uncompressed (0)");
-    size_t colors = 0;
-    if (bitCount <= 8) {
-        colors = colorsUsed ? colorsUsed : size_t(1) << bitCount;
-        if (colors > size_t(1) << bitCount)
-            Invalid(where + ": a palette of " + IntToStr(colorsUsed) + " colours at " +
-                    IntToStr(bitCount) + " bits per pixel");
-    }
+    // Deeper bitmaps may carry a palette too, which only their position depends on.
+    const size_t colors = colorsUsed || bitCount > 8 ? colorsUsed : size_t(1) << bitCount;
+    if (colors > (bitCount <= 8 ? size_t(1) << bitCount : 256))
+        Invalid(where + ": a palette of " + IntToStr(colorsUsed) + " colours at " +
+                IntToStr(bitCount) + " bits per pixel");
     const size_t paletteAt = headerSize;
     const size_t colorAt = paletteAt + colors * 4;
     const size_t colorRow = RowBytes(width, bitCount);
