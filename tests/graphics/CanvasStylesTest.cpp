@@ -1,4 +1,4 @@
-// Clear brushes, clear pens and hatches, to the pixel, on 8 x 6 letter pictures.
+// Clear brushes, clear pens, hatches and dashes, to the pixel, on small letter pictures.
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/FontFace.h"
@@ -141,6 +141,48 @@ TEST(CanvasStyles, ClearBrushesAndPensToThePixel) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Draw(c), c.picture) << c.name;
+}
+
+TEST(CanvasStyles, DashedPensRunThePlatformsPatternsAlongStraightLines) {
+    auto line = [](TCanvas& c) {
+        c.MoveTo(0, 0);
+        c.LineTo(26, 0);
+    };
+    const Case lines[] = {
+        {"dash", psDash, bsClear, line, {"PPPPPPPPPPPPPPPPPP......PP"}},
+        {"dot", psDot, bsClear, line, {"PPP...PPP...PPP...PPP...PP"}},
+        {"dash dot", psDashDot, bsClear, line, {"PPPPPPPPP......PPP......PP"}},
+        {"dash dot dot", psDashDotDot, bsClear, line, {"PPPPPPPPP...PPP...PPP...PP"}},
+        // A solid brush sets the background that fills the gaps.
+        {"dot, solid brush", psDot, bsSolid, line, {"PPPBBBPPPBBBPPPBBBPPPBBBPP"}},
+        {"dot, two wide",
+         psDot,
+         bsClear,
+         [](TCanvas& c) {
+             c.Pen().SetWidth(2);
+             c.MoveTo(0, 0);
+             c.LineTo(26, 0);
+         },
+         {"PPPPPPPPPPPPPPPPPPPPPPPPPP"}},
+        {"dot, two lines",
+         psDot,
+         bsClear,
+         [](TCanvas& c) {
+             c.MoveTo(0, 0);
+             c.LineTo(4, 0);
+             c.LineTo(8, 0);
+         },
+         {"PPP.PPP..................."}},
+    };
+    for (const Case& c : lines)
+        EXPECT_EQ(Draw(c, 26, 1), c.picture) << c.name;
+    // Around a figure the pattern runs on from edge to edge, clockwise from the top left.
+    const Case dotted{"Rectangle, dotted",
+                      psDot,
+                      bsClear,
+                      [](TCanvas& c) { c.Rectangle(0, 0, 8, 6); },
+                      {"PPP...PP", ".......P", "........", "........", "P.......", "PP...PPP"}};
+    EXPECT_EQ(Draw(dotted), dotted.picture);
 }
 
 TEST(CanvasStyles, TextCellIsFilledBySolidBrushOnly) {

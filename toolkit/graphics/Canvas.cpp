@@ -169,6 +169,47 @@ void TCanvas::FillRect(const TRect& r) {
         std::memcpy(t.surface.Row(y + m_origin.Y) + at, first, size_t(x1 - x0) * 3);
 }
 
+const std::vector<int>* TCanvas::Dashes() const {
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3};
+    if (m_pen.Width() > 1)
+        return nullptr;
+    switch (m_pen.Style()) {
+    case psDash:
+        return &dash;
+    case psDot:
+        return &dot;
+    case psDashDot:
+        return &dashDot;
+    case psDashDotDot:
+        return &dashDotDot;
+    default:
+        return nullptr;
+    }
+}
+
+void TCanvas::Stroke(const std::vector<TPoint>& points, bool closed, const raster::SpanSink& pen,
+                     const raster::SpanSink& gap) {
+    const size_t edges = closed ? points.size() : points.size() - 1;
+    const std::vector<int>* dashes = Dashes();
+    if (!dashes) {
+        for (size_t i = 0; i < edges; ++i)
+            raster::Line(points[i], points[(i + 1) % points.size()], closed, m_pen.Width(), pen);
+        return;
+    }
+    // Each pixel once, corners too: every edge leaves its end to the next.
+    size_t part = 0;
+    int left = (*dashes)[0];
+    for (size_t i = 0; i < edges; ++i)
+        raster::LinePixels(points[i], points[(i + 1) % points.size()], false, [&](int x, int y) {
+            (part % 2 == 0 ? pen : gap)(y, x, x + 1);
+            if (--left == 0) {
+                part = (part + 1) % dashes->size();
+                left = (*dashes)[part];
+            }
+        });
+}
+
 void TCanvas::LineTo(int x, int y) {
     Target t;
     TPoint from = m_penPos;
@@ -176,6 +217,17 @@ void TCanvas::LineTo(int x, int y) {
     if (m_pen.Style() == psClear || !BeginDraw(t))
         return;
     TColor rgb = ColorToRGB(m_pen.Color());
+    if (Dashes()) {
+        const TColor gapRgb = ColorToRGB(m_brush.Color());
+        const bool opaque = m_brush.Style() == bsSolid;
+        Stroke(
+            {from, {x, y}}, false, [&](int py, int x0, int x1) { FillSpan(t, py, x0, x1, rgb); },
+            [&](int py, int x0, int x1) {
+                if (opaque)
+                    FillSpan(t, py, x0, x1, gapRgb);
+            });
+        return;
+    }
     if (from.X == x && from.Y != y && m_pen.Width() <= 1 && !m_hasRegion) {
         // A thin vertical line (frames, bevels): one pixel a row, clipped once.
         int x0 = x, x1 = x + 1;
@@ -204,19 +256,25 @@ template <class Fill, class Outline> void TCanvas::FillAndOutline(Fill fill, Out
         fill(raster::SpanSink([this, &t, rgb = ColorToRGB(m_brush.Color())](int y, int x0, int x1) {
             BrushSpan(t, y, x0, x1, rgb);
         }));
-    if (m_pen.Style() != psClear)
-        outline(raster::SpanSink([this, &t, rgb = ColorToRGB(m_pen.Color())](
-                                     int y, int x0, int x1) { FillSpan(t, y, x0, x1, rgb); }));
+    if (m_pen.Style() == psClear)
+        return;
+    const bool opaque = m_brush.Style() == bsSolid;
+    outline(raster::SpanSink([this, &t, rgb = ColorToRGB(m_pen.Color())](int y, int x0, int x1) {
+                FillSpan(t, y, x0, x1, rgb);
+            }),
+            raster::SpanSink(
+                [this, &t, opaque, rgb = ColorToRGB(m_brush.Color())](int y, int x0, int x1) {
+                    if (opaque)
+                        FillSpan(t, y, x0, x1, rgb);
+                }));
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
     if (points.empty())
         return;
     FillAndOutline([&](const raster::SpanSink& sink) { raster::FillPolygon(points, sink); },
-                   [&](const raster::SpanSink& sink) {
-                       for (size_t i = 0; i < points.size(); ++i)
-                           raster::Line(points[i], points[(i + 1) % points.size()], true,
-                                        m_pen.Width(), sink);
+                   [&](const raster::SpanSink& pen, const raster::SpanSink& gap) {
+                       Stroke(points, true, pen, gap);
                    });
 }
 
@@ -233,26 +291,25 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
             for (int y = r.Top; y < r.Bottom - 1; ++y)
                 sink(y, r.Left, r.Right - 1);
         },
-        [&](const raster::SpanSink& sink) {
-            for (size_t i = 0; i < corners.size(); ++i)
-                raster::Line(corners[i], corners[(i + 1) % corners.size()], true, m_pen.Width(),
-                             sink);
+        [&](const raster::SpanSink& pen, const raster::SpanSink& gap) {
+            Stroke(corners, true, pen, gap);
         });
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
     const TRect r = ShapeRect(left, top, right, bottom);
-    FillAndOutline(
-        [&](const raster::SpanSink& sink) { raster::FillEllipse(r, sink); },
-        [&](const raster::SpanSink& sink) { raster::EllipseOutline(r, m_pen.Width(), sink); });
+    FillAndOutline([&](const raster::SpanSink& sink) { raster::FillEllipse(r, sink); },
+                   [&](const raster::SpanSink& pen, const raster::SpanSink&) {
+                       raster::EllipseOutline(r, m_pen.Width(), pen);
+                   });
 }
 
 void TCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
     const TRect r = ShapeRect(left, top, right, bottom);
     const TPoint from{x3, y3}, to{x4, y4};
     FillAndOutline([&](const raster::SpanSink& sink) { raster::FillPie(r, from, to, sink); },
-                   [&](const raster::SpanSink& sink) {
-                       raster::PieOutline(r, from, to, m_pen.Width(), sink);
+                   [&](const raster::SpanSink& pen, const raster::SpanSink&) {
+                       raster::PieOutline(r, from, to, m_pen.Width(), pen);
                    });
 }
 

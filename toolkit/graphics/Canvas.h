@@ -17,6 +17,10 @@
 //   row, Rectangle, Ellipse and Pie then come out one pixel narrower and one pixel lower
 //   (GDI's rule for a null pen); Polygon's fill leaves those edges out by itself.
 // - A pen of width w is centred on the outline; see TPen::Width for where its pixels fall.
+// - A pen of width 1 with a dashed style draws straight lines and edges with the platform's
+//   patterns (psDash 18 on, 6 off; psDot 3, 3; psDashDot 9, 6, 3, 6; psDashDotDot 9, 3, 3, 3,
+//   3, 3), the gaps in the brush's colour while it is solid; a LineTo starts the pattern anew,
+//   a figure runs it on around its edges. Curves and wider pens are drawn solid.
 // - No anti-aliasing for shapes; text is smoothed (glyph coverage blended over the pixels).
 // - A system colour is resolved (ColorToRGB) whenever a pen, brush or font colour is used.
 //
@@ -26,6 +30,7 @@
 #include "graphics/Font.h"
 #include "graphics/PenBrush.h"
 #include "graphics/PixelSurface.h"
+#include "graphics/Rasterizer.h"
 #include "graphics/Region.h"
 #include "graphics/Types.h"
 
@@ -121,8 +126,17 @@ private:
     // The rectangle of a shape drawn without outline: one pixel smaller on the right and bottom.
     TRect ShapeRect(int left, int top, int right, int bottom) const;
     // A closed figure: `fill` with the brush unless it is clear, then `outline` with the pen
-    // unless it is clear; each gets a span sink of its colour.
+    // unless it is clear. `fill` gets a span sink of the brush; `outline` one of the pen and one
+    // for the gaps of a dashed pen (the brush's colour when it is solid, as the platform fills
+    // them with the background colour that a solid brush sets, otherwise nothing).
     template <class Fill, class Outline> void FillAndOutline(Fill fill, Outline outline);
+    // The on and off lengths of the pen's dashes, in pixels; null for a solid line (any pen
+    // wider than 1).
+    const std::vector<int>* Dashes() const;
+    // Straight edges through `points` (closing the figure when `closed`) with the pen: solid,
+    // or dashed with one pattern run on along the edges.
+    void Stroke(const std::vector<TPoint>& points, bool closed, const raster::SpanSink& pen,
+                const raster::SpanSink& gap);
     // Bytes of the ink colour in pixel order (blue, green, red, blue, ...) that BlendSpan reads;
     // whole pixels.
     static constexpr int kInkPatternBytes = 66;

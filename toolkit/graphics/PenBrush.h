@@ -7,8 +7,8 @@
 
 namespace kt {
 
-// The platform's pen styles. The canvas draws psDash, psDot, psDashDot and psDashDotDot as
-// solid lines, and psInsideFrame as psSolid; psClear draws nothing.
+// The platform's pen styles. psClear draws nothing; the canvas draws psInsideFrame as psSolid,
+// and the dashed styles as Canvas.h says.
 enum TPenStyle : uint8_t {
     psSolid,
     psDash,
