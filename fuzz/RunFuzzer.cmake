@@ -5,13 +5,20 @@ if(NAME STREQUAL "binary_reader")
     file(GLOB seeds ${CORPUS}/binary/* ${SOURCE_DIR}/fuzz/seeds/*.bin)
 elseif(NAME STREQUAL "panel_stream")
     file(GLOB seeds ${SOURCE_DIR}/fuzz/seeds/panel/*.bin)
+elseif(NAME STREQUAL "icon")
+    file(GLOB seeds ${SOURCE_DIR}/fuzz/seeds/icon/*.ico)
 else()
     file(GLOB seeds ${CORPUS}/text/* ${SOURCE_DIR}/fuzz/seeds/*.txt)
 endif()
 file(COPY ${seeds} DESTINATION ${WORK_DIR}/corpus)
+# Form streams have words worth knowing; icon files have none.
+set(dict -dict=${SOURCE_DIR}/fuzz/form.dict)
+if(NAME STREQUAL "icon")
+    set(dict "")
+endif()
 execute_process(
     COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
-        -dict=${SOURCE_DIR}/fuzz/form.dict -artifact_prefix=${WORK_DIR}/artifacts/
+        ${dict} -artifact_prefix=${WORK_DIR}/artifacts/
         -print_final_stats=1 ${WORK_DIR}/corpus
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -155,6 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "object Switch1: TTestSwitch\nSettings.Font.Style = [fsBold, fsWide]\nend",
                 "Error reading Switch1.Settings.Font.Style: Invalid property value: fsWide is "
                 "not a TFontStyle"},
+        BadForm{"UnknownPenStyle", "object Switch1: TTestSwitch\nSettings.Pen.Style = psWavy\nend",
+                "Error reading Switch1.Settings.Pen.Style: Invalid property value: psWavy is not "
+                "a TPenStyle"},
         BadForm{"OutOfRange", "object Switch1: TTestSwitch\nCursor = 40000\nend",
                 "Error reading Switch1.Cursor: Invalid property value: 40000 is out of range"},
         BadForm{"UnknownColorName", "object Switch1: TTestSwitch\nBackgroundColor = clNope\nend",

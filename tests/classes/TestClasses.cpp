@@ -21,6 +21,8 @@ const TClassInfo& TTestSettings::StaticClass() {
     static const auto info =
         TClassBuilder<TTestSettings>("TTestSettings")
             .Object("Font", &TTestSettings::Font)
+            .Object("Pen", &TTestSettings::Pen)
+            .Object("Brush", &TTestSettings::Brush)
             .String("Caption", &TTestSettings::Caption, &TTestSettings::SetCaption)
             .Enum("Mode", TestModeTypeInfo(), &TTestSettings::Mode, &TTestSettings::SetMode,
                   std::optional(tmDecimal))

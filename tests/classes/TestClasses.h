@@ -31,6 +31,8 @@ public:
     TTestMode Mode() const { return m_mode; }
     void SetMode(TTestMode value);
     TFont& Font() { return m_font; }
+    TPen& Pen() { return m_pen; }
+    TBrush& Brush() { return m_brush; }
     double Ratio() const { return m_ratio; }
     void SetRatio(double value) { m_ratio = value; }
 
@@ -38,6 +40,8 @@ private:
     std::string m_caption;
     TTestMode m_mode = tmDecimal;
     TFont m_font;
+    TPen m_pen;
+    TBrush m_brush;
     double m_ratio = 0;
 };
 

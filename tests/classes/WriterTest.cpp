@@ -132,3 +132,39 @@ TEST(PropAccess, PropertiesByNameAndPath) {
     EXPECT_THROW(SetEnumProp(sw, "SwitchMode", "tmOctal"), EPropertyError);
     EXPECT_THROW(GetOrdProp(sw, "TabStop.X"), EPropertyError);
 }
+
+TEST(Writer, PenAndBrushStreamTheirStylesAndReadBack) {
+    const char* text = "object Form1: TTestForm\n"
+                       "  object Switch1: TTestSwitch\n"
+                       "    Settings.Pen.Color = clRed\n"
+                       "    Settings.Pen.Style = psClear\n"
+                       "    Settings.Pen.Width = 2\n"
+                       "    Settings.Brush.Color = clBtnFace\n"
+                       "    Settings.Brush.Style = bsDiagCross\n"
+                       "  end\n"
+                       "end\n";
+    TTestForm form(nullptr);
+    ReadComponentFromStream(ObjectTextToBinary(text), &form);
+    ASSERT_NE(form.Switch1, nullptr);
+    TTestSettings& s = form.Switch1->Settings();
+    EXPECT_EQ(s.Pen().Style(), psClear);
+    EXPECT_EQ(s.Pen().Width(), 2);
+    EXPECT_EQ(s.Brush().Style(), bsDiagCross); // read after the colour, which makes it solid
+    const std::string written = ObjectBinaryToText(WriteComponentToStream(&form));
+    EXPECT_NE(written.find("    Settings.Pen.Color = clRed\n"
+                           "    Settings.Pen.Style = psClear\n"
+                           "    Settings.Pen.Width = 2\n"
+                           "    Settings.Brush.Color = clBtnFace\n"
+                           "    Settings.Brush.Style = bsDiagCross\n"),
+              std::string::npos)
+        << written;
+    s.Pen().SetColor(clBlack);
+    s.Pen().SetStyle(psSolid);
+    s.Pen().SetWidth(1);
+    s.Brush().SetColor(clWhite);
+    s.Brush().SetStyle(bsSolid); // every value at its default: nothing written
+    EXPECT_EQ(ObjectBinaryToText(WriteComponentToStream(&form)).find("Settings.Pen"),
+              std::string::npos);
+    EXPECT_EQ(ObjectBinaryToText(WriteComponentToStream(&form)).find("Settings.Brush"),
+              std::string::npos);
+}

@@ -9,6 +9,10 @@
 //                                            the focus (caret at the start)
 //   demo-pixels compare SHOT.png L T REF.png exit 0 when REF equals SHOT's pixels at (L, T)
 //   demo-pixels window OUT.png               the whole client area as the demo first shows it
+//   demo-pixels icon                         the icon the window is given, as _NET_WM_ICON
+//                                            holds it: for each image its width, its height
+//                                            and its pixels (0xAARRGGBB), in decimal, ", "
+//                                            between the numbers, all on one line
 //
 // The demo window is the real one, read from its compiled-in description on the headless
 // platform, so the edit box is drawn by the same code as on screen.
@@ -83,6 +87,22 @@ void WriteWindow(const std::string& fileName) {
     out.SaveToFile(fileName);
 }
 
+void PrintIcon() {
+    auto headless = std::make_unique<HeadlessPlatform>();
+    HeadlessPlatform* platform = headless.get();
+    Application->SetPlatform(std::move(headless));
+    Application->Initialize(); // takes MAINICON
+    Application->CreateForm(Form2);
+    const char* separator = "";
+    for (const auto& image : platform->Find(Form2->Host()->Window())->Icon) {
+        std::printf("%s%d, %d", separator, image.Width, image.Height);
+        for (uint32_t pixel : image.Pixels)
+            std::printf(", %u", unsigned(pixel));
+        separator = ", ";
+    }
+    std::printf("\n");
+}
+
 // Reports the first differing pixel, so a failure says where to look.
 int Compare(const std::string& shotFile, int left, int top, const std::string& refFile) {
     TBitmap shot;
@@ -125,6 +145,9 @@ int main(int argc, char** argv) {
                    (argc == 4 || (argc == 5 && (focus == "entered" || focus == "focused")))) {
             WriteEdit(argv[2], focus, argv[3]);
             result = 0;
+        } else if (mode == "icon" && argc == 2) {
+            PrintIcon();
+            result = 0;
         } else if (mode == "window" && argc == 3) {
             WriteWindow(argv[2]);
             result = 0;
@@ -132,7 +155,7 @@ int main(int argc, char** argv) {
             result = Compare(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argv[5]);
         } else {
             std::fprintf(stderr, "usage: demo-pixels layout | edit TEXT OUT.png [entered|focused] "
-                                 "| compare SHOT.png LEFT TOP REF.png | window OUT.png\n");
+                                 "| compare SHOT.png LEFT TOP REF.png | window OUT.png | icon\n");
         }
     });
     return ran != 0 ? 2 : result;

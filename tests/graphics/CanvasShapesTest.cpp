@@ -108,15 +108,15 @@ TEST(CanvasShapes, PieOutlineDrawsArcAndRadii) {
     EXPECT_EQ(c.Pixel(10, 19), kPaper); // arc not drawn below
 }
 
-TEST(CanvasShapes, FilledEllipseCoversExactlyItsRegion) {
+TEST(CanvasShapes, EllipseWithoutPenCoversTheRegionOnePixelSmaller) {
     TBitmap b;
     Clear(b, 25, 25);
     TCanvas& c = b.Canvas();
     c.Brush().SetColor(clBlue);
     c.Pen().SetStyle(psClear);
     c.Ellipse(3, 2, 24, 19);
-    TRegion region = TRegion::Elliptic(Rect(3, 2, 24, 19));
-    EXPECT_EQ(region.Bounds(), Rect(3, 2, 24, 19));
+    TRegion region = TRegion::Elliptic(Rect(3, 2, 23, 18));
+    EXPECT_EQ(region.Bounds(), Rect(3, 2, 23, 18));
     for (int y = 0; y < 25; ++y)
         for (int x = 0; x < 25; ++x)
             EXPECT_EQ(c.Pixel(x, y) == clBlue, region.Contains(x, y)) << x << "," << y;

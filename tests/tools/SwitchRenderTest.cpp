@@ -1,5 +1,6 @@
 // switch-render as a program: where its picture goes, what a failed write leaves (nothing it did
 // not create is removed), and how it names a size it cannot draw.
+#include "graphics/Icon.h"
 #include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,30 @@ TEST_F(SwitchRender, AWidthBeyondTheStripIsNamedAsAsked) {
                                 "--position", "0", "--output", (dir / "big.png").string()});
     EXPECT_EQ(run.exitCode, 1) << run.Describe();
     EXPECT_NE(run.err.find("a switch of 300000000 x 1 pixels is too large"), std::string::npos)
+        << run.err;
+}
+
+// The program's icon: an .ico file of four sizes, or those sizes side by side in a PNG.
+TEST_F(SwitchRender, WritesTheIconAsAnIcoFileOrAsASheetOfItsSizes) {
+    ToolRun run = Render({"--icon", "--output", (dir / "app.ico").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    std::vector<int> sizes;
+    for (const kt::TIconImage& image : kt::DecodeIconFile(ReadWhole(dir / "app.ico"))) {
+        EXPECT_EQ(image.Width, image.Height);
+        sizes.push_back(image.Width);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48, 64}));
+
+    run = Render({"--icon", "--output", (dir / "APP.PNG").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    const kt::TIconImage sheet = kt::DecodePng(ReadWhole(dir / "APP.PNG"), "sheet");
+    EXPECT_EQ(sheet.Width, 4 + 20 + 36 + 52 + 68); // 4 pixels before and after each
+    EXPECT_EQ(sheet.Height, 4 + 64 + 4);
+    EXPECT_EQ(sheet.Pixel(0, 0) >> 24, 0u);
+
+    run = Render({"--icon", "--gallery", "--output", (dir / "both.png").string()});
+    EXPECT_EQ(run.exitCode, 2) << run.Describe();
+    EXPECT_NE(run.err.find("--gallery and --icon cannot be given together"), std::string::npos)
         << run.err;
 }
 

@@ -290,6 +290,14 @@ public:
         return *this;
     }
 
+    // The properties that an object of a class outside TPersistent streams itself:
+    // .DefineProperties([](TIcon& icon, TFiler& filer) { filer.DefineProperty("Data", ...); })
+    template <class F> TClassBuilder& DefineProperties(F define) {
+        m_info->SetDefineProperties(
+            [define](void* o, TFiler& filer) { std::invoke(define, *Self(o), filer); });
+        return *this;
+    }
+
     // Overrides the factory (for a class whose constructor needs more than the owner).
     TClassBuilder& Factory(TComponentFactory factory) {
         m_info->SetFactory(factory);

@@ -18,6 +18,7 @@ namespace kt {
 
 class TClassInfo;
 class TComponent;
+class TFiler;
 
 // An object seen through its class description. For a class derived from TObject, Ptr is the
 // object's TObject* (as void*); for another registered class (TFont), a pointer to it.
@@ -82,6 +83,9 @@ struct TMethodInfo {
 };
 
 using TComponentFactory = TComponent* (*)(TComponent* owner);
+// What a registered class that is not a TPersistent streams beyond its published properties
+// (TIcon's "Data"), as TPersistent::DefineProperties does for persistent objects.
+using TDefinePropertiesFn = std::function<void(void* object, TFiler& filer)>;
 
 class TClassInfo {
 public:
@@ -94,6 +98,7 @@ public:
     bool InheritsFrom(const TClassInfo& other) const;
     // Makes a component of this class; null for classes that cannot be made by name.
     TComponentFactory Factory() const { return m_factory; }
+    const TDefinePropertiesFn& DefineProperties() const { return m_defineProperties; }
 
     // Published properties in stream order, the base's first.
     const std::vector<const TPropInfo*>& Properties() const { return m_published; }
@@ -110,6 +115,7 @@ public:
 
     // Building; used by TClassBuilder.
     void SetFactory(TComponentFactory factory) { m_factory = factory; }
+    void SetDefineProperties(TDefinePropertiesFn fn) { m_defineProperties = std::move(fn); }
     TPropInfo& AddProperty(TPropInfo prop);
     void AddField(TFieldInfo field);
     void AddMethod(TMethodInfo method);
@@ -118,6 +124,7 @@ private:
     std::string m_name;
     const TClassInfo* m_parent;
     TComponentFactory m_factory = nullptr;
+    TDefinePropertiesFn m_defineProperties;
     std::vector<std::unique_ptr<TPropInfo>> m_own;
     std::vector<const TPropInfo*> m_declared;  // base's and own, published or not
     std::vector<const TPropInfo*> m_published; // in stream order

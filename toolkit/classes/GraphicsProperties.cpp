@@ -1,5 +1,8 @@
 #include "classes/GraphicsProperties.h"
 
+#include "classes/Reader.h"
+#include "classes/Writer.h"
+
 #include "graphics/Color.h"
 #include "graphics/Cursor.h"
 
@@ -22,6 +25,17 @@ constexpr std::array<CharsetName, 19> kCharsets{{
     {204, "RUSSIAN_CHARSET"}, {222, "THAI_CHARSET"},     {238, "EASTEUROPE_CHARSET"},
     {255, "OEM_CHARSET"},
 }};
+// The .ico file in an icon's Data: as it is, or after a 4-byte length of what follows.
+std::string_view IconFileOf(std::string_view data) {
+    if (data.size() >= 8) {
+        const uint32_t length = uint32_t(uint8_t(data[0])) | uint32_t(uint8_t(data[1])) << 8 |
+                                uint32_t(uint8_t(data[2])) << 16 | uint32_t(uint8_t(data[3])) << 24;
+        if (length == data.size() - 4 && data.substr(4, 4) == std::string_view("\0\0\1\0", 4))
+            return data.substr(4);
+    }
+    return data;
+}
+
 } // namespace
 
 const TTypeInfo& ColorTypeInfo() {
@@ -91,6 +105,20 @@ const TTypeInfo& FontStylesTypeInfo() {
     return t;
 }
 
+const TTypeInfo& PenStyleTypeInfo() {
+    static const TTypeInfo t =
+        MakeEnumType("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot",
+                                   "psClear", "psInsideFrame"});
+    return t;
+}
+
+const TTypeInfo& BrushStyleTypeInfo() {
+    static const TTypeInfo t =
+        MakeEnumType("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical",
+                                     "bsFDiagonal", "bsBDiagonal", "bsCross", "bsDiagCross"});
+    return t;
+}
+
 template <> const TClassInfo& ForeignClassInfo<TFont>() {
     static const auto info =
         TClassBuilder<TFont>("TFont")
@@ -104,6 +132,42 @@ template <> const TClassInfo& ForeignClassInfo<TFont>() {
             .Integer("Size", &TFont::Size, &TFont::SetSize, NoDefault)
             .NotStored()
             .Set("Style", FontStylesTypeInfo(), &TFont::Style, &TFont::SetStyle, NoDefault)
+            .Build();
+    return *info;
+}
+
+template <> const TClassInfo& ForeignClassInfo<TPen>() {
+    static const auto info = TClassBuilder<TPen>("TPen")
+                                 .Color("Color", &TPen::Color, &TPen::SetColor, int64_t(clBlack))
+                                 .Enum("Style", PenStyleTypeInfo(), &TPen::Style, &TPen::SetStyle,
+                                       std::optional<int64_t>(psSolid))
+                                 .Integer("Width", &TPen::Width, &TPen::SetWidth, 1)
+                                 .Build();
+    return *info;
+}
+
+template <> const TClassInfo& ForeignClassInfo<TBrush>() {
+    static const auto info =
+        TClassBuilder<TBrush>("TBrush")
+            .Color("Color", &TBrush::Color, &TBrush::SetColor, int64_t(clWhite))
+            .Enum("Style", BrushStyleTypeInfo(), &TBrush::Style, &TBrush::SetStyle,
+                  std::optional<int64_t>(bsSolid))
+            .Build();
+    return *info;
+}
+
+template <> const TClassInfo& ForeignClassInfo<TIcon>() {
+    static const auto info =
+        TClassBuilder<TIcon>("TIcon")
+            .DefineProperties([](TIcon& icon, TFiler& filer) {
+                filer.DefineProperty(
+                    "Data",
+                    [&icon](TReader& reader) {
+                        icon.LoadFromStream(IconFileOf(reader.ReadBinary()));
+                    },
+                    [&icon](TWriter& writer) { writer.WriteBinary(icon.SaveToStream()); },
+                    !icon.Empty());
+            })
             .Build();
     return *info;
 }

@@ -33,4 +33,11 @@ void TPersistent::AssignError(const TPersistent* source) const {
 
 void TPersistent::DefineProperties(TFiler&) {}
 
+void DefinePropertiesOf(TInstance target, TFiler& filer) {
+    if (target.Class->InheritsFrom(TPersistent::StaticClass()))
+        static_cast<TPersistent*>(static_cast<TObject*>(target.Ptr))->DefineProperties(filer);
+    else if (const TDefinePropertiesFn& define = target.Class->DefineProperties())
+        define(target.Ptr, filer);
+}
+
 } // namespace kt

@@ -42,4 +42,8 @@ protected:
     [[noreturn]] void AssignError(const TPersistent* source) const;
 };
 
+// Asks the object what it streams itself: its DefineProperties when it is a TPersistent,
+// otherwise its class's (see TClassInfo::DefineProperties), if any.
+void DefinePropertiesOf(TInstance target, TFiler& filer);
+
 } // namespace kt

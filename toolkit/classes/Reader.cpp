@@ -167,15 +167,12 @@ void TReader::ReadProperty(TComponent* instance) {
         std::string last(path);
         const TPropInfo* prop = target.Class->FindProperty(last);
         if (!prop) {
-            if (target.Class->InheritsFrom(TPersistent::StaticClass())) {
-                auto* persistent = static_cast<TPersistent*>(static_cast<TObject*>(target.Ptr));
-                m_definedName = &last;
-                m_definedFound = false;
-                persistent->DefineProperties(*this);
-                m_definedName = nullptr;
-                if (m_definedFound)
-                    return;
-            }
+            m_definedName = &last;
+            m_definedFound = false;
+            DefinePropertiesOf(target, *this);
+            m_definedName = nullptr;
+            if (m_definedFound)
+                return;
             PropertyError(FormatMessage("Property %s does not exist", {last}));
         }
         ReadPropValue(target, *prop, m_componentName + "." + m_propName);
@@ -301,6 +298,12 @@ void TReader::ReadOrdinal(TInstance target, const TPropInfo& prop) {
 
 int64_t TReader::ReadInteger() {
     return m_in.ReadInteger();
+}
+
+std::string TReader::ReadBinary() {
+    if (m_in.ReadValueType() != vaBinary)
+        PropertyError("Invalid property value: binary data expected");
+    return std::string(m_in.ReadBytes(m_in.ReadUInt32()));
 }
 
 bool TReader::ReadBoolean() {

@@ -36,6 +36,7 @@ public:
     TValueType NextValue() const { return m_in.PeekValueType(); }
     int64_t ReadInteger();
     bool ReadBoolean();
+    std::string ReadBinary();
     std::string ReadString();
     std::string ReadIdent();
     long double ReadFloat();

@@ -44,12 +44,10 @@ void TWriter::WriteProperties(TInstance target, const std::string& prefix) {
             WriteProperty(target, *prop, prefix + prop->Name);
         }
     }
-    if (target.Class->InheritsFrom(TPersistent::StaticClass())) {
-        std::string saved = m_prefix;
-        m_prefix = prefix;
-        static_cast<TPersistent*>(static_cast<TObject*>(target.Ptr))->DefineProperties(*this);
-        m_prefix = saved;
-    }
+    std::string saved = m_prefix;
+    m_prefix = prefix;
+    DefinePropertiesOf(target, *this);
+    m_prefix = saved;
 }
 
 void TWriter::DefineProperty(const std::string& name, const ReadProc&, const WriteProc& write,

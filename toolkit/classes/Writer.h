@@ -23,6 +23,7 @@ public:
     void WriteBoolean(bool v) { m_out.WriteBoolean(v); }
     void WriteString(std::string_view s) { m_out.WriteString(s); }
     void WriteIdent(std::string_view s) { m_out.WriteIdent(s); }
+    void WriteBinary(std::string_view bytes) { m_out.WriteBinary(bytes); }
     void WriteFloat(long double v);
     void WriteListBegin() { m_out.WriteValueType(vaList); }
     void WriteListEnd() { m_out.WriteListEnd(); }

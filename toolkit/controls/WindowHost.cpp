@@ -3,6 +3,7 @@
 #include "controls/WinControl.h"
 #include "controls/WindowSystem.h"
 #include "graphics/Canvas.h"
+#include "graphics/Icon.h"
 
 #include <algorithm>
 #include <utility>
@@ -293,6 +294,13 @@ void TWindowHost::Expose() {
     if (m_presentCount == 0)
         m_top.Invalidate();
     SchedulePaint();
+}
+
+void TWindowHost::SetIcon(const TIcon& icon) {
+    std::vector<IconImageView> views;
+    for (const TIconImage& image : icon.Images())
+        views.push_back({image.Pixels.data(), image.Width, image.Height});
+    m_platform.SetWindowIcon(m_window, views);
 }
 
 void TWindowHost::AddPresent(const TRect& r) {

@@ -45,6 +45,7 @@
 namespace kt {
 
 class TControl;
+class TIcon;
 class TWinControl;
 
 class TWindowHost {
@@ -101,6 +102,8 @@ public:
     // The back buffer, the size of the top control's client area.
     TBitmap& BackBuffer() { return m_backBuffer; }
     TPixelSurface Surface() { return m_backBuffer.Surface(); }
+    // Gives the window the icon's images, every size; an empty icon removes it.
+    void SetIcon(const TIcon& icon);
     // The top control changed size or place: the back buffer and the platform window follow.
     void Resize(int clientWidth, int clientHeight);
     void Move(int left, int top);

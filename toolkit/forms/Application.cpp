@@ -7,6 +7,7 @@
 #include "forms/Edit.h"
 #include "forms/Label.h"
 #include "forms/PopupMenu.h"
+#include "forms/Resources.h"
 #include "forms/Timer.h"
 
 #include <cerrno>
@@ -21,8 +22,10 @@ const TClassInfo& TApplication::StaticClass() {
 }
 
 TApplication& TApplication::Instance() {
-    // The window system must outlive the forms that the application frees at exit.
+    // The window system and the list of forms must outlive the forms that the application
+    // frees at exit.
     TWindowSystem::Instance();
+    TForm::Forms();
     static TApplication instance;
     return instance;
 }
@@ -37,6 +40,7 @@ TApplication::TApplication()
         RegisterClass(*info);
     TEventLoop::Instance().SetErrorHandler([this](const std::exception& e) { ShowException(e); });
     TWindowSystem::Instance().SetInputObserver(&m_hints);
+    m_icon.OnChange = [] { TForm::ApplicationIconChanged(); };
 }
 
 void TApplication::SetShowHint(bool value) {
@@ -62,6 +66,13 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     if (!m_platform)
         SetPlatform(Platform::Select());
+    if (auto icon = FindResource("MAINICON"); icon && m_icon.Empty()) {
+        try {
+            m_icon.LoadFromStream(*icon);
+        } catch (const EInvalidGraphic& e) {
+            throw EInvalidGraphic("MAINICON: " + e.Message());
+        }
+    }
 }
 
 void TApplication::SetPlatform(std::unique_ptr<Platform> platform) {

@@ -20,8 +20,9 @@ public:
     static TApplication& Instance();
     ~TApplication() override;
 
-    // Opens the platform that Platform::Select picks, unless one was installed already.
-    // Raises ENoDisplay when there is no display.
+    // Opens the platform that Platform::Select picks, unless one was installed already, and
+    // takes the program's icon from the resource MAINICON when there is one. Raises ENoDisplay
+    // when there is no display.
     void Initialize();
     // Installs a platform (tests: the headless one).
     void SetPlatform(std::unique_ptr<Platform> platform);
@@ -60,6 +61,8 @@ public:
     // The hint window while a hint shows, else null.
     THintWindow* HintWindow() const { return m_hints.Shown(); }
     TNotifyEvent OnHint;
+    // The icon of every form that has none of its own.
+    TIcon& Icon() { return m_icon; }
     const std::string& Title() const { return m_title; }
     void SetTitle(const std::string& value) { m_title = value; }
 
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<Platform> m_platform;
     TForm* m_mainForm = nullptr; // owned as a component
     std::string m_title;
+    TIcon m_icon;
     bool m_terminated = false;
     THintSettings m_hintSettings;
     std::string m_hint;

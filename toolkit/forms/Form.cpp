@@ -54,6 +54,12 @@ WindowShowState ShowStateOf(TWindowState state) {
     return WindowShowState::Normal;
 }
 
+// Every form that exists, for the ones that show the application's icon.
+std::vector<TForm*>& AllForms() {
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
 } // namespace
 
 const TClassInfo& TForm::StaticClass() {
@@ -74,6 +80,7 @@ const TClassInfo& TForm::StaticClass() {
             .Publish("Enabled")
             .Publish("Font")
             .Publish("ParentFont", false)
+            .Object("Icon", [](C& c) -> TIcon& { return c.Icon(); })
             .Boolean("KeyPreview", &C::KeyPreview, &C::SetKeyPreview, false)
             .Boolean("OldCreateOrder", &C::OldCreateOrder, &C::SetOldCreateOrder, NoDefault)
             .Publish("PopupMenu")
@@ -118,9 +125,12 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner), m_pixelsPerInch(Screen-
     SetParentFont(false);
     SetColor(clBtnFace);
     SetBounds(0, 0, 320, 240);
+    m_icon.OnChange = [this] { IconChanged(); };
+    AllForms().push_back(this);
 }
 
 TForm::~TForm() {
+    std::erase(AllForms(), this);
     // Handlers may look at the controls, which the owner frees after this body.
     OnDestroy(this);
 }
@@ -294,6 +304,7 @@ void TForm::CreateWnd() {
     if (!m_shownOnce)
         PlaceOnScreen();
     TCustomControl::CreateWnd();
+    IconChanged();
 }
 
 void TForm::CreateParams(WindowSpec& spec) {
@@ -307,6 +318,21 @@ void TForm::CreateParams(WindowSpec& spec) {
     spec.PlacedByPlatform =
         m_position == TPosition::poDefault || m_position == TPosition::poDefaultPosOnly;
     spec.State = ShowStateOf(m_windowState);
+}
+
+void TForm::IconChanged() {
+    if (HandleAllocated() && !Parent())
+        Host()->SetIcon(m_icon.Empty() ? Application->Icon() : m_icon);
+}
+
+const std::vector<TForm*>& TForm::Forms() {
+    return AllForms();
+}
+
+void TForm::ApplicationIconChanged() {
+    for (TForm* form : AllForms())
+        if (form->m_icon.Empty())
+            form->IconChanged();
 }
 
 void TForm::Paint() {

@@ -29,6 +29,7 @@
 // the user or code puts it; the window manager's moves and sizes come back into the bounds.
 #include "controls/CustomControl.h"
 #include "forms/FormFrame.h"
+#include "graphics/Icon.h"
 
 namespace kt {
 
@@ -87,6 +88,15 @@ public:
     // user and the window manager do.
     TWindowState WindowState() const { return m_windowState; }
     void SetWindowState(TWindowState value);
+    // The window's icon; while it is empty the window shows the application's.
+    TIcon& Icon() { return m_icon; }
+    const TIcon& Icon() const { return m_icon; }
+    // Gives the window the icon it shows now (after this form's or the application's changed).
+    void IconChanged();
+    // The application's icon changed: every form without an icon of its own shows the new one.
+    static void ApplicationIconChanged();
+    // Every form that exists, in order of creation.
+    static const std::vector<TForm*>& Forms();
     bool KeyPreview() const { return m_keyPreview; }
     void SetKeyPreview(bool value) { m_keyPreview = value; }
 
@@ -138,6 +148,7 @@ private:
     bool m_shownOnce = false; // placed for good
     TPosition m_position = TPosition::poDesigned;
     TWindowState m_windowState = TWindowState::wsNormal;
+    TIcon m_icon;
 };
 
 } // namespace kt

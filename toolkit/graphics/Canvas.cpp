@@ -34,6 +34,17 @@ inline BlendedChunk BlendChunk(const uint8_t* dst, const uint8_t* cov, const uin
     return out;
 }
 
+// The 8 x 8 hatches, one byte a row, the leftmost pixel in the top bit; by TBrushStyle from
+// bsHorizontal on.
+constexpr uint8_t kHatches[6][8] = {
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00}, // bsHorizontal
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08}, // bsVertical
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, // bsFDiagonal
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}, // bsBDiagonal
+    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08}, // bsCross
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}, // bsDiagCross
+};
+
 } // namespace
 
 TCanvas::TCanvas(TargetFn target) : m_target(std::move(target)) {}
@@ -82,6 +93,33 @@ void TCanvas::FillSpan(const Target& t, int y, int x0, int x1, TColor rgb) {
     }
 }
 
+void TCanvas::BrushSpan(const Target& t, int y, int x0, int x1, TColor rgb) {
+    const TBrushStyle style = m_brush.Style();
+    if (style == bsSolid) {
+        FillSpan(t, y, x0, x1, rgb);
+        return;
+    }
+    if (style == bsClear || !Visible(t, y, x0, x1))
+        return;
+    const uint8_t row = kHatches[style - bsHorizontal][y & 7];
+    uint8_t* p = t.surface.Row(y + m_origin.Y) + std::ptrdiff_t(x0 + m_origin.X) * 3;
+    for (int x = x0; x < x1; ++x, p += 3)
+        if (row >> (7 - (x & 7)) & 1) {
+            p[0] = GetBValue(rgb);
+            p[1] = GetGValue(rgb);
+            p[2] = GetRValue(rgb);
+        }
+}
+
+TRect TCanvas::ShapeRect(int left, int top, int right, int bottom) const {
+    TRect r = raster::Normalized({left, top, right, bottom});
+    if (m_pen.Style() == psClear) {
+        --r.Right;
+        --r.Bottom;
+    }
+    return r;
+}
+
 void TCanvas::BlendSpan(const Target& t, int y, int x0, const uint8_t* byteCoverage, int count,
                         const uint8_t* inkPattern) {
     static_assert(kInkPatternBytes >= kInkPeriod + kBlendChunk);
@@ -110,12 +148,12 @@ void TCanvas::BlendSpan(const Target& t, int y, int x0, const uint8_t* byteCover
 
 void TCanvas::FillRect(const TRect& r) {
     Target t;
-    if (!BeginDraw(t))
+    if (m_brush.Style() == bsClear || !BeginDraw(t))
         return;
     TColor rgb = ColorToRGB(m_brush.Color());
-    if (m_hasRegion) {
+    if (m_hasRegion || m_brush.Style() != bsSolid) {
         for (int y = r.Top; y < r.Bottom; ++y)
-            FillSpan(t, y, r.Left, r.Right, rgb);
+            BrushSpan(t, y, r.Left, r.Right, rgb);
         return;
     }
     // Without a region every row shows the same columns: fill one, copy it to the others.
@@ -131,6 +169,47 @@ void TCanvas::FillRect(const TRect& r) {
         std::memcpy(t.surface.Row(y + m_origin.Y) + at, first, size_t(x1 - x0) * 3);
 }
 
+const std::vector<int>* TCanvas::Dashes() const {
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3};
+    if (m_pen.Width() > 1)
+        return nullptr;
+    switch (m_pen.Style()) {
+    case psDash:
+        return &dash;
+    case psDot:
+        return &dot;
+    case psDashDot:
+        return &dashDot;
+    case psDashDotDot:
+        return &dashDotDot;
+    default:
+        return nullptr;
+    }
+}
+
+void TCanvas::Stroke(const std::vector<TPoint>& points, bool closed, const raster::SpanSink& pen,
+                     const raster::SpanSink& gap) {
+    const size_t edges = closed ? points.size() : points.size() - 1;
+    const std::vector<int>* dashes = Dashes();
+    if (!dashes) {
+        for (size_t i = 0; i < edges; ++i)
+            raster::Line(points[i], points[(i + 1) % points.size()], closed, m_pen.Width(), pen);
+        return;
+    }
+    // Each pixel once, corners too: every edge leaves its end to the next.
+    size_t part = 0;
+    int left = (*dashes)[0];
+    for (size_t i = 0; i < edges; ++i)
+        raster::LinePixels(points[i], points[(i + 1) % points.size()], false, [&](int x, int y) {
+            (part % 2 == 0 ? pen : gap)(y, x, x + 1);
+            if (--left == 0) {
+                part = (part + 1) % dashes->size();
+                left = (*dashes)[part];
+            }
+        });
+}
+
 void TCanvas::LineTo(int x, int y) {
     Target t;
     TPoint from = m_penPos;
@@ -138,6 +217,17 @@ void TCanvas::LineTo(int x, int y) {
     if (m_pen.Style() == psClear || !BeginDraw(t))
         return;
     TColor rgb = ColorToRGB(m_pen.Color());
+    if (Dashes()) {
+        const TColor gapRgb = ColorToRGB(m_brush.Color());
+        const bool opaque = m_brush.Style() == bsSolid;
+        Stroke(
+            {from, {x, y}}, false, [&](int py, int x0, int x1) { FillSpan(t, py, x0, x1, rgb); },
+            [&](int py, int x0, int x1) {
+                if (opaque)
+                    FillSpan(t, py, x0, x1, gapRgb);
+            });
+        return;
+    }
     if (from.X == x && from.Y != y && m_pen.Width() <= 1 && !m_hasRegion) {
         // A thin vertical line (frames, bevels): one pixel a row, clipped once.
         int x0 = x, x1 = x + 1;
@@ -162,41 +252,64 @@ template <class Fill, class Outline> void TCanvas::FillAndOutline(Fill fill, Out
     Target t;
     if (!BeginDraw(t))
         return;
-    auto sinkOf = [&](TColor color) {
-        return [this, &t, rgb = ColorToRGB(color)](int y, int x0, int x1) {
-            FillSpan(t, y, x0, x1, rgb);
-        };
-    };
-    if (m_brush.Style() == bsSolid)
-        fill(raster::SpanSink(sinkOf(m_brush.Color())));
-    if (m_pen.Style() != psClear)
-        outline(raster::SpanSink(sinkOf(m_pen.Color())));
+    if (m_brush.Style() != bsClear)
+        fill(raster::SpanSink([this, &t, rgb = ColorToRGB(m_brush.Color())](int y, int x0, int x1) {
+            BrushSpan(t, y, x0, x1, rgb);
+        }));
+    if (m_pen.Style() == psClear)
+        return;
+    const bool opaque = m_brush.Style() == bsSolid;
+    outline(raster::SpanSink([this, &t, rgb = ColorToRGB(m_pen.Color())](int y, int x0, int x1) {
+                FillSpan(t, y, x0, x1, rgb);
+            }),
+            raster::SpanSink(
+                [this, &t, opaque, rgb = ColorToRGB(m_brush.Color())](int y, int x0, int x1) {
+                    if (opaque)
+                        FillSpan(t, y, x0, x1, rgb);
+                }));
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
     if (points.empty())
         return;
     FillAndOutline([&](const raster::SpanSink& sink) { raster::FillPolygon(points, sink); },
-                   [&](const raster::SpanSink& sink) {
-                       for (size_t i = 0; i < points.size(); ++i)
-                           raster::Line(points[i], points[(i + 1) % points.size()], true,
-                                        m_pen.Width(), sink);
+                   [&](const raster::SpanSink& pen, const raster::SpanSink& gap) {
+                       Stroke(points, true, pen, gap);
                    });
 }
 
-void TCanvas::Ellipse(int left, int top, int right, int bottom) {
-    const TRect r{left, top, right, bottom};
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    const TRect r = raster::Normalized({left, top, right, bottom});
+    if (r.IsEmpty())
+        return;
+    // The outline runs through the centres of the outermost pixels; the fill is what lies
+    // inside that path, so a clear pen leaves the right column and bottom row out.
+    const std::vector<TPoint> corners{
+        {r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1}, {r.Left, r.Bottom - 1}};
     FillAndOutline(
-        [&](const raster::SpanSink& sink) { raster::FillEllipse(r, sink); },
-        [&](const raster::SpanSink& sink) { raster::EllipseOutline(r, m_pen.Width(), sink); });
+        [&](const raster::SpanSink& sink) {
+            for (int y = r.Top; y < r.Bottom - 1; ++y)
+                sink(y, r.Left, r.Right - 1);
+        },
+        [&](const raster::SpanSink& pen, const raster::SpanSink& gap) {
+            Stroke(corners, true, pen, gap);
+        });
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+    const TRect r = ShapeRect(left, top, right, bottom);
+    FillAndOutline([&](const raster::SpanSink& sink) { raster::FillEllipse(r, sink); },
+                   [&](const raster::SpanSink& pen, const raster::SpanSink&) {
+                       raster::EllipseOutline(r, m_pen.Width(), pen);
+                   });
 }
 
 void TCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
-    const TRect r{left, top, right, bottom};
+    const TRect r = ShapeRect(left, top, right, bottom);
     const TPoint from{x3, y3}, to{x4, y4};
     FillAndOutline([&](const raster::SpanSink& sink) { raster::FillPie(r, from, to, sink); },
-                   [&](const raster::SpanSink& sink) {
-                       raster::PieOutline(r, from, to, m_pen.Width(), sink);
+                   [&](const raster::SpanSink& pen, const raster::SpanSink&) {
+                       raster::PieOutline(r, from, to, m_pen.Width(), pen);
                    });
 }
 

@@ -8,7 +8,19 @@
 // - Ellipse, Pie and elliptic regions use the ellipse inscribed in their rectangle with the right
 //   and bottom edges exclusive: the pixels whose centres lie inside it.
 // - Polygon closes the figure, fills it with the alternate (even-odd) rule, then outlines it.
+// - Rectangle(l, t, r, b) covers l <= x < r, t <= y < b: a pen of width 1 draws the outermost
+//   ring of those pixels, the brush fills what lies inside it.
+// - A clear brush (bsClear) fills nothing: FillRect draws nothing, TextOut only the glyphs, a
+//   shape only its outline.
+// - A clear pen (psClear) draws nothing: LineTo only moves the pen position, and a shape is
+//   filled without outline. As the outline would have covered its right column and bottom
+//   row, Rectangle, Ellipse and Pie then come out one pixel narrower and one pixel lower
+//   (GDI's rule for a null pen); Polygon's fill leaves those edges out by itself.
 // - A pen of width w is centred on the outline; see TPen::Width for where its pixels fall.
+// - A pen of width 1 with a dashed style draws straight lines and edges with the platform's
+//   patterns (psDash 18 on, 6 off; psDot 3, 3; psDashDot 9, 6, 3, 6; psDashDotDot 9, 3, 3, 3,
+//   3, 3), the gaps in the brush's colour while it is solid; a LineTo starts the pattern anew,
+//   a figure runs it on around its edges. Curves and wider pens are drawn solid.
 // - No anti-aliasing for shapes; text is smoothed (glyph coverage blended over the pixels).
 // - A system colour is resolved (ColorToRGB) whenever a pen, brush or font colour is used.
 //
@@ -18,6 +30,7 @@
 #include "graphics/Font.h"
 #include "graphics/PenBrush.h"
 #include "graphics/PixelSurface.h"
+#include "graphics/Rasterizer.h"
 #include "graphics/Region.h"
 #include "graphics/Types.h"
 
@@ -71,6 +84,8 @@ public:
     void LineTo(int x, int y);
     TPoint PenPos() const { return m_penPos; }
     void Polygon(const std::vector<TPoint>& points);
+    void Rectangle(int left, int top, int right, int bottom);
+    void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     void Ellipse(int left, int top, int right, int bottom);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
@@ -106,9 +121,22 @@ private:
     // Narrows the logical run x0 <= x < x1 of row y to its visible part.
     bool Visible(const Target& t, int y, int& x0, int& x1) const;
     void FillSpan(const Target& t, int y, int x0, int x1, TColor rgb);
+    // The brush over the run: solid, hatched, or nothing for a clear brush.
+    void BrushSpan(const Target& t, int y, int x0, int x1, TColor rgb);
+    // The rectangle of a shape drawn without outline: one pixel smaller on the right and bottom.
+    TRect ShapeRect(int left, int top, int right, int bottom) const;
     // A closed figure: `fill` with the brush unless it is clear, then `outline` with the pen
-    // unless it is clear; each gets a span sink of its colour.
+    // unless it is clear. `fill` gets a span sink of the brush; `outline` one of the pen and one
+    // for the gaps of a dashed pen (the brush's colour when it is solid, as the platform fills
+    // them with the background colour that a solid brush sets, otherwise nothing).
     template <class Fill, class Outline> void FillAndOutline(Fill fill, Outline outline);
+    // The on and off lengths of the pen's dashes, in pixels; null for a solid line (any pen
+    // wider than 1).
+    const std::vector<int>* Dashes() const;
+    // Straight edges through `points` (closing the figure when `closed`) with the pen: solid,
+    // or dashed with one pattern run on along the edges.
+    void Stroke(const std::vector<TPoint>& points, bool closed, const raster::SpanSink& pen,
+                const raster::SpanSink& gap);
     // Bytes of the ink colour in pixel order (blue, green, red, blue, ...) that BlendSpan reads;
     // whole pixels.
     static constexpr int kInkPatternBytes = 66;

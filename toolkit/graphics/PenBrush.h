@@ -7,7 +7,17 @@
 
 namespace kt {
 
-enum TPenStyle : uint8_t { psSolid, psClear };
+// The platform's pen styles. psClear draws nothing; the canvas draws psInsideFrame as psSolid,
+// and the dashed styles as Canvas.h says.
+enum TPenStyle : uint8_t {
+    psSolid,
+    psDash,
+    psDot,
+    psDashDot,
+    psDashDotDot,
+    psClear,
+    psInsideFrame
+};
 
 class TPen {
 public:
@@ -26,7 +36,18 @@ private:
     TPenStyle m_style = psSolid;
 };
 
-enum TBrushStyle : uint8_t { bsSolid, bsClear };
+// bsClear fills nothing; a hatch fills the lines of an 8 x 8 pattern, laid from the canvas's
+// logical (0, 0), with the brush's colour and leaves the pixels between them alone.
+enum TBrushStyle : uint8_t {
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross
+};
 
 class TBrush {
 public:

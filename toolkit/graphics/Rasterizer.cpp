@@ -229,28 +229,7 @@ void Line(TPoint a, TPoint b, bool withEnd, int penWidth, const SpanSink& sink) 
             sink(a.Y - shift + j, first - shift, last - shift + penWidth);
         return;
     }
-    int dx = std::abs(b.X - a.X), dy = -std::abs(b.Y - a.Y);
-    int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
-    int err = dx + dy;
-    int x = a.X, y = a.Y;
-    while (true) {
-        bool atEnd = x == b.X && y == b.Y;
-        if (atEnd) {
-            if (withEnd)
-                plot(x, y);
-            return;
-        }
-        plot(x, y);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    LinePixels(a, b, withEnd, plot);
 }
 
 } // namespace kt::raster

@@ -39,4 +39,27 @@ void FillPolygon(const std::vector<TPoint>& points, const SpanSink& sink);
 // pixel is widened to a penWidth x penWidth square from (x - penWidth / 2, y - penWidth / 2).
 void Line(TPoint a, TPoint b, bool withEnd, int penWidth, const SpanSink& sink);
 
+// The same pixels of a thin line one by one, from a towards b: plot(x, y).
+template <class Plot> void LinePixels(TPoint a, TPoint b, bool withEnd, Plot&& plot) {
+    const int dx = a.X < b.X ? b.X - a.X : a.X - b.X;
+    const int dy = a.Y < b.Y ? a.Y - b.Y : b.Y - a.Y;
+    const int sx = a.X < b.X ? 1 : -1, sy = a.Y < b.Y ? 1 : -1;
+    int err = dx + dy;
+    int x = a.X, y = a.Y;
+    while (x != b.X || y != b.Y) {
+        plot(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    if (withEnd)
+        plot(x, y);
+}
+
 } // namespace kt::raster

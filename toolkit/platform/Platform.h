@@ -36,6 +36,14 @@ struct PixelView {
     int Height = 0;
 };
 
+// One image of a window's icon: Width x Height pixels, rows top-down, each 0xAARRGGBB with the
+// alpha not premultiplied.
+struct IconImageView {
+    const uint32_t* Pixels = nullptr;
+    int Width = 0;
+    int Height = 0;
+};
+
 enum class MouseButtonId : uint8_t { Left, Right, Middle };
 
 // The modifier bit that says the button is down (kModLeft, kModRight, kModMiddle).
@@ -157,6 +165,9 @@ public:
     // The primary screen, and the desktop that all screens make together, in screen pixels.
     virtual PlatformRect ScreenBounds() = 0;
     virtual PlatformRect DesktopBounds() = 0;
+    // The icon of the window in every size given, for the window manager to choose from; none
+    // removes it. The platform keeps its own copy.
+    virtual void SetWindowIcon(WindowId window, std::span<const IconImageView> images) = 0;
 
     // Copies the given rectangles of `pixels` (the whole client area) to the screen.
     virtual void Present(WindowId window, const PixelView& pixels,

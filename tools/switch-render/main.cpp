@@ -4,9 +4,12 @@
 // codes: 0 done, 1 the picture could not be drawn or written (one line on standard error),
 // 2 bad arguments.
 #include "ReplaceFile.h"
+#include "SwitchIcon.h"
 #include "SwitchPictures.h"
 #include "sysutils/SysUtils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +22,10 @@ constexpr const char* kUsage =
     "usage: switch-render --width W --height H --mode decimal|hexadecimal --position P\n"
     "                     [--background COLOR] [--picture switch|body|strip] --output FILE.png\n"
     "       switch-render --gallery --output FILE.png\n"
-    "COLOR is a colour name such as clBtnFace or a hex RRGGBB value.\n";
+    "       switch-render --icon --output FILE.ico|FILE.png\n"
+    "COLOR is a colour name such as clBtnFace or a hex RRGGBB value. --icon writes the\n"
+    "program's icon (a decimal switch at 16, 32, 48 and 64 pixels, transparent around it) as an\n"
+    ".ico file, or its sizes side by side as a PNG with alpha when FILE ends in .png.\n";
 
 struct UsageError {
     std::string message;
@@ -43,11 +49,32 @@ kt::TColor ParseColor(const std::string& text) {
     return kt::RGB(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
 }
 
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() &&
+           std::equal(end.rbegin(), end.rend(), s.rbegin(),
+                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
+}
+
+int WriteIcon(const std::string& output) {
+    try {
+        const kt::TIcon icon = kt::RenderSwitchIcon();
+        kt::WriteFileReplacing(output, EndsWith(output, ".png") ? kt::EncodePng(kt::IconSheet(icon))
+                                                                : icon.SaveToStream());
+    } catch (const kt::Exception& e) {
+        std::fprintf(stderr, "switch-render: %s: %s\n", output.c_str(), e.Message().c_str());
+        return 1;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "switch-render: %s: not enough memory for the icon\n", output.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     kt::TSwitchRequest request;
-    bool gallery = false, haveWidth = false, haveHeight = false, haveMode = false,
+    bool gallery = false, icon = false, haveWidth = false, haveHeight = false, haveMode = false,
          havePosition = false;
     std::string output;
     try {
@@ -59,6 +86,10 @@ int main(int argc, char** argv) {
             }
             if (arg == "--gallery") {
                 gallery = true;
+                continue;
+            }
+            if (arg == "--icon") {
+                icon = true;
                 continue;
             }
             if (i + 1 >= argc)
@@ -100,7 +131,9 @@ int main(int argc, char** argv) {
         }
         if (output.empty())
             throw UsageError{"--output FILE.png is required"};
-        if (!gallery) {
+        if (gallery && icon)
+            throw UsageError{"--gallery and --icon cannot be given together"};
+        if (!gallery && !icon) {
             if (!haveWidth || !haveHeight || !haveMode || !havePosition)
                 throw UsageError{"--width, --height, --mode and --position are required"};
             if (request.Width < 1 || request.Height < 1)
@@ -110,6 +143,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "switch-render: %s (see --help)\n", e.message.c_str());
         return 2;
     }
+    if (icon)
+        return WriteIcon(output);
     kt::TBitmap picture;
     try {
         if (gallery)

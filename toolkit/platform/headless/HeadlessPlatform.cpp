@@ -67,6 +67,17 @@ void HeadlessPlatform::SetWindowTitle(WindowId window, const std::string& title)
     Get(window).Spec.Title = title;
 }
 
+void HeadlessPlatform::SetWindowIcon(WindowId window, std::span<const IconImageView> images) {
+    Window& w = Get(window);
+    w.Icon.clear();
+    for (const IconImageView& image : images)
+        w.Icon.push_back(
+            {image.Width, image.Height,
+             std::vector<uint32_t>(image.Pixels,
+                                   image.Pixels + size_t(image.Width) * size_t(image.Height))});
+    ++w.IconSetCount;
+}
+
 void HeadlessPlatform::Present(WindowId window, const PixelView& pixels,
                                std::span<const PlatformRect> rects) {
     Window& w = Get(window);

@@ -21,6 +21,13 @@ public:
         std::vector<uint8_t> Pixels; // presented client area, BGR, Stride = ClientWidth * 3
         int PresentCount = 0;
         std::vector<PlatformRect> LastPresented;
+        struct IconImage {
+            int Width = 0;
+            int Height = 0;
+            std::vector<uint32_t> Pixels; // 0xAARRGGBB, rows top-down
+        };
+        std::vector<IconImage> Icon; // as the last SetWindowIcon gave it
+        int IconSetCount = 0;
     };
     // The client sizes that a window manager lets the user give a window; 0: no maximum.
     struct SizeHints {
@@ -51,6 +58,7 @@ public:
     void SetWindowState(WindowId window, WindowShowState state) override;
     PlatformRect ScreenBounds() override { return m_screen; }
     PlatformRect DesktopBounds() override { return m_screen; }
+    void SetWindowIcon(WindowId window, std::span<const IconImageView> images) override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     TimePoint Now() const override { return m_now; }

@@ -7,6 +7,7 @@
 #include "platform/sdl/X11Settings.h"
 #include "platform/sdl/X11Tooltip.h"
 #include "platform/sdl/X11WindowHints.h"
+#include "platform/sdl/X11WindowIcon.h"
 
 #include <SDL.h>
 
@@ -207,6 +208,24 @@ PlatformRect SdlPlatform::ClientBounds(WindowId window) {
         SDL_GetWindowSize(w, &r.W, &r.H);
     }
     return r;
+}
+
+void SdlPlatform::SetWindowIcon(WindowId window, std::span<const IconImageView> images) {
+    SDL_Window* w = WindowOf(window);
+    if (!w || SetX11WindowIcon(w, images) || images.empty())
+        return;
+    // Elsewhere SDL takes one image: the largest.
+    const IconImageView* largest = &images[0];
+    for (const IconImageView& image : images)
+        if (image.Width * image.Height > largest->Width * largest->Height)
+            largest = &image;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(largest->Pixels), largest->Width, largest->Height, 32,
+        largest->Width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(w, surface);
+    SDL_FreeSurface(surface);
 }
 
 void SdlPlatform::Present(WindowId window, const PixelView& pixels,

@@ -36,6 +36,7 @@ public:
     void SetWindowState(WindowId window, WindowShowState state) override;
     PlatformRect ScreenBounds() override;
     PlatformRect DesktopBounds() override;
+    void SetWindowIcon(WindowId window, std::span<const IconImageView> images) override;
     void Present(WindowId window, const PixelView& pixels,
                  std::span<const PlatformRect> rects) override;
     WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
