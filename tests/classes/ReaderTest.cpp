@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kt;
 using namespace kt::test;
 
@@ -287,6 +289,27 @@ TEST(Reader, EveryTruncationIsAReadError) {
     for (size_t length = 0; length < stream.size(); ++length)
         ReadError(stream.substr(0, length));
     EXPECT_EQ(ReadError(stream.substr(0, 60)).find("Error reading "), 0u);
+}
+
+// The reader's message says so too when the stream looks copied in text mode.
+TEST(Reader, AStreamCopiedInTextModeIsRecognised) {
+    // Names of 13 bytes and nil (13) are 0x0D bytes in the stream.
+    std::string stream = ObjectTextToBinary("object Form1: TTestForm\n"
+                                            "  object SwitchNumber1: TTestSwitch\n"
+                                            "    Position = 3\n"
+                                            "  end\n"
+                                            "  object SwitchNumber2: TTestSwitch\n"
+                                            "    PopupMenu = nil\n"
+                                            "  end\n"
+                                            "end\n");
+    std::replace(stream.begin(), stream.end(), '\r', '\n');
+    std::string message = ReadError(stream);
+    EXPECT_EQ(message.rfind("Error reading Form1.SwitchNumb.", 0), 0u) << message;
+    EXPECT_NE(message.find("The file looks copied in text mode"), std::string::npos) << message;
+    EXPECT_NE(message.find("it reads whole when the 0x0A at offset " +
+                           std::to_string(stream.find("\nSwitchNumb")) + " and 2 later ones"),
+              std::string::npos)
+        << message;
 }
 
 TEST(Reader, MalformedBytesNameTheirPlace) {

@@ -13,13 +13,12 @@ constexpr size_t kBytesToTry = size_t(256) << 20;
 constexpr size_t kRepairsEnough = 8;
 } // namespace
 
-std::string TextModeDamageNote(std::string_view data) {
-    if (data.find('\r') != std::string_view::npos || data.find('\n') == std::string_view::npos)
-        return {};
+std::optional<TLineFeedRepair> RepairLineFeeds(std::string_view data) {
     if (StreamFailureOffset(data, false, nullptr) == std::string::npos)
-        return {};
+        return std::nullopt;
+    TLineFeedRepair repair;
     TLineFeedTrail trail;
-    const size_t first = StreamFailureOffset(data, true, &trail);
+    repair.StopsAt = StreamFailureOffset(data, true, &trail);
     // The length in a resource header is read apart from the stream.
     std::vector<size_t> headerLength;
     if (HasResourceHeader(data)) {
@@ -32,10 +31,9 @@ std::string TextModeDamageNote(std::string_view data) {
     // Take for 0x0D, in turn, the latest 0x0A read as a type, length or count that lets the
     // stream read further.
     std::string copy(data);
-    size_t failure = first;
-    std::vector<size_t> taken;
+    size_t failure = repair.StopsAt;
     size_t budget = kBytesToTry;
-    while (failure != std::string::npos && taken.size() < kRepairsEnough) {
+    while (failure != std::string::npos && repair.Taken.size() < kRepairsEnough) {
         std::vector<size_t> candidates;
         for (size_t at : headerLength) {
             if (copy[at] == '\n')
@@ -46,7 +44,7 @@ std::string TextModeDamageNote(std::string_view data) {
         bool further = false;
         for (size_t at : candidates) {
             if (budget < data.size())
-                return {};
+                return std::nullopt;
             budget -= data.size();
             copy[at] = '\r';
             TLineFeedTrail next;
@@ -54,7 +52,7 @@ std::string TextModeDamageNote(std::string_view data) {
             if (repaired == std::string::npos || repaired > failure) {
                 failure = repaired;
                 trail = next;
-                taken.push_back(at);
+                repair.Taken.push_back(at);
                 further = true;
                 break;
             }
@@ -65,20 +63,30 @@ std::string TextModeDamageNote(std::string_view data) {
     }
     // One such byte that lets a truncated or garbled stream read a little further is chance;
     // reading whole, or further twice in turn, is not.
-    bool whole = failure == std::string::npos;
-    if (!whole && taken.size() < 2)
+    repair.Whole = failure == std::string::npos;
+    if (!repair.Whole && repair.Taken.size() < 2)
+        return std::nullopt;
+    return repair;
+}
+
+std::string TextModeDamageNote(std::string_view data) {
+    if (data.find('\r') != std::string_view::npos || data.find('\n') == std::string_view::npos)
         return {};
-    std::string where = "the 0x0A at offset " + std::to_string(taken[0]);
-    if (taken.size() > 1)
-        where += " and " + std::to_string(taken.size() - 1) +
-                 (taken.size() == 2 ? " later one are" : " later ones are");
+    std::optional<TLineFeedRepair> repair = RepairLineFeeds(data);
+    if (!repair)
+        return {};
+    std::string where = "the 0x0A at offset " + std::to_string(repair->Taken[0]);
+    size_t later = repair->Taken.size() - 1;
+    if (later > 0)
+        where +=
+            " and " + std::to_string(later) + (later == 1 ? " later one are" : " later ones are");
     else
         where += " is";
     return "The file looks copied in text mode, every CR byte (0x0D) turned into LF (0x0A): it "
            "holds no 0x0D byte, it stops reading like a form at offset " +
-           std::to_string(first) + ", and it reads " +
-           (whole ? "whole when " + where + " taken for 0x0D."
-                  : "further each time when " + where + " taken for 0x0D in turn.");
+           std::to_string(repair->StopsAt) + ", and it reads " +
+           (repair->Whole ? "whole when " + where + " taken for 0x0D."
+                          : "further each time when " + where + " taken for 0x0D in turn.");
 }
 
 EReadError WithTextModeDamageNote(const EReadError& error, std::string_view data) {

@@ -13,13 +13,25 @@
 #include "classes/Exceptions.h"
 #include "classes/ValueReader.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kt {
 
 // A sentence on the damage when the form file `data` shows it (see above); empty otherwise.
 std::string TextModeDamageNote(std::string_view data);
+
+// The evidence above apart from the look for 0x0D bytes: where the stream first stops reading
+// like a form, and the 0x0A bytes that, taken for 0x0D in turn, let it read on; nullopt when
+// it reads whole as it is or they give no good evidence.
+struct TLineFeedRepair {
+    size_t StopsAt = 0;
+    std::vector<size_t> Taken;
+    bool Whole = false; // the stream reads whole with all of them taken for 0x0D
+};
+std::optional<TLineFeedRepair> RepairLineFeeds(std::string_view data);
 
 // `error` with that sentence after its message, when there is one.
 EReadError WithTextModeDamageNote(const EReadError& error, std::string_view data);
