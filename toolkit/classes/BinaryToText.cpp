@@ -438,12 +438,15 @@ std::string ObjectBinaryToText(std::string_view data) {
         return TBinaryToText(data, true).Convert();
     } catch (const EReadError& e) {
         throw WithTextModeDamageNote(e, data);
-    } catch (const EConvertError&) {
+    } catch (const EConvertError& e) {
         // Names that no text can show may be the first sign of a stream damaged by a copy in
-        // text mode; then the damage is what to report.
-        if (!TextModeDamageNote(data).empty())
-            CheckFormStream(data);
-        throw;
+        // text mode; then the damage is what to report, as a reading error where it fails to
+        // read on.
+        std::string note = TextModeDamageNote(data);
+        if (note.empty())
+            throw;
+        CheckFormStream(data);
+        throw EConvertError(e.Message() + ". " + note);
     }
 }
 

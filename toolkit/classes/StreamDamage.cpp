@@ -14,11 +14,11 @@ constexpr size_t kRepairsEnough = 8;
 } // namespace
 
 std::optional<TLineFeedRepair> RepairLineFeeds(std::string_view data) {
-    if (StreamFailureOffset(data, false, nullptr) == std::string::npos)
-        return std::nullopt;
     TLineFeedRepair repair;
     TLineFeedTrail trail;
     repair.StopsAt = StreamFailureOffset(data, true, &trail);
+    if (repair.StopsAt == std::string::npos)
+        return std::nullopt;
     // The length in a resource header is read apart from the stream.
     std::vector<size_t> headerLength;
     if (HasResourceHeader(data)) {
