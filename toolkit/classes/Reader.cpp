@@ -118,6 +118,7 @@ void TReader::ReadComponent(TComponent* parent, int depth) {
     if (depth > kMaxNesting)
         m_in.Error("Invalid stream format: components nested too deeply");
     size_t entry = m_in.Position();
+    m_errorPlaced = false;
     uint8_t flags = 0;
     if ((m_in.PeekByte() & 0xF0) == 0xF0) {
         flags = m_in.ReadByte() & 0x0F;
@@ -184,6 +185,7 @@ void TReader::PropertyError(const std::string& message) const {
 void TReader::ReadProperty(TComponent* instance) {
     m_propName = "?";
     m_offset = m_in.Position();
+    m_errorPlaced = false;
     try {
         m_propName = m_in.ReadShortString();
         size_t nameAt = m_offset;
