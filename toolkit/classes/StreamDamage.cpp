@@ -2,8 +2,6 @@
 
 #include "classes/FormStream.h"
 
-#include <algorithm>
-
 namespace kt {
 
 namespace {
@@ -21,10 +19,10 @@ std::optional<TLineFeedRepair> RepairLineFeeds(std::string_view data) {
         return std::nullopt;
     // The length in a resource header is read apart from the stream.
     std::vector<size_t> headerLength;
-    if (HasResourceHeader(data)) {
-        size_t nul = data.find('\0', 3);
-        for (size_t at = nul + 3; nul != std::string_view::npos && at < nul + 7; ++at) {
-            if (at < data.size() && data[at] == '\n')
+    size_t nul = HasResourceHeader(data) ? data.find('\0', 3) : std::string_view::npos;
+    if (nul != std::string_view::npos) {
+        for (size_t at = nul + 3; at < nul + 7 && at < data.size(); ++at) {
+            if (data[at] == '\n')
                 headerLength.push_back(at);
         }
     }
