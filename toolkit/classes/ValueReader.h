@@ -16,7 +16,7 @@ namespace kt {
 // The offsets of the last 0x0A bytes that a reader took as a value type, a length or a count:
 // where to look when a stream that was copied as text (0x0D turned into 0x0A) fails to read.
 struct TLineFeedTrail {
-    std::array<size_t, 64> Offsets{};
+    std::array<size_t, 16> Offsets{};
     size_t Count = 0;
 
     void Add(size_t offset) { Offsets[Count++ % Offsets.size()] = offset; }
