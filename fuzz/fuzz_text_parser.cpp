@@ -1,5 +1,6 @@
 // Fuzz target for the text-form parser: parses the input, writes the binary as text again
 // (which must parse to the same bytes) and reads the binary into a root of test classes.
+// Messages must hold no control bytes.
 #include "FuzzFinding.h"
 #include "TestClasses.h"
 #include "classes/Classes.h"
@@ -10,7 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string binary;
     try {
         binary = kt::ObjectTextToBinary(input);
-    } catch (const kt::Exception&) {
+    } catch (const kt::Exception& e) {
+        for (char c : e.Message()) {
+            if (uint8_t(c) < 0x20 || c == 0x7F)
+                Finding("raw control byte in a message", kt::PrintableText(e.Message()));
+        }
         return 0;
     }
     try {

@@ -1,11 +1,14 @@
-// The text form to binary and back: value encodings, the parser's errors, 80-bit floats.
+// The text form to binary and back: value encodings, identifiers of any bytes, floats as people
+// write them and their exact bits, the parser's errors, 80-bit floats.
 #include "classes/Classes.h"
 #include "classes/Extended.h"
 #include "classes/FormConvert.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 
 using namespace kt;
 
@@ -16,6 +19,31 @@ std::string ValueBytes(const std::string& value) {
     const size_t head = 4 + 3 + 2 + 2;                    // signature, class, name, property name
     return stream.substr(head, stream.size() - head - 2); // two list ends
 }
+
+// A stream whose root has the one property P holding `value` (type byte and payload).
+std::string StreamWithValue(const std::string& value) {
+    return std::string("TPF0\x02TA\x01"
+                       "A\x01P") +
+           value + std::string(2, '\0');
+}
+
+// The text of P as the converter writes it.
+std::string ValueText(const std::string& value) {
+    std::string text = ObjectBinaryToText(StreamWithValue(value));
+    const std::string head = "object A: TA\n  P = ";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    return text.substr(head.size(), text.size() - head.size() - 5); // "\nend\n"
+}
+
+std::string ExtendedValue(const TExtendedBytes& bytes) {
+    return char(vaExtended) + std::string(bytes.begin(), bytes.end());
+}
+
+template <class T> std::string Payload(T value) {
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
 } // namespace
 
 TEST(Converter, CanonicalTextSurvivesTheRoundTripExactly) {
@@ -24,7 +52,7 @@ TEST(Converter, CanonicalTextSurvivesTheRoundTripExactly) {
         "  Int8 = -128\n"
         "  Int64 = -9223372036854775808\n"
         "  Ext = 0.1\n"
-        "  Big = 1.5e+300\n"
+        "  Big = 1.5E300\n"
         "  Sgl = 0.25s\n"
         "  Cur = 15000c\n"
         "  Date = 37089.0379922107d\n"
@@ -34,6 +62,8 @@ TEST(Converter, CanonicalTextSurvivesTheRoundTripExactly) {
         "  Empty = ''\n"
         "  Ident = clBtnFace\n"
         "  Dotted = Form2.DataSource1\n"
+        "  Root = .Owner\n"
+        "  Odd = &'1st one'\n"
         "  Bools = (\n    True\n    False\n    nil\n    (\n      1))\n"
         "  NullValue = Null\n"
         "  Set = [fsBold, fsItalic]\n"
@@ -53,6 +83,115 @@ TEST(Converter, CanonicalTextSurvivesTheRoundTripExactly) {
         "end\n";
     std::string binary = ObjectTextToBinary(text);
     EXPECT_EQ(ObjectBinaryToText(binary), text);
+}
+
+// vaIdent holds any bytes: a name, a dotted path, ".Owner", or what no lexer reads as one
+// identifier; every one comes back as the same bytes, written as it is where it can be.
+TEST(Converter, IdentifiersOfAnyBytesComeBackTheSame) {
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"clBtnFace", "clBtnFace"},
+        {"Form2.DataSource1", "Form2.DataSource1"},
+        {".Owner", ".Owner"},
+        {".Owner.Menu1", ".Owner.Menu1"},
+        {"Owner", "Owner"},
+        {"end", "end"},
+        {"object", "object"},
+        {"Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {"\xC4\xE0\xED", "\xC4\xE0\xED"}, // Windows-1251 bytes, as the lexer takes them
+        {std::string(255, 'x'), std::string(255, 'x')},
+        {"True", "&'True'"},
+        {"null", "&'null'"},
+        {"NIL", "&'NIL'"},
+        {"", "&''"},
+        {"1st", "&'1st'"},
+        {".", "&'.'"},
+        {"..Owner", "&'..Owner'"},
+        {"A..B", "&'A..B'"},
+        {"A.", "&'A.'"},
+        {"A.1", "&'A.1'"},
+        {"a b", "&'a b'"},
+        {"it's", "&'it''s'"},
+        {std::string("\x07\0", 2), "&#7#0"},
+        {"-", "&'-'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string value = char(vaIdent) + (char(c.bytes.size()) + c.bytes);
+        EXPECT_EQ(ValueText(value), c.text);
+        EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(StreamWithValue(value))),
+                  StreamWithValue(value));
+    }
+    // Set elements the same way; there the words True and nil are plain names.
+    std::string set = std::string("\x0B\x04True\x03"
+                                  "1st\x06.Owner\x03"
+                                  "a b") +
+                      '\0';
+    EXPECT_EQ(ValueText(set), "[True, &'1st', .Owner, &'a b']");
+    EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(StreamWithValue(set))), StreamWithValue(set));
+    EXPECT_EQ(ValueBytes("(&'x y' .Owner)"), std::string("\x01\x07\x03x y\x07\x06.Owner\x00", 15));
+    EXPECT_EQ(ValueBytes("&#$41'B'"), std::string("\x07\x02"
+                                                  "AB",
+                                                  4));
+}
+
+// Floats as people write them (3000.0, 0.1; an exponent only for the very large or small), in
+// the fewest digits that read back to exactly the same bits.
+TEST(Converter, FloatsReadBackToTheSameBits) {
+    struct Case {
+        std::string value; // type byte and payload
+        const char* text;  // nullptr: only the round trip is checked
+    };
+    auto extended = [](long double v) { return ExtendedValue(LongDoubleToExtended(v)); };
+    const Case cases[] = {
+        {extended(3000.0L), "3000.0"},
+        {extended(1.5L), "1.5"},
+        {extended(0.1L), "0.1"},
+        {extended(-2.5e-5L), "-2.5E-5"},
+        {extended(0.0001L), "0.0001"},
+        {extended(123456789012345.0L), "123456789012345.0"},
+        {extended(1e15L), "1E15"},
+        {extended(37089.037992210700L), "37089.0379922107"},
+        {extended(0.0L), "0.0"},
+        {extended(-0.0L), "-0.0"},
+        {extended(1.0L / 3), "0.33333333333333333334"},
+        {extended(18446744073709551615.0L), "1.8446744073709551615E19"},
+        {extended(LDBL_MAX), "1.189731495357231765E4932"},
+        {extended(-LDBL_MAX), "-1.189731495357231765E4932"},
+        {extended(LDBL_MIN), "3.3621031431120935063E-4932"},
+        // Denormals: the smallest, the largest, and one between.
+        {ExtendedValue({1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), "4E-4951"},
+        {ExtendedValue({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0}), nullptr},
+        {ExtendedValue({0, 0, 0, 0, 0x34, 0x12, 0, 0, 0, 0x80}), nullptr},
+        {char(vaSingle) + Payload(3000.0f), "3000.0s"},
+        {char(vaSingle) + Payload(0.1f), "0.1s"},
+        {char(vaSingle) + Payload(-0.0f), "-0.0s"},
+        {char(vaSingle) + Payload(FLT_MAX), "3.4028235E38s"},
+        {char(vaSingle) + Payload(FLT_TRUE_MIN), "1E-45s"},
+        {char(vaDate) + Payload(37089.5), "37089.5d"},
+        {char(vaDate) + Payload(DBL_MAX), "1.7976931348623157E308d"},
+        {char(vaDate) + Payload(DBL_TRUE_MIN), "5E-324d"},
+        {char(vaDate) + Payload(-1e-300), "-1E-300d"},
+    };
+    for (const Case& c : cases) {
+        std::string text = ValueText(c.value);
+        SCOPED_TRACE(text);
+        if (c.text) {
+            EXPECT_EQ(text, c.text);
+        }
+        EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(StreamWithValue(c.value))),
+                  StreamWithValue(c.value));
+    }
+    // An 8-byte double (code 21) has no text of its own: it comes back as an extended with
+    // exactly its value.
+    std::string back = ValueBytes(ValueText(char(vaDouble) + Payload(0.1)));
+    ASSERT_EQ(back.size(), 11u);
+    TExtendedBytes bytes;
+    std::memcpy(bytes.data(), back.data() + 1, 10);
+    EXPECT_EQ(ExtendedToLongDouble(bytes), static_cast<long double>(0.1));
 }
 
 TEST(Converter, ValuesTakeTheirSmallestOrAgreedEncoding) {
@@ -113,6 +252,15 @@ TEST(Converter, ParserErrorsNameTheLine) {
         {"object A: TA\nend\nobject B: TB\nend", "End of text expected after the root's 'end' "
                                                  "on line 3"},
         {"object A: TA\n  P = 1e99999\nend", "Invalid floating-point number 1e99999 on line 2"},
+        {"object A: TA\n  .P = 1\nend", "Property name expected on line 2"},
+        {"object A: TA\n  &'P' = 1\nend", "Property name expected on line 2"},
+        {"object .A: TA\nend", "Identifier expected on line 1"},
+        {"object A: .TA\nend", "Class name expected on line 1"},
+        {"object A: TA\n  P = &'a'#300\nend",
+         "Character code out of range in an identifier on line 2"},
+        {"object A: TA\n  P = [a, &'']\nend", "Set element expected on line 2"},
+        {"object A: TA\n  P = [a, 'b']\nend", "Set element expected on line 2"},
+        {"object A: TA\n  P = & 'a'\nend", "Property value expected on line 2"},
     };
     for (const Case& c : cases) {
         try {

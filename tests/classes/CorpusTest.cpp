@@ -1,12 +1,16 @@
-// Every real form file of the corpus through the converter, both ways; and the inputs that
-// fuzzing once found troublesome, through both parsers.
+// Every real form file of the corpus through the converter, both ways, and through the check;
+// the files copied in text mode, cut and garbled; and the inputs that fuzzing once found
+// troublesome, through both parsers.
 #include "classes/Classes.h"
 #include "classes/FormConvert.h"
+#include "classes/StreamDamage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 
 using namespace kt;
@@ -65,7 +69,84 @@ TEST(Corpus, BinaryToTextToBinaryGivesTheSameStream) {
             EXPECT_EQ(again, stream);
         }
         EXPECT_EQ(FormStreamOf(AddResourceHeader(stream, RootClassName(stream))), stream);
+        EXPECT_EQ(CheckFormStream(data).RootClass, RootClassName(stream));
     }
+}
+
+namespace {
+// The bare stream of every corpus file: the binary ones without their header, the text ones
+// converted.
+std::vector<std::pair<std::string, std::string>> CorpusStreams() {
+    std::vector<std::pair<std::string, std::string>> streams;
+    for (const fs::path& file : Files(fs::path(KT_CORPUS_DIR) / "binary"))
+        streams.emplace_back(file.filename().string(), std::string(FormStreamOf(ReadFile(file))));
+    for (const fs::path& file : Files(fs::path(KT_CORPUS_DIR) / "text"))
+        streams.emplace_back(file.filename().string(), ObjectTextToBinary(ReadFile(file)));
+    return streams;
+}
+
+std::string CopiedInTextMode(std::string bytes) {
+    std::replace(bytes.begin(), bytes.end(), '\r', '\n');
+    return bytes;
+}
+} // namespace
+
+// Each file with 0x0D bytes, copied as text (every 0x0D turned into 0x0A), fails to read with a
+// message that says so, in the converter and in the check; the bytes taken back for 0x0D are
+// 0x0D bytes of the original.
+TEST(Corpus, AFileCopiedInTextModeIsRecognised) {
+    int recognised = 0;
+    for (const fs::path& file : Files(fs::path(KT_CORPUS_DIR) / "binary")) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string data = ReadFile(file);
+        if (data.find('\r') == std::string::npos)
+            continue;
+        const std::string copied = CopiedInTextMode(data);
+        for (auto read : {+[](std::string_view d) { ObjectBinaryToText(d); },
+                          +[](std::string_view d) { CheckFormStream(d); }}) {
+            try {
+                read(copied);
+                ADD_FAILURE() << "read without error";
+            } catch (const EReadError& e) {
+                EXPECT_NE(e.Message().find(". The file looks copied in text mode, every CR byte "
+                                           "(0x0D) turned into LF (0x0A): it holds no 0x0D byte"),
+                          std::string::npos)
+                    << e.Message();
+            }
+        }
+        std::optional<TLineFeedRepair> repair = RepairLineFeeds(copied);
+        ASSERT_TRUE(repair);
+        for (size_t at : repair->Taken)
+            EXPECT_EQ(data[at], '\r') << at;
+        ++recognised;
+    }
+    EXPECT_EQ(recognised, 10); // all but the one binary file without a 0x0D byte
+}
+
+// Cut and garbled streams are not taken for copies in text mode: that one 0x0A taken for 0x0D
+// lets such a stream read a little further happens by chance, but not twice in turn.
+TEST(Corpus, CutOrGarbledStreamsAreNotTakenForTextModeCopies) {
+    std::mt19937 random(7);
+    for (const auto& [name, stream] : CorpusStreams()) {
+        SCOPED_TRACE(name);
+        for (size_t length = 0; length < stream.size(); length += 1 + stream.size() / 25)
+            EXPECT_FALSE(RepairLineFeeds(stream.substr(0, length))) << length;
+        for (int i = 0; i < 20; ++i) {
+            std::string garbled = stream;
+            size_t at = random() % garbled.size();
+            char byte = char(random() % 256);
+            if (garbled[at] == '\r' && byte == '\n')
+                continue;
+            garbled[at] = byte;
+            EXPECT_FALSE(RepairLineFeeds(garbled)) << at << " " << int(uint8_t(byte));
+        }
+    }
+    // A file with no 0x0D byte to begin with, cut: a plain read error.
+    const std::string small(
+        FormStreamOf(ReadFile(fs::path(KT_CORPUS_DIR) / "binary" / "ged_rs_MainForm_unit.dfm")));
+    ASSERT_EQ(small.find('\r'), std::string::npos);
+    for (size_t length = 5; length < small.size(); ++length)
+        EXPECT_EQ(TextModeDamageNote(small.substr(0, length)), "") << length;
 }
 
 TEST(FuzzRegressions, NeitherParserCrashes) {

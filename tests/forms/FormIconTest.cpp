@@ -105,7 +105,8 @@ TEST_F(FormIcon, BadIconDataNamesThePropertyAndWhatIsWrong) {
         ADD_FAILURE() << "no error";
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(),
-                  "Error reading Form1.Icon.Data: Invalid icon: image 2 of 2 (offset 1166): its "
+                  "Error reading Form1.Icon.Data at offset 41: Invalid icon: image 2 of 2 (offset "
+                  "1166): its "
                   "4264 bytes run past the end of the file (5330 bytes)");
     }
     EXPECT_TRUE(form->Icon().Empty());

@@ -194,7 +194,11 @@ const char* const kButtonForm = "object Form1: TForm1\n"
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormRenderRefuses,
     testing::Values(
-        Refusal{"UnknownClass", kButtonForm, {"@"}, 1, "form.dfm: Class TButton not found"},
+        Refusal{"UnknownClass",
+                kButtonForm,
+                {"@"},
+                1,
+                "form.dfm: Error reading Form1.Button1 at offset 18: Class TButton not found"},
         Refusal{"MissingFile", nullptr, {"~nowhere.dfm"}, 1, "nowhere.dfm: cannot open"},
         Refusal{"NotAForm", "PNG", {"@"}, 1, "not a form file"},
         Refusal{"BadProperty",
@@ -202,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "    PanelParams.BorderStyle = bsWavy\n  end\nend\n",
                 {"@"},
                 1,
-                "Error reading P.PanelParams.BorderStyle"},
+                "Error reading Form1.P.PanelParams.BorderStyle at offset "},
         Refusal{"OutputFolderMissing",
                 "object Form1: TForm1\nend\n",
                 {"@", "--output", "~no/such/folder.png"},

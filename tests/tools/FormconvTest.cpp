@@ -1,6 +1,7 @@
 // formconv as a program: what it reads (folders, endless devices and pipes, files beyond its
-// size limit), and that every write it makes is checked, to files, devices, FIFOs and standard
-// output.
+// size limit), that every write it makes is checked, to files, devices, FIFOs and standard
+// output, and what it says about forms that it cannot read or write as text.
+#include "classes/Extended.h"
 #include "classes/FormConvert.h"
 #include "classes/FormStream.h"
 #include "tools/ToolProcess.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,109 @@ TEST_F(Formconv, ReplacesTheOutputThroughALink) {
     EXPECT_EQ(ReadWhole(dir / "out.dfm"), kt::ObjectTextToBinary(kSmallForm));
     EXPECT_TRUE(fs::is_symlink(dir / "link.dfm"));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"form.txt", "link.dfm", "out.dfm"}));
+}
+
+// The stream of a form whose Edit1.Value is +Inf: it reads, but has no text form.
+std::string InfiniteValueStream(size_t& valueAt) {
+    std::string stream = kt::ObjectTextToBinary("object Form1: TForm1\n"
+                                                "  object Edit1: TEdit\n"
+                                                "    Value = 1.0\n"
+                                                "  end\n"
+                                                "end\n");
+    valueAt = stream.find("Value") + 5;
+    kt::TExtendedBytes inf = kt::LongDoubleToExtended(std::numeric_limits<long double>::infinity());
+    stream.replace(valueAt + 1, 10, std::string(inf.begin(), inf.end()));
+    return stream;
+}
+
+// --check only reads; the conversion names what it cannot write and where, and writes nothing.
+TEST_F(Formconv, TheCheckOnlyReadsWhatTheConversionCannotWrite) {
+    size_t valueAt = 0;
+    const std::string stream = InfiniteValueStream(valueAt);
+    const fs::path form = dir / "form.dfm";
+    WriteWhole(form, stream);
+    ToolRun run = Convert({"--check", form.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(run.out, form.string() + ": binary form, root TForm1, 2 components, " +
+                           std::to_string(stream.size()) + " stream bytes: OK\n");
+
+    const std::string message =
+        "formconv: " + form.string() + ": Cannot convert Form1.Edit1.Value at offset " +
+        std::to_string(valueAt) + " to text: the extended float +Inf has no text form\n";
+    run = Convert({form.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.Describe();
+    EXPECT_EQ(run.err, message);
+    EXPECT_EQ(run.out, "");
+    WriteWhole(dir / "out.txt", "as it was");
+    run = Convert({form.string(), "-o", (dir / "out.txt").string()});
+    EXPECT_EQ(run.exitCode, 1) << run.Describe();
+    EXPECT_EQ(run.err, message);
+    EXPECT_EQ(ReadWhole(dir / "out.txt"), "as it was");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"form.dfm", "out.txt"}));
+}
+
+// Control bytes and NULs in names and in the file's name are shown escaped, and the message
+// goes on after them.
+TEST_F(Formconv, MessagesHoldNoRawControlBytes) {
+    const std::string stream = std::string("TPF0\x06TForm1\x05"
+                                           "Form1\x00\x07T\x00\x07\x1B[1m\x00\x03"
+                                           "Tag",
+                                           31);
+    const fs::path form = dir / "bad\x07name.dfm";
+    WriteWhole(form, stream);
+    const std::string shown = "formconv: " + (dir / "bad\\x07name.dfm").string() + ": ";
+    ToolRun run = Convert({"--check", form.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.Describe();
+    EXPECT_EQ(run.err, shown + "Error reading Form1.(unnamed T\\x00\\x07\\x1B[1m).Tag at offset "
+                               "31: Stream read error: unexpected end of stream (1 byte needed, 0 "
+                               "left)\n");
+    run = Convert({form.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.Describe();
+    EXPECT_EQ(run.err, shown + "Cannot convert Form1.(unnamed T\\x00\\x07\\x1B[1m) at offset 18 "
+                               "to text: the class name T\\x00\\x07\\x1B[1m is not an "
+                               "identifier\n");
+}
+
+// A binary file whose 0x0D bytes were turned into 0x0A by a copy in text mode.
+TEST_F(Formconv, AFileCopiedInTextModeIsNamedSo) {
+    std::string data = ReadWhole(fs::path(KT_CORPUS_DIR) / "binary" / "ged_XTBLCAL2.DFM");
+    std::replace(data.begin(), data.end(), '\r', '\n');
+    WriteWhole(dir / "copied.dfm", data);
+    for (const char* option : {"--check", "-o"}) {
+        std::vector<std::string> args{(dir / "copied.dfm").string()};
+        if (std::string(option) == "--check")
+            args.insert(args.begin(), option);
+        else
+            args.insert(args.end(), {option, (dir / "out.txt").string()});
+        const ToolRun run = Convert(args);
+        EXPECT_EQ(run.exitCode, 1) << run.Describe();
+        EXPECT_TRUE(Has(run.err, ". The file looks copied in text mode, every CR byte (0x0D) "
+                                 "turned into LF (0x0A)"))
+            << run.err;
+        EXPECT_EQ(Lines(run.err), 1) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.txt"));
+}
+
+// Identifier values that are no plain names, through the text form and back to the same bytes.
+TEST_F(Formconv, IdentifiersOfAnyBytesComeBackTheSame) {
+    const std::string stream = std::string("TPF0\x06TForm1\x05"
+                                           "Form1\x07"
+                                           "Control\x07\x06.Owner"
+                                           "\x04"
+                                           "Kind\x07\x03"
+                                           "1st") +
+                               std::string(2, '\0');
+    WriteWhole(dir / "form.dfm", stream);
+    ToolRun run = Convert({(dir / "form.dfm").string(), "-o", (dir / "form.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(ReadWhole(dir / "form.txt"), "object Form1: TForm1\n"
+                                           "  Control = .Owner\n"
+                                           "  Kind = &'1st'\n"
+                                           "end\n");
+    run = Convert({(dir / "form.txt").string(), "-o", (dir / "again.dfm").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.Describe();
+    EXPECT_EQ(ReadWhole(dir / "again.dfm"), stream);
 }
 
 TEST_F(Formconv, AFolderAsTheOutputStaysAsItWas) {

@@ -1,7 +1,9 @@
-// A binary stream written as the text form. Every value is written so that the text parser
-// gives back the same bytes, where the text form can tell the encodings apart.
+// A binary stream written as the text form, or only read through (the check). Every value is
+// written so that the text parser gives back the same bytes, where the text form can tell the
+// encodings apart.
 #include "classes/Exceptions.h"
 #include "classes/FormConvert.h"
+#include "classes/StreamDamage.h"
 #include "classes/TypeInfo.h"
 #include "classes/ValueReader.h"
 
@@ -14,56 +16,214 @@ namespace kt {
 
 namespace {
 
-bool IsIdentifier(std::string_view s) {
-    auto start = [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || uint8_t(c) >= 0x80;
-    };
+bool NameStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || uint8_t(c) >= 0x80;
+}
+
+// Whether the lexer reads `s` as one identifier: names joined by dots.
+bool IsName(std::string_view s) {
     bool atStart = true;
     for (char c : s) {
         if (atStart) {
-            if (!start(c))
+            if (!NameStart(c))
                 return false;
             atStart = false;
         } else if (c == '.') {
             atStart = true;
-        } else if (!start(c) && !(c >= '0' && c <= '9')) {
+        } else if (!NameStart(c) && !(c >= '0' && c <= '9')) {
             return false;
         }
     }
     return !atStart;
 }
 
-// The shortest decimal text that reads back as exactly `value`.
-template <class F> std::string ShortestFloat(F value, const char* format, int maxDigits) {
+// Printable bytes inside quotes (bytes of 0x80 and above as they are), control characters as
+// #codes; '' for an apostrophe.
+std::string QuotedBytes(std::string_view s) {
+    if (s.empty())
+        return "''";
+    std::string out;
+    bool quoted = false;
+    for (char c : s) {
+        uint8_t b = uint8_t(c);
+        if (b < 32 || b == 127) {
+            if (quoted)
+                out += '\'';
+            quoted = false;
+            out += '#' + std::to_string(b);
+            continue;
+        }
+        if (!quoted)
+            out += '\'';
+        quoted = true;
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    if (quoted)
+        out += '\'';
+    return out;
+}
+
+// ASCII inside quotes, every other code unit as #code, so the parser sees a wide string.
+std::string QuotedWide(const std::u16string& s) {
+    if (s.empty())
+        return "''";
+    std::string out;
+    bool quoted = false;
+    for (char16_t c : s) {
+        if (c < 32 || c >= 127) {
+            if (quoted)
+                out += '\'';
+            quoted = false;
+            out += '#' + std::to_string(unsigned(c));
+            continue;
+        }
+        if (!quoted)
+            out += '\'';
+        quoted = true;
+        out += char(c);
+        if (c == '\'')
+            out += '\'';
+    }
+    if (quoted)
+        out += '\'';
+    return out;
+}
+
+// An identifier value or set element, spelled so that the parser gives back its bytes: as it
+// is when it reads as one identifier, also with a leading dot (".Owner", which writers put for
+// a reference to an unnamed root); otherwise, and for a value that would read as True, False,
+// nil or Null, as the bytes quoted like a string after an ampersand (&'1st', &'', &'A'#7).
+std::string IdentText(std::string_view s, bool isValue) {
+    std::string_view name = s.starts_with('.') ? s.substr(1) : s;
+    bool keyword = isValue && (SameText(s, "True") || SameText(s, "False") || SameText(s, "nil") ||
+                               SameText(s, "Null"));
+    if (IsName(name) && !keyword)
+        return std::string(s);
+    return "&" + QuotedBytes(s);
+}
+
+// The fewest significant digits that read back (through long double, as the parser reads) as
+// exactly `value`, written as people write numbers: with a point and at least one digit after
+// it (3000.0, 0.1, -0.0), and with an exponent only when very large or small (1.5E300, 2.5E-5).
+template <class F> std::string FloatText(F value, int maxDigits) {
     char buf[64];
     for (int digits = 1; digits <= maxDigits; ++digits) {
-        std::snprintf(buf, sizeof buf, format, digits, value);
+        std::snprintf(buf, sizeof buf, "%.*Le", digits - 1, static_cast<long double>(value));
         if (static_cast<F>(std::strtold(buf, nullptr)) == value)
             break;
     }
-    std::string s = buf;
-    if (s.find_first_of(".eE") == std::string::npos)
-        s += ".0";
-    return s;
+    std::string_view s = buf;
+    std::string out;
+    if (s.starts_with('-')) {
+        out += '-';
+        s.remove_prefix(1);
+    }
+    size_t e = s.find('e');
+    int exponent = std::atoi(std::string(s.substr(e + 1)).c_str());
+    std::string digits;
+    for (char c : s.substr(0, e)) {
+        if (c != '.')
+            digits += c;
+    }
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    if (exponent < -4 || exponent >= 15) {
+        out += digits[0];
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
+        return out + "E" + std::to_string(exponent);
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    size_t whole = size_t(exponent) + 1;
+    if (digits.size() <= whole)
+        return out + digits + std::string(whole - digits.size(), '0') + ".0";
+    return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
+
+std::string NonFiniteText(long double v) {
+    return std::isnan(v) ? "NaN" : v < 0 ? "-Inf" : "+Inf";
+}
+
+// The text being written; a check keeps none of it.
+class TText {
+public:
+    explicit TText(bool keep) : m_keep(keep) {}
+    bool Kept() const { return m_keep; }
+    TText& operator+=(std::string_view s) {
+        if (m_keep)
+            m_text += s;
+        return *this;
+    }
+    TText& operator+=(char c) {
+        if (m_keep)
+            m_text += c;
+        return *this;
+    }
+    void Indent(int level) {
+        if (m_keep)
+            m_text.append(size_t(level) * 2, ' ');
+    }
+    std::string Take() { return std::move(m_text); }
+
+private:
+    bool m_keep;
+    std::string m_text;
+};
 
 class TBinaryToText {
 public:
-    explicit TBinaryToText(std::string_view stream) : m_in(stream) {}
+    // `writeText` false: only read, and take every value the stream can hold.
+    TBinaryToText(std::string_view data, bool writeText)
+        : m_in(data, FormStreamOf(data)), m_out(writeText) {}
 
+    // Reading stops, as at malformed bytes, at a class, component or property name or a set
+    // element that is no identifier: how far a stream reads like a real one.
+    void RequireNames() { m_requireNames = true; }
+    void TrackLineFeeds(TLineFeedTrail* trail) { m_in.TrackLineFeeds(trail); }
+
+    // Raises EReadError naming the component, the property and the offset where reading failed.
     std::string Convert() {
-        m_in.ReadSignature();
-        WriteObject(0);
-        return std::move(m_out);
+        try {
+            m_in.ReadSignature();
+            WriteObject(0);
+        } catch (const EReadError& e) {
+            throw EReadError("Error reading " + Where() + " at offset " +
+                                 std::to_string(e.Offset()) + ": " + e.Message(),
+                             e.Offset());
+        }
+        return m_out.Take();
     }
 
-private:
-    void Indent(int level) { m_out.append(size_t(level) * 2, ' '); }
+    TFormStreamSummary Summary() const { return m_summary; }
 
-    std::string Name(std::string name) {
-        if (!IsIdentifier(name))
-            throw EConvertError("The name '" + name + "' cannot be written as text");
-        return name;
+private:
+    // The component path from the root and the property being read, for messages.
+    std::string Where() const {
+        if (m_components.empty())
+            return "the form stream";
+        std::string where;
+        for (const std::string& c : m_components)
+            where += (where.empty() ? "" : ".") + c;
+        for (const std::string& p : m_properties)
+            where += (p.starts_with('[') ? "" : ".") + p;
+        return where;
+    }
+
+    [[noreturn]] void CannotWrite(size_t offset, const std::string& what) const {
+        throw EConvertError("Cannot convert " + Where() + " at offset " + std::to_string(offset) +
+                            " to text: " + what);
+    }
+
+    void CheckName(const std::string& name, size_t offset, const char* what) {
+        if (m_requireNames && !IsName(name))
+            m_in.Error("Invalid stream format: " + std::string(what) + " is not an identifier",
+                       offset);
+        if (m_out.Kept() && !IsName(name))
+            CannotWrite(offset,
+                        std::string(what) + " " + PrintableName(name) + " is not an identifier");
     }
 
     void WriteObject(int level) {
@@ -76,12 +236,24 @@ private:
             if (flags & ffChildPos)
                 position = m_in.ReadInteger();
         }
-        std::string cls = Name(m_in.ReadShortString());
+        size_t classAt = m_in.Position();
+        std::string cls = m_in.ReadShortString();
+        size_t nameAt = m_in.Position();
         std::string name = m_in.ReadShortString();
-        Indent(level);
+        m_components.push_back(name.empty() ? "(unnamed " + PrintableName(cls) + ")"
+                                            : PrintableName(name));
+        if (level == 0) {
+            m_summary.RootClass = cls;
+            m_summary.RootName = name;
+        }
+        ++m_summary.Components;
+        CheckName(cls, classAt, "the class name");
+        if (!name.empty())
+            CheckName(name, nameAt, "the name");
+        m_out.Indent(level);
         m_out += (flags & ffInline) ? "inline " : (flags & ffInherited) ? "inherited " : "object ";
         if (!name.empty())
-            m_out += Name(name) + ": ";
+            m_out += name + ": ";
         m_out += cls;
         if (flags & ffChildPos)
             m_out += " [" + std::to_string(position) + "]";
@@ -90,27 +262,33 @@ private:
             WriteProperty(level + 1);
         while (!m_in.EndOfList())
             WriteObject(level + 1);
-        Indent(level);
+        m_out.Indent(level);
         m_out += "end\n";
+        m_components.pop_back();
     }
 
     void WriteProperty(int level) {
-        Indent(level);
-        std::string name = Name(m_in.ReadShortString());
+        m_out.Indent(level);
+        size_t nameAt = m_in.Position();
+        std::string name = m_in.ReadShortString();
+        m_properties.push_back(PrintableName(name));
+        CheckName(name, nameAt, "the property name");
         // These words end a property list in the text form.
         for (const char* keyword : {"object", "inherited", "inline", "end"}) {
-            if (SameText(name, keyword))
-                throw EConvertError("The property name '" + name + "' cannot be written as text");
+            if (m_out.Kept() && SameText(name, keyword))
+                CannotWrite(nameAt, "the property name " + name + " is a word of the text form");
         }
         m_out += name;
         m_out += " = ";
         WriteValue(m_in.ReadValueType(), level);
         m_out += '\n';
+        m_properties.pop_back();
     }
 
     void WriteValue(TValueType type, int level) {
         if (level > kMaxNesting)
             m_in.Error("Invalid stream format: values nested too deeply");
+        size_t at = m_in.Position() - 1;
         switch (type) {
         case vaNull:
             m_out += "Null";
@@ -119,7 +297,7 @@ private:
             m_out += '(';
             while (!m_in.EndOfList()) {
                 m_out += '\n';
-                Indent(level + 1);
+                m_out.Indent(level + 1);
                 WriteValue(m_in.ReadValueType(), level + 1);
             }
             m_out += ')';
@@ -132,44 +310,35 @@ private:
             return;
         case vaExtended: {
             long double v = ExtendedToLongDouble(m_in.ReadExtendedPayload());
-            if (!std::isfinite(v))
-                throw EConvertError("An infinite or NaN float cannot be written as text");
-            m_out += ShortestFloat(v, "%.*Lg", 21);
+            WriteFloat(v, at, "extended", "", 21);
             return;
         }
-        case vaDouble:
-            WriteFloat(std::bit_cast<double>(m_in.ReadUInt64()), "");
+        case vaDouble: // read back as an extended, so written as one: its value kept exactly
+            WriteFloat(static_cast<long double>(std::bit_cast<double>(m_in.ReadUInt64())), at,
+                       "double", "", 21);
             return;
         case vaDate:
-            WriteFloat(std::bit_cast<double>(m_in.ReadUInt64()), "d");
+            WriteFloat(std::bit_cast<double>(m_in.ReadUInt64()), at, "date", "d", 17);
             return;
-        case vaSingle: {
-            float v = std::bit_cast<float>(m_in.ReadUInt32());
-            if (!std::isfinite(v))
-                throw EConvertError("An infinite or NaN float cannot be written as text");
-            m_out += ShortestFloat(v, "%.*g", 9) + "s";
+        case vaSingle:
+            WriteFloat(std::bit_cast<float>(m_in.ReadUInt32()), at, "single", "s", 9);
             return;
-        }
         case vaCurrency:
             m_out += std::to_string(int64_t(m_in.ReadUInt64())) + "c";
             return;
         case vaString:
         case vaLString:
-            WriteBytes(m_in.ReadStringPayload(type));
+            m_out += QuotedBytes(m_in.ReadStringPayload(type));
             return;
         case vaWString:
-            WriteWide(m_in.ReadWideStringPayload());
+            m_out += QuotedWide(m_in.ReadWideStringPayload());
             return;
         case vaUTF8String:
-            WriteWide(Utf8ToUtf16(m_in.ReadStringPayload(type)));
+            m_out += QuotedWide(Utf8ToUtf16(m_in.ReadStringPayload(type)));
             return;
-        case vaIdent: {
-            std::string ident = m_in.ReadShortString();
-            if (!IsIdentifier(ident))
-                throw EConvertError("The identifier '" + ident + "' cannot be written as text");
-            m_out += ident;
+        case vaIdent:
+            m_out += IdentText(m_in.ReadShortString(), true);
             return;
-        }
         case vaFalse:
             m_out += "False";
             return;
@@ -185,8 +354,16 @@ private:
         case vaSet: {
             m_out += '[';
             bool first = true;
-            for (std::string e; !(e = m_in.ReadShortString()).empty(); first = false)
-                m_out += (first ? "" : ", ") + Name(e);
+            for (;; first = false) {
+                size_t elementAt = m_in.Position();
+                std::string e = m_in.ReadShortString();
+                if (e.empty())
+                    break;
+                if (m_requireNames && !IsName(e))
+                    m_in.Error("Invalid stream format: a set element is not an identifier",
+                               elementAt);
+                m_out += (first ? "" : ", ") + IdentText(e, false);
+            }
             m_out += ']';
             return;
         }
@@ -196,17 +373,21 @@ private:
         }
     }
 
-    void WriteFloat(double v, const char* suffix) {
+    template <class F>
+    void WriteFloat(F v, size_t at, const char* kind, const char* suffix, int maxDigits) {
+        if (!m_out.Kept())
+            return;
         if (!std::isfinite(v))
-            throw EConvertError("An infinite or NaN float cannot be written as text");
-        m_out += ShortestFloat(v, "%.*g", 17) + suffix;
+            CannotWrite(at, std::string("the ") + kind + " float " + NonFiniteText(v) +
+                                " has no text form");
+        m_out += FloatText(v, maxDigits) + suffix;
     }
 
     void WriteCollection(int level) {
         m_out += '<';
-        while (!m_in.EndOfList()) {
+        for (int index = 0; !m_in.EndOfList(); ++index) {
             m_out += '\n';
-            Indent(level + 1);
+            m_out.Indent(level + 1);
             m_out += "item";
             TValueType t = m_in.ReadValueType();
             if (t == vaInt8 || t == vaInt16 || t == vaInt32) {
@@ -214,92 +395,84 @@ private:
                 t = m_in.ReadValueType();
             }
             if (t != vaList)
-                m_in.Error("Invalid stream format: collection item expected");
+                m_in.Error("Invalid stream format: collection item expected", m_in.Position() - 1);
             m_out += '\n';
+            m_properties.push_back("[" + std::to_string(index) + "]");
             while (!m_in.EndOfList())
                 WriteProperty(level + 2);
-            Indent(level + 1);
+            m_properties.pop_back();
+            m_out.Indent(level + 1);
             m_out += "end";
         }
         m_out += '>';
     }
 
     void WriteBinary(std::string_view bytes, int level) {
+        if (!m_out.Kept())
+            return;
         static const char* hex = "0123456789ABCDEF";
-        m_out += '{';
+        std::string out = "{";
         for (size_t i = 0; i < bytes.size(); ++i) {
-            if (i % 32 == 0 && bytes.size() > 32) {
-                m_out += '\n';
-                Indent(level + 1);
-            }
-            m_out += hex[uint8_t(bytes[i]) >> 4];
-            m_out += hex[uint8_t(bytes[i]) & 15];
+            if (i % 32 == 0 && bytes.size() > 32)
+                out += '\n' + std::string(size_t(level + 1) * 2, ' ');
+            out += hex[uint8_t(bytes[i]) >> 4];
+            out += hex[uint8_t(bytes[i]) & 15];
         }
-        m_out += '}';
-    }
-
-    // Printable bytes inside quotes (bytes of 0x80 and above as they are), control
-    // characters as #codes; '' for an apostrophe.
-    void WriteBytes(std::string_view s) {
-        if (s.empty()) {
-            m_out += "''";
-            return;
-        }
-        bool quoted = false;
-        for (char c : s) {
-            uint8_t b = uint8_t(c);
-            if (b < 32 || b == 127) {
-                if (quoted)
-                    m_out += '\'';
-                quoted = false;
-                m_out += '#' + std::to_string(b);
-                continue;
-            }
-            if (!quoted)
-                m_out += '\'';
-            quoted = true;
-            m_out += c;
-            if (c == '\'')
-                m_out += '\'';
-        }
-        if (quoted)
-            m_out += '\'';
-    }
-
-    // ASCII inside quotes, every other code unit as #code, so the parser sees a wide string.
-    void WriteWide(const std::u16string& s) {
-        if (s.empty()) {
-            m_out += "''";
-            return;
-        }
-        bool quoted = false;
-        for (char16_t c : s) {
-            if (c < 32 || c >= 127) {
-                if (quoted)
-                    m_out += '\'';
-                quoted = false;
-                m_out += '#' + std::to_string(unsigned(c));
-                continue;
-            }
-            if (!quoted)
-                m_out += '\'';
-            quoted = true;
-            m_out += char(c);
-            if (c == '\'')
-                m_out += '\'';
-        }
-        if (quoted)
-            m_out += '\'';
+        m_out += out + '}';
     }
 
     TValueReader m_in;
-    std::string m_out;
+    TText m_out;
+    bool m_requireNames = false;
+    TFormStreamSummary m_summary;
+    // Names (or "(unnamed TClass)") from the root down, and the property path within the
+    // component, collection items as "[i]": where a failure is.
+    std::vector<std::string> m_components;
+    std::vector<std::string> m_properties;
 };
 
 } // namespace
 
 std::string ObjectBinaryToText(std::string_view data) {
-    return TBinaryToText(FormStreamOf(data)).Convert();
+    try {
+        return TBinaryToText(data, true).Convert();
+    } catch (const EReadError& e) {
+        throw WithTextModeDamageNote(e, data);
+    } catch (const EConvertError& e) {
+        // Names that no text can show may be the first sign of a stream damaged by a copy in
+        // text mode; then the damage is what to report, as a reading error where it fails to
+        // read on.
+        std::string note = TextModeDamageNote(data);
+        if (note.empty())
+            throw;
+        CheckFormStream(data);
+        throw EConvertError(e.Message() + ". " + note);
+    }
+}
+
+TFormStreamSummary CheckFormStream(std::string_view data) {
+    try {
+        TBinaryToText check(data, false);
+        check.Convert();
+        TFormStreamSummary summary = check.Summary();
+        summary.StreamBytes = FormStreamOf(data).size();
+        return summary;
+    } catch (const EReadError& e) {
+        throw WithTextModeDamageNote(e, data);
+    }
+}
+
+size_t StreamFailureOffset(std::string_view data, bool requireNames, TLineFeedTrail* trail) {
+    try {
+        TBinaryToText check(data, false);
+        if (requireNames)
+            check.RequireNames();
+        check.TrackLineFeeds(trail);
+        check.Convert();
+        return std::string::npos;
+    } catch (const EReadError& e) {
+        return e.Offset();
+    }
 }
 
 std::string RootClassName(std::string_view data) {

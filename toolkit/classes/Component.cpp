@@ -76,7 +76,7 @@ void TComponent::SetName(const std::string& value) {
         return;
     if (!value.empty() && !IsValidIdent(value))
         throw EComponentError(
-            FormatMessage("'%s' is not a valid component name", {std::string_view(value)}));
+            FormatMessage("'%s' is not a valid component name", {PrintableName(value)}));
     if (m_owner)
         m_owner->ValidateRename(this, m_name, value);
     else
@@ -96,7 +96,8 @@ void TComponent::ValidateRename(TComponent* component, std::string_view curName,
                                 std::string_view newName) {
     if (component && !SameText(curName, newName) && component->m_owner == this &&
         FindComponent(newName))
-        throw EComponentError(FormatMessage("A component named %s already exists", {newName}));
+        throw EComponentError(
+            FormatMessage("A component named %s already exists", {PrintableName(newName)}));
 }
 
 void TComponent::SetReference(bool enable) {

@@ -11,6 +11,15 @@ namespace kt {
 // Fills each "%s" or "%d" of `pattern` with the next argument, in order ("%%" is a percent).
 std::string FormatMessage(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// Bytes from a stream or a file as a message may show them: UTF-8 text stays, while control
+// characters (C0, DEL, C1, bidirectional overrides), surrogates, bytes that are no UTF-8 and
+// the backslash itself become \xHH (the backslash \\). A message then holds no NUL to stop
+// at and nothing that a terminal would act on.
+std::string PrintableText(std::string_view bytes);
+// A name from a stream in a message: PrintableText of its first 64 bytes, with "..." after
+// them when it is longer (a damaged stream reads any bytes as a name).
+std::string PrintableName(std::string_view name);
+
 // Index outside a list's items.
 class EListError : public Exception {
 public:
@@ -49,6 +58,14 @@ public:
 class EReadError : public EFilerError {
 public:
     using EFilerError::EFilerError;
+    EReadError(const std::string& message, size_t offset)
+        : EFilerError(message), m_offset(offset) {}
+
+    // Where in the bytes read the failure was found; npos when the bytes are not at fault.
+    size_t Offset() const { return m_offset; }
+
+private:
+    size_t m_offset = std::string::npos;
 };
 
 class EWriteError : public EFilerError {

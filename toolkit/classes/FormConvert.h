@@ -2,6 +2,7 @@
 // Conversion between the text form of a form stream ("object Form2: TForm2 ... end") and the
 // binary stream, for any classes: the converter needs no class registry. Strings keep their
 // bytes; the text does not say which code page they are in, and neither does the stream.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,21 @@ TFormFormat DetectFormFormat(std::string_view data);
 std::string ObjectTextToBinary(std::string_view text);
 
 // The text form of a binary stream (bare or with its resource header). Raises EReadError for
-// a malformed stream and EConvertError for a value that the text form cannot hold.
+// a malformed stream and EConvertError for what the text form cannot hold (an infinite float,
+// a class or property name that is no identifier); both name the component path, the property
+// and the offset in `data`.
 std::string ObjectBinaryToText(std::string_view data);
+
+struct TFormStreamSummary {
+    std::string RootClass;
+    std::string RootName;
+    int Components = 0;
+    size_t StreamBytes = 0; // without the resource header
+};
+
+// Reads a binary stream through as ObjectBinaryToText does, without writing the text: a value
+// that the text form cannot hold is no error here. Raises EReadError as ObjectBinaryToText.
+TFormStreamSummary CheckFormStream(std::string_view data);
 
 // The class name of the root of a binary stream (for the resource header's name).
 std::string RootClassName(std::string_view stream);

@@ -11,25 +11,32 @@ bool HasResourceHeader(std::string_view data) {
 }
 
 std::string_view FormStreamOf(std::string_view data) {
+    size_t start = 0;
     if (HasResourceHeader(data)) {
         size_t nul = data.find('\0', 3);
         if (nul == std::string_view::npos || data.size() < nul + 1 + 6)
-            throw EReadError("Invalid resource header: truncated");
+            throw EReadError("Invalid resource header at offset 0: truncated", 0);
         size_t pos = nul + 1;
         unsigned flags = uint8_t(data[pos]) | unsigned(uint8_t(data[pos + 1])) << 8;
         if (flags != 0x1030)
-            throw EReadError("Invalid resource header: memory flags are not 0x1030");
+            throw EReadError("Invalid resource header at offset " + std::to_string(pos) +
+                                 ": memory flags are not 0x1030",
+                             pos);
         pos += 2;
         uint32_t length = 0;
         for (int i = 3; i >= 0; --i)
             length = (length << 8) | uint8_t(data[pos + size_t(i)]);
-        pos += 4;
-        if (length > data.size() - pos)
-            throw EReadError("Invalid resource header: length past the end of the file");
-        data = data.substr(pos, length);
+        if (length > data.size() - pos - 4)
+            throw EReadError("Invalid resource header at offset " + std::to_string(pos) +
+                                 ": length " + std::to_string(length) + " past the end of the file",
+                             pos);
+        start = pos + 4;
+        data = data.substr(start, length);
     }
     if (data.substr(0, 4) != kFilerSignature)
-        throw EReadError("Invalid stream format: no TPF0 signature");
+        throw EReadError("Invalid stream format at offset " + std::to_string(start) +
+                             ": no TPF0 signature",
+                         start);
     return data;
 }
 

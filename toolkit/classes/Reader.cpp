@@ -2,6 +2,7 @@
 
 #include "classes/ClassBuilder.h"
 #include "classes/Exceptions.h"
+#include "classes/StreamDamage.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,7 +12,27 @@
 
 namespace kt {
 
-TReader::TReader(std::string_view data) : m_in(FormStreamOf(data)) {}
+namespace {
+TValueReader OpenStream(std::string_view data) {
+    try {
+        return TValueReader(data, FormStreamOf(data));
+    } catch (const EReadError& e) {
+        throw WithTextModeDamageNote(e, data);
+    }
+}
+
+std::string ComponentText(const std::string& name, const std::string& className) {
+    return name.empty() ? "(unnamed " + PrintableName(className) + ")" : PrintableName(name);
+}
+
+// Where the bytes at fault are, as far as the exception knows it.
+size_t OffsetOf(const Exception& e, size_t otherwise) {
+    auto* read = dynamic_cast<const EReadError*>(&e);
+    return read && read->Offset() != std::string::npos ? read->Offset() : otherwise;
+}
+} // namespace
+
+TReader::TReader(std::string_view data) : m_data(data), m_in(OpenStream(data)) {}
 
 void ReadComponentFromStream(std::string_view data, TComponent* root) {
     TReader reader(data);
@@ -24,30 +45,26 @@ void TComponent::ReadState(TReader& reader) {
 
 void TReader::ReadRootComponent(TComponent* root) {
     m_root = root;
-    m_componentName = root->Name().empty() ? root->ClassName() : root->Name();
+    m_componentPath = ComponentText(root->Name(), root->ClassName());
+    m_componentOffset = m_in.Position();
+    m_errorPlaced = false;
     bool loading = false;
-    bool named = false;
     try {
         m_in.ReadSignature();
+        m_componentOffset = m_in.Position();
         if ((m_in.PeekByte() & 0xF0) == 0xF0 && (m_in.ReadByte() & ffChildPos))
             m_in.ReadInteger();
         m_in.ReadShortString(); // the class: the caller made the root
         std::string name = m_in.ReadShortString();
         if (!name.empty()) {
-            m_componentName = name;
+            m_componentPath = PrintableName(name);
             root->SetName(name);
         }
         root->IncludeState(csLoading);
         root->IncludeState(csReading);
         m_loaded.push_back(root);
-        try {
-            root->ReadState(*this);
-        } catch (const EReadError&) {
-            named = !m_propName.empty();
-            throw;
-        }
+        root->ReadState(*this);
         root->ExcludeState(csReading);
-        named = true; // fixup errors name their component and property
         ResolveFixups();
         loading = true;
         for (TComponent* c : m_loaded)
@@ -65,16 +82,25 @@ void TReader::ReadRootComponent(TComponent* root) {
         m_created.clear();
         root->ExcludeState(csLoading);
         root->ExcludeState(csReading);
-        if (loading || named)
+        if (loading)
             throw;
         try {
             throw;
-        } catch (const EClassNotFound&) {
-            throw;
+        } catch (const EClassNotFound& e) {
+            throw EClassNotFound(Placed(e), OffsetOf(e, m_componentOffset));
         } catch (const Exception& e) {
-            throw EReadError("Error reading " + m_componentName + ": " + e.Message());
+            throw EReadError(Placed(e), OffsetOf(e, m_componentOffset));
         }
     }
+}
+
+std::string TReader::Placed(const Exception& e) const {
+    std::string message = e.Message();
+    if (!m_errorPlaced)
+        message = "Error reading " + m_componentPath + " at offset " +
+                  std::to_string(OffsetOf(e, m_componentOffset)) + ": " + message;
+    std::string note = TextModeDamageNote(m_data);
+    return note.empty() ? message : message + ". " + note;
 }
 
 void TReader::ReadData(TComponent* instance) {
@@ -91,6 +117,8 @@ void TReader::ReadData(TComponent* instance) {
 void TReader::ReadComponent(TComponent* parent, int depth) {
     if (depth > kMaxNesting)
         m_in.Error("Invalid stream format: components nested too deeply");
+    size_t entry = m_in.Position();
+    m_errorPlaced = false;
     uint8_t flags = 0;
     if ((m_in.PeekByte() & 0xF0) == 0xF0) {
         flags = m_in.ReadByte() & 0x0F;
@@ -99,28 +127,33 @@ void TReader::ReadComponent(TComponent* parent, int depth) {
     }
     std::string className = m_in.ReadShortString();
     std::string name = m_in.ReadShortString();
-    m_componentName = name.empty() ? className : name;
+    std::string savedPath = m_componentPath;
+    size_t savedOffset = m_componentOffset;
+    m_componentPath += "." + ComponentText(name, className);
+    m_componentOffset = entry;
     m_propName.clear();
 
     TComponent* component = nullptr;
     if (flags & ffInherited) {
         component = m_root->FindComponent(name);
         if (!component)
-            throw EReadError(FormatMessage("Ancestor for '%s' not found", {name}));
+            throw EReadError(FormatMessage("Ancestor for '%s' not found", {PrintableName(name)}));
         component->IncludeState(csLoading);
     } else {
         const TClassInfo* cls = m_root->ClassInfo().FindFieldClass(className);
         if (!cls)
             cls = GetClass(className);
         if (!cls)
-            throw EClassNotFound(FormatMessage("Class %s not found", {className}));
+            throw EClassNotFound(FormatMessage("Class %s not found", {PrintableName(className)}));
         if (!cls->Factory())
-            throw EReadError(FormatMessage("Cannot create an instance of %s", {className}));
+            throw EReadError(
+                FormatMessage("Cannot create an instance of %s", {PrintableName(className)}));
         if (!name.empty()) {
             const TFieldInfo* field = m_root->ClassInfo().FindField(name);
             if (field && !cls->InheritsFrom(field->FieldClass()))
-                throw EReadError(FormatMessage("Field %s is a %s, not a %s",
-                                               {name, field->FieldClass().Name(), className}));
+                throw EReadError(FormatMessage(
+                    "Field %s is a %s, not a %s",
+                    {PrintableName(name), field->FieldClass().Name(), PrintableName(className)}));
         }
         TComponent::SetNextLoading(true);
         component = cls->Factory()(m_root);
@@ -140,6 +173,8 @@ void TReader::ReadComponent(TComponent* parent, int depth) {
     component->ReadState(*this);
     m_parent = saved;
     m_depth = savedDepth;
+    m_componentPath = savedPath;
+    m_componentOffset = savedOffset;
     component->ExcludeState(csReading);
 }
 
@@ -149,8 +184,15 @@ void TReader::PropertyError(const std::string& message) const {
 
 void TReader::ReadProperty(TComponent* instance) {
     m_propName = "?";
+    m_offset = m_in.Position();
+    m_errorPlaced = false;
     try {
         m_propName = m_in.ReadShortString();
+        size_t nameAt = m_offset;
+        m_offset = m_in.Position(); // the value's, from here on
+        auto missing = [nameAt](std::string_view name, const char* pattern) {
+            throw EReadError(FormatMessage(pattern, {PrintableName(name)}), nameAt);
+        };
         TInstance target = detail::InstanceOf(*instance);
         std::string_view path = m_propName;
         size_t dot;
@@ -158,10 +200,10 @@ void TReader::ReadProperty(TComponent* instance) {
             std::string_view segment = path.substr(0, dot);
             const TPropInfo* prop = target.Class->FindProperty(segment);
             if (!prop || prop->Kind() != TTypeKind::Class)
-                PropertyError(FormatMessage("Property %s does not exist", {segment}));
+                missing(segment, "Property %s does not exist");
             target = prop->GetObject(target.Ptr);
             if (!target)
-                PropertyError(FormatMessage("Property %s holds no object", {segment}));
+                missing(segment, "Property %s holds no object");
             path.remove_prefix(dot + 1);
         }
         std::string last(path);
@@ -173,13 +215,16 @@ void TReader::ReadProperty(TComponent* instance) {
             m_definedName = nullptr;
             if (m_definedFound)
                 return;
-            PropertyError(FormatMessage("Property %s does not exist", {last}));
+            missing(last, "Property %s does not exist");
         }
-        ReadPropValue(target, *prop, m_componentName + "." + m_propName);
+        ReadPropValue(target, *prop, m_componentPath + "." + PrintableName(m_propName));
     } catch (const Exception& e) {
         m_definedName = nullptr;
-        throw EReadError("Error reading " + m_componentName + "." + m_propName + ": " +
-                         e.Message());
+        size_t offset = OffsetOf(e, m_offset);
+        m_errorPlaced = true;
+        throw EReadError("Error reading " + m_componentPath + "." + PrintableName(m_propName) +
+                             " at offset " + std::to_string(offset) + ": " + e.Message(),
+                         offset);
     }
 }
 
@@ -218,7 +263,7 @@ void TReader::ReadPropValue(TInstance target, const TPropInfo& prop, const std::
         if (t == vaNil)
             prop.SetComponent(target.Ptr, nullptr);
         else if (t == vaIdent)
-            m_fixups.push_back({target, &prop, path, m_in.ReadShortString()});
+            m_fixups.push_back({target, &prop, path, m_in.ReadShortString(), m_offset});
         else
             PropertyError("Invalid property value: a component name expected");
         return;
@@ -236,9 +281,10 @@ void TReader::ReadPropValue(TInstance target, const TPropInfo& prop, const std::
         if (!method && m_skipMissingMethods)
             return;
         if (!method)
-            PropertyError(FormatMessage("Method %s not found in %s", {name, m_root->ClassName()}));
+            PropertyError(FormatMessage("Method %s not found in %s",
+                                        {PrintableName(name), m_root->ClassName()}));
         if (method->Signature != prop.Signature)
-            PropertyError(FormatMessage("Method %s does not fit the event", {name}));
+            PropertyError(FormatMessage("Method %s does not fit the event", {PrintableName(name)}));
         prop.SetMethod(target.Ptr, {m_root, method->Code});
         return;
     }
@@ -259,7 +305,7 @@ void TReader::ReadOrdinal(TInstance target, const TPropInfo& prop) {
             auto ordinal = type.ElementType->EnumValue(element);
             if (!ordinal || *ordinal >= 64)
                 PropertyError(FormatMessage("Invalid property value: %s is not a %s",
-                                            {element, type.ElementType->Name}));
+                                            {PrintableName(element), type.ElementType->Name}));
             bits |= uint64_t(1) << *ordinal;
         }
         value = int64_t(bits);
@@ -270,8 +316,8 @@ void TReader::ReadOrdinal(TInstance target, const TPropInfo& prop) {
             std::string name = m_in.ReadShortString();
             auto ordinal = type.EnumValue(name);
             if (!ordinal)
-                PropertyError(
-                    FormatMessage("Invalid property value: %s is not a %s", {name, type.Name}));
+                PropertyError(FormatMessage("Invalid property value: %s is not a %s",
+                                            {PrintableName(name), type.Name}));
             value = *ordinal;
         } else {
             PropertyError(FormatMessage("Invalid property value: a %s expected", {type.Name}));
@@ -283,8 +329,8 @@ void TReader::ReadOrdinal(TInstance target, const TPropInfo& prop) {
             std::string name = m_in.ReadShortString();
             std::optional<int64_t> v = type.IdentToInt ? type.IdentToInt(name) : std::nullopt;
             if (!v)
-                PropertyError(
-                    FormatMessage("Invalid property value: %s is not a %s", {name, type.Name}));
+                PropertyError(FormatMessage("Invalid property value: %s is not a %s",
+                                            {PrintableName(name), type.Name}));
             value = *v;
         } else {
             PropertyError("Invalid property value: an integer expected");
@@ -369,24 +415,38 @@ TComponent* TReader::FindReference(const std::string& name) const {
     std::string_view n = name;
     size_t dot = n.find('.');
     if (dot != std::string_view::npos) {
-        if (!SameText(n.substr(0, dot), m_root->Name()))
-            return nullptr;
+        // "Form1.Button1"; "Form1.Owner" or ".Owner" (the root's name left out) for the root.
+        std::string_view first = n.substr(0, dot);
         n.remove_prefix(dot + 1);
+        if (first.empty() && SameText(n, "Owner"))
+            return m_root;
+        if (!SameText(first, m_root->Name()))
+            return nullptr;
     }
     if (SameText(n, m_root->Name()))
         return m_root;
-    return m_root->FindComponent(n);
+    if (TComponent* c = m_root->FindComponent(n))
+        return c;
+    // "Owner" names the root in LFM-style files (AnchorSideLeft.Control = Owner).
+    return SameText(n, "Owner") ? m_root : nullptr;
+}
+
+void TReader::FixupError(const Fixup& f, const std::string& message) {
+    m_errorPlaced = true;
+    throw EReadError("Error reading " + f.Path + " at offset " + std::to_string(f.Offset) + ": " +
+                         message,
+                     f.Offset);
 }
 
 void TReader::ResolveFixups() {
     for (const Fixup& f : m_fixups) {
         TComponent* c = FindReference(f.RefName);
         if (!c)
-            throw EReadError("Error reading " + f.Path + ": no component named " + f.RefName);
+            FixupError(f, "no component named " + PrintableName(f.RefName));
         const TClassInfo& required = f.Prop->ComponentClass();
         if (!c->InheritsFrom(required))
-            throw EReadError("Error reading " + f.Path + ": " + f.RefName + " is a " +
-                             c->ClassName() + ", not a " + required.Name());
+            FixupError(f, PrintableName(f.RefName) + " is a " + c->ClassName() + ", not a " +
+                              required.Name());
         f.Prop->SetComponent(f.Target.Ptr, c);
     }
     m_fixups.clear();

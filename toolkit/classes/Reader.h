@@ -3,8 +3,10 @@
 // with the root as owner and the enclosing component as parent, in the loading state; its
 // properties are written through their writers in stream order; events are connected as they
 // are read; component references are resolved at the end; then Loaded runs on the root and on
-// each component in reading order. Any error raises EReadError (naming the component and
-// property where it can) and frees what this read made.
+// each component in reading order. An error of the stream raises EReadError (EClassNotFound
+// for a class that no registry knows), "Error reading Form1.Panel1.Caption at offset N: ...":
+// the component path, the property and the offset in the bytes given; it frees what this read
+// made. An error of Loaded passes unchanged.
 #include "classes/Component.h"
 #include "classes/ValueReader.h"
 
@@ -52,8 +54,9 @@ private:
     struct Fixup {
         TInstance Target;
         const TPropInfo* Prop;
-        std::string Path;    // "Component.Property" for messages
+        std::string Path;    // "Form1.Component.Property" for messages
         std::string RefName; // as written in the stream
+        size_t Offset;       // of the value
     };
 
     void ReadComponent(TComponent* parent, int depth);
@@ -62,8 +65,12 @@ private:
     void ReadOrdinal(TInstance target, const TPropInfo& prop);
     TComponent* FindReference(const std::string& name) const;
     void ResolveFixups();
+    [[noreturn]] void FixupError(const Fixup& f, const std::string& message);
     [[noreturn]] void PropertyError(const std::string& message) const;
+    // The message of a failure that the reading of a component or property did not place.
+    std::string Placed(const Exception& e) const;
 
+    std::string_view m_data;
     TValueReader m_in;
     TComponent* m_root = nullptr;
     TComponent* m_parent = nullptr;
@@ -71,9 +78,14 @@ private:
     std::vector<TComponent*> m_created;
     std::vector<TComponent*> m_loaded;
     std::vector<Fixup> m_fixups;
-    // For messages: the component and the property being read.
-    std::string m_componentName;
+    // For messages: the component path (printable), where its entry starts, the property
+    // being read and the offset that a failure of its value points to; whether the message of
+    // the failure on its way already says all that.
+    std::string m_componentPath;
+    size_t m_componentOffset = 0;
     std::string m_propName;
+    size_t m_offset = 0;
+    bool m_errorPlaced = false;
     // Defined-property lookup in progress.
     const std::string* m_definedName = nullptr;
     bool m_definedFound = false;

@@ -52,7 +52,8 @@ void TTextLexer::Next() {
     if (m_pos >= m_text.size())
         return;
     char c = m_text[m_pos];
-    if (IdentStart(c)) {
+    char next = m_pos + 1 < m_text.size() ? m_text[m_pos + 1] : 0;
+    if (IdentStart(c) || (c == '.' && IdentStart(next))) {
         size_t start = m_pos;
         while (m_pos < m_text.size()) {
             if (IdentChar(m_text[m_pos]))
@@ -67,6 +68,10 @@ void TTextLexer::Next() {
         m_token.Text = std::string(m_text.substr(start, m_pos - start));
     } else if (c == '\'' || c == '#') {
         ReadString();
+    } else if (c == '&' && (next == '\'' || next == '#')) {
+        ++m_pos;
+        ReadString();
+        m_token.Kind = TTokenKind::QuotedIdent;
     } else if (Digit(c) || c == '$' ||
                (c == '-' && m_pos + 1 < m_text.size() &&
                 (Digit(m_text[m_pos + 1]) || m_text[m_pos + 1] == '$'))) {

@@ -1,6 +1,7 @@
 #pragma once
-// Tokens of the text form: identifiers (dotted paths included), integers, floats with their
-// suffix, strings as pieces (quoted bytes and #codes), and single-character symbols.
+// Tokens of the text form: identifiers (dotted paths included, and ".Owner" with a leading
+// dot), identifiers of any bytes written as & and a string (&'1st', &''), integers, floats
+// with their suffix, strings as pieces (quoted bytes and #codes), and single-character symbols.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,7 +9,7 @@
 
 namespace kt {
 
-enum class TTokenKind { End, Symbol, Ident, Integer, Float, String };
+enum class TTokenKind { End, Symbol, Ident, QuotedIdent, Integer, Float, String };
 
 // One character of a string token: a byte from inside quotes, or a #code (UTF-16 unit).
 struct TStringUnit {
@@ -21,7 +22,7 @@ struct TToken {
     char Symbol = 0;
     std::string Text;               // identifier or number as written (suffix removed)
     char Suffix = 0;                // float: 0, 's', 'c' or 'd' (lower case)
-    std::vector<TStringUnit> Units; // string
+    std::vector<TStringUnit> Units; // string, quoted identifier
     int Line = 1;
 };
 

@@ -34,9 +34,33 @@ private:
                m_lex.IsKeyword("inline");
     }
 
+    // A class, component or property name: an identifier, dotted or not.
     std::string ExpectIdent(const char* what) {
-        if (m_lex.Token().Kind != TTokenKind::Ident)
+        if (m_lex.Token().Kind != TTokenKind::Ident || m_lex.Token().Text.starts_with('.'))
             m_lex.Error(std::string(what) + " expected");
+        return TakeIdent();
+    }
+
+    // An identifier value or set element: also ".Owner", and any bytes as &'...'.
+    std::string ParseIdentValue(const char* what) {
+        const TToken& t = m_lex.Token();
+        if (t.Kind == TTokenKind::Ident)
+            return TakeIdent();
+        if (t.Kind != TTokenKind::QuotedIdent)
+            m_lex.Error(std::string(what) + " expected");
+        std::string bytes;
+        for (const TStringUnit& u : t.Units) {
+            if (u.Value > 255)
+                m_lex.Error("Character code out of range in an identifier");
+            bytes += char(u.Value);
+        }
+        if (bytes.size() > 255)
+            m_lex.Error("Name longer than 255 characters");
+        m_lex.Next();
+        return bytes;
+    }
+
+    std::string TakeIdent() {
         std::string text = m_lex.Token().Text;
         if (text.size() > 255)
             m_lex.Error("Name longer than 255 characters");
@@ -141,8 +165,11 @@ private:
         long double value = std::strtold(t.Text.c_str(), &end);
         if (end != t.Text.c_str() + t.Text.size() || !std::isfinite(value))
             m_lex.Error("Invalid floating-point number " + t.Text);
-        if ((t.Suffix == 's' && std::fabs(value) > FLT_MAX) ||
-            (t.Suffix == 'd' && std::fabs(value) > DBL_MAX))
+        // Half a unit above the largest single and double: what lies below rounds to them.
+        constexpr long double kSingleLimit = 0x1.ffffffp+127L;
+        constexpr long double kDoubleLimit = 0x1.fffffffffffff8p+1023L;
+        if ((t.Suffix == 's' && std::fabs(value) >= kSingleLimit) ||
+            (t.Suffix == 'd' && std::fabs(value) >= kDoubleLimit))
             m_lex.Error("Floating-point number out of range: " + t.Text);
         switch (t.Suffix) {
         case 's':
@@ -232,10 +259,13 @@ private:
                     m_lex.Error("Null cannot stand in a list");
                 m_out.WriteValueType(vaNull);
             } else {
-                m_out.WriteIdent(ExpectIdent("Identifier"));
+                m_out.WriteIdent(ParseIdentValue("Identifier"));
                 return;
             }
             m_lex.Next();
+            return;
+        case TTokenKind::QuotedIdent:
+            m_out.WriteIdent(ParseIdentValue("Identifier"));
             return;
         case TTokenKind::Symbol:
             break;
@@ -246,7 +276,7 @@ private:
             m_lex.Next();
             m_out.WriteValueType(vaSet);
             while (!m_lex.IsSymbol(']')) {
-                std::string element = ExpectIdent("Set element");
+                std::string element = ParseIdentValue("Set element");
                 if (element.empty())
                     m_lex.Error("Set element expected");
                 m_out.WriteShortString(element);

@@ -4,18 +4,30 @@
 
 namespace kt {
 
-void TValueReader::Error(const std::string& message) const {
-    throw EReadError(message);
+void TValueReader::Error(const std::string& message, size_t offset) const {
+    throw EReadError(message, offset);
 }
 
 void TValueReader::Need(size_t count) const {
     if (count > m_data.size() - m_pos)
-        Error("Stream read error: unexpected end of stream at offset " + std::to_string(m_pos));
+        Error("Stream read error: unexpected end of stream (" + std::to_string(count) +
+              (count == 1 ? " byte" : " bytes") + " needed, " +
+              std::to_string(m_data.size() - m_pos) + " left)");
+}
+
+std::vector<size_t> TLineFeedTrail::Latest() const {
+    std::vector<size_t> latest;
+    for (size_t i = Count; i > 0 && latest.size() < Offsets.size(); --i)
+        latest.push_back(Offsets[(i - 1) % Offsets.size()]);
+    return latest;
 }
 
 uint8_t TValueReader::ReadByte() {
     Need(1);
-    return uint8_t(m_data[m_pos++]);
+    uint8_t b = uint8_t(m_data[m_pos++]);
+    if (b == 0x0A && m_trail)
+        m_trail->Add(m_pos - 1);
+    return b;
 }
 
 uint8_t TValueReader::PeekByte() const {
@@ -26,16 +38,14 @@ uint8_t TValueReader::PeekByte() const {
 TValueType TValueReader::ReadValueType() {
     uint8_t b = ReadByte();
     if (b > vaDouble)
-        Error("Invalid stream format: unknown value type " + std::to_string(b) + " at offset " +
-              std::to_string(m_pos - 1));
+        Error("Invalid stream format: unknown value type " + std::to_string(b), m_pos - 1);
     return TValueType(b);
 }
 
 TValueType TValueReader::PeekValueType() const {
     uint8_t b = PeekByte();
     if (b > vaDouble)
-        Error("Invalid stream format: unknown value type " + std::to_string(b) + " at offset " +
-              std::to_string(m_pos));
+        Error("Invalid stream format: unknown value type " + std::to_string(b));
     return TValueType(b);
 }
 
@@ -48,12 +58,12 @@ bool TValueReader::EndOfList() {
 
 void TValueReader::ReadListEnd() {
     if (ReadByte() != 0)
-        Error("Invalid stream format: list end expected at offset " + std::to_string(m_pos - 1));
+        Error("Invalid stream format: list end expected", m_pos - 1);
 }
 
 void TValueReader::ReadSignature() {
     if (ReadBytes(4) != kFilerSignature)
-        Error("Invalid stream format: no TPF0 signature");
+        Error("Invalid stream format: no TPF0 signature", m_pos - 4);
 }
 
 std::string_view TValueReader::ReadBytes(size_t count) {
@@ -71,8 +81,11 @@ std::string TValueReader::ReadShortString() {
 uint32_t TValueReader::ReadUInt32() {
     std::string_view b = ReadBytes(4);
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
+    for (int i = 3; i >= 0; --i) {
         v = (v << 8) | uint8_t(b[size_t(i)]);
+        if (b[size_t(i)] == 0x0A && m_trail)
+            m_trail->Add(m_pos - 4 + size_t(i));
+    }
     return v;
 }
 
@@ -97,7 +110,7 @@ int64_t TValueReader::ReadIntPayload(TValueType type) {
     case vaInt64:
         return int64_t(ReadUInt64());
     default:
-        Error("Invalid property value: integer expected");
+        Error("Invalid property value: integer expected", m_pos - 1);
     }
 }
 
@@ -108,7 +121,7 @@ int64_t TValueReader::ReadInteger() {
 std::u16string TValueReader::ReadWideStringPayload() {
     uint32_t count = ReadUInt32();
     if (count > (m_data.size() - m_pos) / 2)
-        Error("Stream read error: string length past the end of the stream");
+        Error("Stream read error: string length past the end of the stream", m_pos - 4);
     std::string_view b = ReadBytes(size_t(count) * 2);
     std::u16string s(count, u'\0');
     for (size_t i = 0; i < count; ++i)
@@ -126,7 +139,7 @@ std::string TValueReader::ReadStringPayload(TValueType type) {
     case vaWString:
         return Utf16ToUtf8(ReadWideStringPayload());
     default:
-        Error("Invalid property value: string expected");
+        Error("Invalid property value: string expected", m_pos - 1);
     }
 }
 
@@ -176,7 +189,7 @@ void TValueReader::SkipPayload(TValueType type, int depth) {
     case vaWString: {
         uint32_t count = ReadUInt32();
         if (count > (m_data.size() - m_pos) / 2)
-            Error("Stream read error: string length past the end of the stream");
+            Error("Stream read error: string length past the end of the stream", m_pos - 4);
         ReadBytes(size_t(count) * 2);
         return;
     }
@@ -192,7 +205,7 @@ void TValueReader::SkipPayload(TValueType type, int depth) {
                 t = ReadValueType();
             }
             if (t != vaList)
-                Error("Invalid stream format: collection item expected");
+                Error("Invalid stream format: collection item expected", m_pos - 1);
             while (!EndOfList()) {
                 ReadShortString();
                 SkipPayload(ReadValueType(), depth + 1);
@@ -237,8 +250,6 @@ std::string Utf16ToUtf8(const std::u16string& text) {
     return out;
 }
 
-namespace {
-// Length of the valid UTF-8 sequence at `i` and its code point, or 0.
 size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
     uint8_t b = uint8_t(s[i]);
     size_t n;
@@ -267,7 +278,6 @@ size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
         return 0;
     return n;
 }
-} // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;

@@ -1,10 +1,11 @@
 #pragma once
 // A bounds-checked cursor over a binary form stream that reads its values. Every read past
-// the end, unknown value type or impossible length raises EReadError; nothing is read
-// outside the buffer.
+// the end, unknown value type or impossible length raises EReadError with the offset of the
+// bytes at fault; nothing is read outside the buffer.
 #include "classes/Extended.h"
 #include "classes/FormStream.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,9 +13,25 @@
 
 namespace kt {
 
+// The offsets of the last 0x0A bytes that a reader took as a value type, a length or a count:
+// where to look when a stream that was copied as text (0x0D turned into 0x0A) fails to read.
+struct TLineFeedTrail {
+    std::array<size_t, 16> Offsets{};
+    size_t Count = 0;
+
+    void Add(size_t offset) { Offsets[Count++ % Offsets.size()] = offset; }
+    // The kept offsets, the latest first.
+    std::vector<size_t> Latest() const;
+};
+
 class TValueReader {
 public:
     explicit TValueReader(std::string_view data) : m_data(data) {}
+    // The stream `stream` found inside `file` (FormStreamOf): positions and the offsets of
+    // errors count from the start of the file, as a person looking at the file counts.
+    TValueReader(std::string_view file, std::string_view stream)
+        : m_data(file.substr(0, size_t(stream.data() - file.data()) + stream.size())),
+          m_pos(size_t(stream.data() - file.data())) {}
 
     size_t Position() const { return m_pos; }
     bool AtEnd() const { return m_pos >= m_data.size(); }
@@ -44,13 +61,19 @@ public:
     // Skips one value of `type` whose type byte was read; lists, sets and collections whole.
     void SkipPayload(TValueType type, int depth = 0);
 
-    [[noreturn]] void Error(const std::string& message) const;
+    // Raises EReadError for the bytes at `offset`, by default the position.
+    [[noreturn]] void Error(const std::string& message) const { Error(message, m_pos); }
+    [[noreturn]] void Error(const std::string& message, size_t offset) const;
+
+    // From now on, every 0x0A byte read as a type, a length or a count goes into `trail`.
+    void TrackLineFeeds(TLineFeedTrail* trail) { m_trail = trail; }
 
 private:
     void Need(size_t count) const;
 
     std::string_view m_data;
     size_t m_pos = 0;
+    TLineFeedTrail* m_trail = nullptr;
 };
 
 // UTF-16 code units as UTF-8 (unpaired surrogates as their three-byte forms).
@@ -58,5 +81,7 @@ std::string Utf16ToUtf8(const std::u16string& text);
 // UTF-8 as UTF-16 code units; a byte that starts no valid sequence stands for itself.
 std::u16string Utf8ToUtf16(std::string_view text);
 bool IsValidUtf8(std::string_view text);
+// Length of the valid UTF-8 sequence at `i` of `text` and its code point in `cp`, or 0.
+size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp);
 
 } // namespace kt

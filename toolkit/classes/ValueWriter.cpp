@@ -16,7 +16,7 @@ void TValueWriter::WriteUInt64(uint64_t v) {
 
 void TValueWriter::WriteShortString(std::string_view s) {
     if (s.size() > 255)
-        throw EWriteError("Name longer than 255 bytes: " + std::string(s.substr(0, 40)) + "...");
+        throw EWriteError("Name longer than 255 bytes: " + PrintableName(s));
     WriteByte(uint8_t(s.size()));
     m_data += s;
 }

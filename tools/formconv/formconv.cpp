@@ -3,11 +3,14 @@
 //
 //   formconv FILE [-o OUT] [--header]   text -> binary ("TPF0"; --header adds the resource
 //                                       header), binary -> text; to OUT or standard output
-//   formconv --check FILE               reads the file and reports what it holds
+//   formconv --check FILE               reads the file and reports what it holds; it writes
+//                                       no text, so a value without a text form (an
+//                                       infinite float) is no error
 //
 // FILE may be at most kMaxFormBytes long; OUT is written beside and renamed into place (see
-// ReplaceFile.h). Exit codes: 0 done, 1 the file could not be read, converted or written
-// (one line on standard error), 2 bad arguments.
+// ReplaceFile.h), and only when the conversion is complete. Exit codes: 0 done, 1 the file
+// could not be read, converted or written (one line on standard error, which names the
+// component, property and offset of a failure within the form), 2 bad arguments.
 #include "ReadFile.h"
 #include "ReplaceFile.h"
 #include "classes/Exceptions.h"
@@ -57,19 +60,13 @@ void FinishStandardOutput() {
         StandardOutputFailed(errno);
 }
 
-int CountComponents(const std::string& text) {
-    int count = 0;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        size_t start = line.find_first_not_of(' ');
-        if (start == std::string::npos)
-            continue;
-        std::string_view rest = std::string_view(line).substr(start);
-        if (rest.starts_with("object ") || rest.starts_with("inherited ") ||
-            rest.starts_with("inline "))
-            ++count;
-    }
-    return count;
+std::string CheckReport(const std::string& input, bool binary, const std::string& stream) {
+    kt::TFormStreamSummary summary = kt::CheckFormStream(stream);
+    std::ostringstream report;
+    report << kt::PrintableText(input) << ": " << (binary ? "binary" : "text") << " form, root "
+           << kt::PrintableName(summary.RootClass) << ", " << summary.Components << " components, "
+           << summary.StreamBytes << " stream bytes: OK\n";
+    return report.str();
 }
 
 } // namespace
@@ -97,27 +94,20 @@ int main(int argc, char** argv) {
         kt::TFormFormat format = kt::DetectFormFormat(data);
         if (format == kt::TFormFormat::Unknown)
             throw kt::Exception("not a form file (neither TPF0, a resource header nor text)");
-        std::string result;
-        std::string text;
-        if (format == kt::TFormFormat::Binary) {
-            text = kt::ObjectBinaryToText(data);
-            result = text;
-        } else {
-            result = kt::ObjectTextToBinary(data);
-            if (check)
-                text = kt::ObjectBinaryToText(result);
-            else if (header)
-                result = kt::AddResourceHeader(result, kt::RootClassName(result));
-        }
+        const bool binary = format == kt::TFormFormat::Binary;
         if (check) {
-            std::string stream(kt::FormStreamOf(format == kt::TFormFormat::Binary ? data : result));
-            std::ostringstream report;
-            report << input << ": " << (format == kt::TFormFormat::Binary ? "binary" : "text")
-                   << " form, root " << kt::RootClassName(stream) << ", " << CountComponents(text)
-                   << " components, " << stream.size() << " stream bytes: OK\n";
-            WriteStandardOutput(report.str());
+            WriteStandardOutput(
+                CheckReport(input, binary, binary ? data : kt::ObjectTextToBinary(data)));
             FinishStandardOutput();
             return 0;
+        }
+        std::string result;
+        if (binary) {
+            result = kt::ObjectBinaryToText(data);
+        } else {
+            result = kt::ObjectTextToBinary(data);
+            if (header)
+                result = kt::AddResourceHeader(result, kt::RootClassName(result));
         }
         if (output.empty()) {
             WriteStandardOutput(result);
@@ -126,18 +116,19 @@ int main(int argc, char** argv) {
             try {
                 kt::WriteFileReplacing(output, result);
             } catch (const kt::Exception& e) {
-                throw WriteError{output + ": " + e.Message()};
+                throw WriteError{kt::PrintableText(output) + ": " + e.Message()};
             }
         }
         return 0;
     } catch (const WriteError& e) {
         std::fprintf(stderr, "formconv: %s\n", e.message.c_str());
     } catch (const kt::Exception& e) {
-        std::fprintf(stderr, "formconv: %s: %s\n", input.c_str(), e.Message().c_str());
+        std::fprintf(stderr, "formconv: %s: %s\n", kt::PrintableText(input).c_str(),
+                     e.Message().c_str());
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "formconv: %s: not enough memory\n", input.c_str());
+        std::fprintf(stderr, "formconv: %s: not enough memory\n", kt::PrintableText(input).c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "formconv: %s: %s\n", input.c_str(), e.what());
+        std::fprintf(stderr, "formconv: %s: %s\n", kt::PrintableText(input).c_str(), e.what());
     }
     return 1;
 }
