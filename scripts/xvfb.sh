@@ -47,3 +47,27 @@ xvfb_stop() {
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=""
 }
+
+# For test scripts:
+#   fail MESSAGE...       prints "FAIL: MESSAGE" on stderr and exits 1
+#   xvfb_session [SCREEN] a fresh folder in $work and a started Xvfb; at exit the program whose
+#                         pid is in $app_pid is stopped, then Xvfb, and $work is removed
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+app_pid=""
+work=""
+
+xvfb_session_end() {
+    [ -n "$app_pid" ] && stop_gracefully "$app_pid"
+    xvfb_stop
+    [ -n "$work" ] && rm -rf "$work"
+}
+
+xvfb_session() {
+    work=$(mktemp -d)
+    trap xvfb_session_end EXIT
+    xvfb_start "$@"
+}

@@ -8,23 +8,11 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # shellcheck source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
-work=$(mktemp -d)
-demo_pid=""
-cleanup() {
-    [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
-    xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
 # Room for the window at twice its size where the description puts it (256, 156).
-xvfb_start 1600x1000x24
+xvfb_session 1600x1000x24
 
 # picture MODE W H POSITION: the file of switch-render's picture.
 picture() {
@@ -78,7 +66,7 @@ check() {
     else
         KT_SCALE=$scale "$demo" 2>"$err" &
     fi
-    demo_pid=$!
+    app_pid=$!
     win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" |
         head -1) || fail "no window; demo said: $(cat "$err")"
     # Without a window manager there is no frame: the window is the client area.
@@ -87,8 +75,8 @@ check() {
     [ "$WIDTH" -eq "$want_w" ] && [ "$HEIGHT" -eq "$want_h" ] ||
         fail "$what: window ${WIDTH}x$HEIGHT, expected ${want_w}x$want_h"
     [ -z "$pixels_at" ] || pixels "$pixels_at" "$win"
-    stop_gracefully "$demo_pid"
-    demo_pid=""
+    stop_gracefully "$app_pid"
+    app_pid=""
     [ "$(cat "$err")" = "$warning" ] || fail "$what: stderr \"$(cat "$err")\", expected \"$warning\""
     echo "ok: $what: ${WIDTH}x$HEIGHT${pixels_at:+, the switches of scale $pixels_at}"
 }

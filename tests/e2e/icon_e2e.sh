@@ -7,20 +7,9 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
+xvfb_session
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
-work=$(mktemp -d)
-demo_pid=""
-cleanup() {
-    [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
-    xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # width, height, pixels... for each image: the list of "WxH" of the images in it.
 sizes() {
@@ -39,9 +28,8 @@ print(" ".join(out) if i == len(v) else "malformed")'
 [ "$(sizes <"$work/expected")" = "16x16 32x32 48x48 64x64" ] ||
     fail "the headless window got the sizes $(sizes <"$work/expected")"
 
-xvfb_start
 "$bin/SwitchDemo" 2>"$work/err" &
-demo_pid=$!
+app_pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -n 1) ||
     fail "no window: $(cat "$work/err")"
 # As cardinals, not drawn as a picture: "_NET_WM_ICON = 16, 16, 4278190080, ...".

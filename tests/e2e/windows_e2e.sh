@@ -13,22 +13,10 @@ mode=$1
 bin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # shellcheck source=../../scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
-work=$(mktemp -d)
-app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && stop_gracefully "$app_pid"
-    xvfb_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-xvfb_start
+xvfb_session
 
 # find TITLE: the window of that title (mapped or not)
 find_window() {
