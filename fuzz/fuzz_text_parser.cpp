@@ -2,8 +2,8 @@
 // (which must parse to the same bytes) and reads the binary into a root of test classes.
 #include "FuzzFinding.h"
 #include "TestClasses.h"
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -1,7 +1,7 @@
 // The text form to binary and back: value encodings, the parser's errors, 80-bit floats.
-#include "classes/Classes.h"
-#include "classes/Extended.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/Extended.h"
+#include "kt/classes/FormConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every real form file of the corpus through the converter, both ways; and the inputs that
 // fuzzing once found troublesome, through both parsers.
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
 
 #include <gtest/gtest.h>
 

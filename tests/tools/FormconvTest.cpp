@@ -1,8 +1,8 @@
 // formconv as a program: what it reads (folders, endless devices and pipes, files beyond its
 // size limit), and that every write it makes is checked, to files, devices, FIFOs and standard
 // output.
-#include "classes/FormConvert.h"
-#include "classes/FormStream.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/FormStream.h"
 #include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>

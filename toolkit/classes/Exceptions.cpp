@@ -1,4 +1,4 @@
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 namespace kt {
 

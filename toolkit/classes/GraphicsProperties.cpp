@@ -1,7 +1,7 @@
-#include "classes/GraphicsProperties.h"
+#include "kt/classes/GraphicsProperties.h"
 
-#include "graphics/Color.h"
-#include "graphics/Cursor.h"
+#include "kt/graphics/Color.h"
+#include "kt/graphics/Cursor.h"
 
 #include <array>
 #include <utility>

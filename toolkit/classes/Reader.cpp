@@ -1,7 +1,7 @@
-#include "classes/Reader.h"
+#include "kt/classes/Reader.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/Exceptions.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Exceptions.h"
 
 #include <algorithm>
 #include <bit>

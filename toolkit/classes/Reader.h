@@ -5,8 +5,9 @@
 // are read; component references are resolved at the end; then Loaded runs on the root and on
 // each component in reading order. Any error raises EReadError (naming the component and
 // property where it can) and frees what this read made.
-#include "classes/Component.h"
-#include "classes/ValueReader.h"
+#include "kt/Export.h"
+#include "kt/classes/Component.h"
+#include "kt/classes/ValueReader.h"
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,7 @@
 
 namespace kt {
 
-class TReader : public TFiler {
+class KT_API TReader : public TFiler {
 public:
     // `data`: a bare "TPF0" stream or a form file with its resource header.
     explicit TReader(std::string_view data);
@@ -81,6 +82,6 @@ private:
 };
 
 // Reads a form stream (bare or with its resource header) into `root`.
-void ReadComponentFromStream(std::string_view data, TComponent* root);
+KT_API void ReadComponentFromStream(std::string_view data, TComponent* root);
 
 } // namespace kt

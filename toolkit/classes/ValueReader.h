@@ -2,8 +2,9 @@
 // A bounds-checked cursor over a binary form stream that reads its values. Every read past
 // the end, unknown value type or impossible length raises EReadError; nothing is read
 // outside the buffer.
-#include "classes/Extended.h"
-#include "classes/FormStream.h"
+#include "kt/Export.h"
+#include "kt/classes/Extended.h"
+#include "kt/classes/FormStream.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace kt {
 
-class TValueReader {
+class KT_API TValueReader {
 public:
     explicit TValueReader(std::string_view data) : m_data(data) {}
 
@@ -54,9 +55,9 @@ private:
 };
 
 // UTF-16 code units as UTF-8 (unpaired surrogates as their three-byte forms).
-std::string Utf16ToUtf8(const std::u16string& text);
+KT_API std::string Utf16ToUtf8(const std::u16string& text);
 // UTF-8 as UTF-16 code units; a byte that starts no valid sequence stands for itself.
-std::u16string Utf8ToUtf16(std::string_view text);
-bool IsValidUtf8(std::string_view text);
+KT_API std::u16string Utf8ToUtf16(std::string_view text);
+KT_API bool IsValidUtf8(std::string_view text);
 
 } // namespace kt

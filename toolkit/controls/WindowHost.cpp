@@ -1,8 +1,8 @@
-#include "controls/WindowHost.h"
+#include "kt/controls/WindowHost.h"
 
-#include "controls/WinControl.h"
-#include "controls/WindowSystem.h"
-#include "graphics/Canvas.h"
+#include "kt/controls/WinControl.h"
+#include "kt/controls/WindowSystem.h"
+#include "kt/graphics/Canvas.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing tools of a canvas. Colours are stored as given; a system colour is resolved each
 // time the canvas draws with the tool.
-#include "graphics/Color.h"
+#include "kt/Export.h"
+#include "kt/graphics/Color.h"
 
 #include <cstdint>
 
@@ -9,7 +10,7 @@ namespace kt {
 
 enum TPenStyle : uint8_t { psSolid, psClear };
 
-class TPen {
+class KT_API TPen {
 public:
     TColor Color() const { return m_color; }
     void SetColor(TColor value) { m_color = value; }
@@ -28,7 +29,7 @@ private:
 
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 
-class TBrush {
+class KT_API TBrush {
 public:
     TColor Color() const { return m_color; }
     // As on the platform, giving a clear brush a colour makes it solid again.

@@ -5,7 +5,7 @@
 // 2 bad arguments.
 #include "ReplaceFile.h"
 #include "SwitchPictures.h"
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <charconv>
 #include <cstdio>
