@@ -29,6 +29,7 @@ function(kt_add_library target name)
         VERSION ${PROJECT_VERSION}
         SOVERSION ${PROJECT_VERSION_MAJOR}
         CXX_VISIBILITY_PRESET hidden
-        VISIBILITY_INLINES_HIDDEN ON)
+        VISIBILITY_INLINES_HIDDEN ON
+        INSTALL_RPATH "$ORIGIN") # the layers below, installed beside it
     set_property(GLOBAL APPEND PROPERTY KT_LIBRARIES ${target})
 endfunction()
