@@ -72,8 +72,12 @@ if(NOT KT_SHARED)
     set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
         "rotary coding switch controls and their toolkit (static libraries, headers, tools)")
-    set(CPACK_PACKAGE_DESCRIPTION
-        "TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on: forms read from form streams, controls, a canvas with FreeType text, SDL2 and headless platforms. With the CMake package ktRotarySwitch, the pkg-config module ktrotaryswitch and the tools formconv, switch-render and form-render.")
+    set(CPACK_PACKAGE_DESCRIPTION [=[
+TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:
+forms read from form streams, controls, a canvas with FreeType text,
+SDL2 and headless platforms. With the CMake package ktRotarySwitch, the
+pkg-config module ktrotaryswitch and the tools formconv, switch-render
+and form-render.]=])
     set(CPACK_PACKAGE_CONTACT "ktRotarySwitch developers")
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)

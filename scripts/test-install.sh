@@ -11,6 +11,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-2}
+# The examples' windows at 96 pixels per inch, whatever the shell says.
+unset KT_SCALE KT_PLATFORM
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
