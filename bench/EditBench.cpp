@@ -3,9 +3,9 @@
 // them), a double click, Home and End, Shift+Home and Shift+End, typing and erasing a character
 // at the end, and pasting the whole text into an empty box. Every figure should stay flat as
 // the text grows, but for pasting, which copies and measures the text it pastes.
-#include "controls/Controls.h"
-#include "forms/Edit.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/controls/Controls.h"
+#include "kt/forms/Edit.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Form streams: reading and instantiating a form of 100 components with 10 properties each,
 // and converting the largest text form of the corpus to binary.
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
 
 #include <benchmark/benchmark.h>
 

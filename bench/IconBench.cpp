@@ -1,6 +1,6 @@
 // What an icon costs the start of a program: reading the demo's icon file (four 32-bit bitmaps
 // of 16 to 64 pixels, as switch-render writes MAINICON) and, for comparison, a 256-pixel PNG.
-#include "graphics/Icon.h"
+#include "kt/graphics/Icon.h"
 
 #include <benchmark/benchmark.h>
 

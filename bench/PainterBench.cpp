@@ -1,6 +1,6 @@
 // Costs of building switch pictures and of drawing one switch, with the cost of merely moving
 // the bytes that one DrawSwitch moves as the baseline.
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,12 +5,12 @@
 //
 // The window is as wide as a window may be (32,767 pixels): a panel of 4,096 switches is wider,
 // so its repaint draws the 1,023 switches that show, and "per_shown" divides by those.
-#include "classes/ClassBuilder.h"
-#include "classes/FormConvert.h"
-#include "classes/Reader.h"
-#include "controls/Controls.h"
-#include "ktswitch/ktRotarySwitch.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/Reader.h"
+#include "kt/controls/Controls.h"
+#include "kt/ktswitch/ktRotarySwitch.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // Loaded) and up to its first frame ("show": windows, the panel's switches and pictures,
 // painting); and the rescale of the demo's panel alone, shown, to twice its size and back.
 #include "Unit2.h"
-#include "forms/Forms.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/forms/Forms.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "Unit2.h"
-#include "forms/Application.h"
-#include "forms/Program.h"
+#include "kt/forms/Application.h"
+#include "kt/forms/Program.h"
 
 int main() {
     using namespace kt;

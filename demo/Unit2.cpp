@@ -1,7 +1,7 @@
 #include "Unit2.h"
 
-#include "classes/ClassBuilder.h"
-#include "sysutils/SysUtils.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/sysutils/SysUtils.h"
 
 namespace kt {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The demo window: one decimal switch, a panel of eight hexadecimal switches and an edit box
 // that shows the value of the control that changed last.
-#include "forms/Edit.h"
-#include "forms/Form.h"
-#include "forms/Label.h"
-#include "ktswitch/ktRotarySwitch.h"
+#include "kt/forms/Edit.h"
+#include "kt/forms/Form.h"
+#include "kt/forms/Label.h"
+#include "kt/ktswitch/ktRotarySwitch.h"
 
 namespace kt {
 

@@ -3,8 +3,8 @@
 // the input and converts it to the text form and back. Messages must hold no control bytes.
 #include "FuzzFinding.h"
 #include "TestClasses.h"
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
 
 namespace {
 void CheckMessage(const kt::Exception& e) {

@@ -1,8 +1,8 @@
 // Fuzz target for icon files: reads the input as an .ico file; what reads must write as a new
 // file (every image a 32-bit bitmap or PNG) that reads back to the same pixels.
 #include "FuzzFinding.h"
-#include "graphics/Icon.h"
-#include "sysutils/SysUtils.h"
+#include "kt/graphics/Icon.h"
+#include "kt/sysutils/SysUtils.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

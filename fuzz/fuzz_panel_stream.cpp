@@ -2,13 +2,13 @@
 // any control of the toolkit and of the unit, shows it on the headless platform, clicks and
 // keys into it, and writes it back, which must read again to the same stream.
 #include "FuzzFinding.h"
-#include "classes/ClassBuilder.h"
-#include "classes/Classes.h"
-#include "forms/Application.h"
-#include "controls/WindowHost.h"
-#include "forms/Form.h"
-#include "ktswitch/ktRotarySwitch.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Classes.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/forms/Application.h"
+#include "kt/forms/Form.h"
+#include "kt/ktswitch/ktRotarySwitch.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <memory>
 

@@ -3,8 +3,8 @@
 // Messages must hold no control bytes.
 #include "FuzzFinding.h"
 #include "TestClasses.h"
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);

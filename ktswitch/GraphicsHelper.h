@@ -1,8 +1,9 @@
 #pragma once
 // Raster operations that change a 24-bit bitmap in place. Each works from a private copy of the
 // input, so every pixel written is computed from the original pixels.
-#include "graphics/Bitmap.h"
-#include "graphics/Color.h"
+#include "kt/Export.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Color.h"
 
 #include <cstdint>
 
@@ -11,15 +12,15 @@ namespace kt {
 // Softens hard edges: each inner pixel becomes round_half_even((up + down + left + right) / 8 +
 // centre / 2), byte by byte; the outer rows and columns keep their values. Bitmaps narrower or
 // lower than 3 pixels are left alone.
-void SmoothBitmap(TBitmap& bitmap);
+KT_API void SmoothBitmap(TBitmap& bitmap);
 
 // Mirrors a square bitmap about its main diagonal: pixel (r, c) takes pixel (c, r). A bitmap
 // that is not square is left unchanged.
-void TransposeBitmap(TBitmap& bitmap);
+KT_API void TransposeBitmap(TBitmap& bitmap);
 
 // Turns the bitmap about its centre by `degrees`, clockwise on the screen, sampling the nearest
 // source pixel; pixels with no source take `fillColor` (its top byte ignored). Angle, sine,
 // cosine and centre are single precision, so the same call gives the same pixels everywhere.
-void RotateBitmap(TBitmap& bitmap, int32_t degrees, TColor fillColor);
+KT_API void RotateBitmap(TBitmap& bitmap, int32_t degrees, TColor fillColor);
 
 } // namespace kt

@@ -1,4 +1,4 @@
-#include "ktswitch/ktPanelFrame.h"
+#include "kt/ktswitch/ktPanelFrame.h"
 
 namespace kt {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The bevelled frame of a panel: a face fill and one or two rings of one-pixel lines.
-#include "graphics/Canvas.h"
-#include "graphics/Color.h"
+#include "kt/Export.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/Color.h"
 
 #include <cstdint>
 
@@ -19,8 +20,8 @@ enum TktBorderStyle : uint8_t { bsLowered, bsNone, bsRaised, bsSingle };
 //   | bsRaised  | Highlight / DarkShadow              | BrightHighlight / Shadow       |
 //   | bsSingle  | BrightHighlight / DarkShadow        | none                           |
 //   | bsNone    | none                                | none                           |
-void DrawPanelFrame(TCanvas& canvas, int x1, int y1, int x2, int y2, TktBorderStyle style,
-                    TColor brightHighlight, TColor darkShadow, TColor face, TColor highlight,
-                    TColor shadow);
+KT_API void DrawPanelFrame(TCanvas& canvas, int x1, int y1, int x2, int y2, TktBorderStyle style,
+                           TColor brightHighlight, TColor darkShadow, TColor face, TColor highlight,
+                           TColor shadow);
 
 } // namespace kt

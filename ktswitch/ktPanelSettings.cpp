@@ -1,7 +1,7 @@
-#include "ktswitch/ktPanelSettings.h"
+#include "kt/ktswitch/ktPanelSettings.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/GraphicsProperties.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/GraphicsProperties.h"
 
 namespace kt {
 

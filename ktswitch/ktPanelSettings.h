@@ -6,13 +6,14 @@
 //   TktPanel / TktRotarySwitchPanelParams  border style and the five colours of the frame
 //   TktRotarySwitchPanelLabels            label font, caption and its place, the numbers
 //   TktRotarySwitchWrapper                the template of every switch of a panel
-#include "classes/NotifyEvent.h"
-#include "classes/Persistent.h"
-#include "graphics/Color.h"
-#include "graphics/Cursor.h"
-#include "graphics/Font.h"
-#include "ktswitch/ktPanelFrame.h"
-#include "ktswitch/ktRotarySwitchControl.h"
+#include "kt/Export.h"
+#include "kt/classes/NotifyEvent.h"
+#include "kt/classes/Persistent.h"
+#include "kt/graphics/Color.h"
+#include "kt/graphics/Cursor.h"
+#include "kt/graphics/Font.h"
+#include "kt/ktswitch/ktPanelFrame.h"
+#include "kt/ktswitch/ktRotarySwitchControl.h"
 
 #include <cstdint>
 #include <string>
@@ -39,7 +40,7 @@ void WriteSetting(T& field, const T& value, const TNotifyEvent& onChange, TObjec
 
 // Appearance of a bevelled panel. Assign copies the values and the OnChange pointer plainly,
 // without notifying.
-class TktPanel : public TPersistent {
+class KT_API TktPanel : public TPersistent {
     KT_CLASS(TktPanel, TPersistent)
 public:
     TktPanel() = default;
@@ -73,7 +74,7 @@ private:
 };
 
 // The PanelParams of a TktRotarySwitchPanel.
-class TktRotarySwitchPanelParams : public TktPanel {
+class KT_API TktRotarySwitchPanelParams : public TktPanel {
     KT_CLASS(TktRotarySwitchPanelParams, TktPanel)
 public:
     TktRotarySwitchPanelParams() = default;
@@ -90,7 +91,7 @@ enum TktRotarySwitchPanelNumbersPosition : uint8_t { npTop, npBottom };
 // The font of a panel's texts, its caption and where it stands, and the switch numbers.
 // Changes made to Font() in place notify nobody: the panel takes the font over when it next
 // arranges itself.
-class TktRotarySwitchPanelLabels : public TPersistent {
+class KT_API TktRotarySwitchPanelLabels : public TPersistent {
     KT_CLASS(TktRotarySwitchPanelLabels, TPersistent)
 public:
     TktRotarySwitchPanelLabels() = default;
@@ -130,7 +131,7 @@ private:
 
 // The template from which a panel configures each of its switches. No writer checks a range:
 // a size of 0 or below is stored and handed on.
-class TktRotarySwitchWrapper : public TPersistent {
+class KT_API TktRotarySwitchWrapper : public TPersistent {
     KT_CLASS(TktRotarySwitchWrapper, TPersistent)
 public:
     TktRotarySwitchWrapper() = default;
@@ -161,8 +162,8 @@ private:
     int m_width = 30;
 };
 
-const TTypeInfo& BorderStyleTypeInfo();
-const TTypeInfo& LabelPositionTypeInfo();
-const TTypeInfo& NumbersPositionTypeInfo();
+KT_API const TTypeInfo& BorderStyleTypeInfo();
+KT_API const TTypeInfo& LabelPositionTypeInfo();
+KT_API const TTypeInfo& NumbersPositionTypeInfo();
 
 } // namespace kt

@@ -1,7 +1,7 @@
-#include "ktswitch/ktRotarySwitchControl.h"
+#include "kt/ktswitch/ktRotarySwitchControl.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/TypeInfo.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/TypeInfo.h"
 
 namespace kt {
 

@@ -16,17 +16,18 @@
 // so a press released elsewhere steps nothing. With AllowArrowKeys false the arrows never
 // reach the switch: the window moves the focus instead. While the parent is designed, mouse
 // input goes to the parent as left-button messages in its client coordinates.
-#include "controls/CustomControl.h"
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/Export.h"
+#include "kt/controls/CustomControl.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
 
 #include <memory>
 
 namespace kt {
 
 enum TktSwitchMode : uint8_t { smDecimal, smHexadecimal };
-const TTypeInfo& SwitchModeTypeInfo();
+KT_API const TTypeInfo& SwitchModeTypeInfo();
 
-class TktRotarySwitch : public TCustomControl {
+class KT_API TktRotarySwitch : public TCustomControl {
     KT_CLASS(TktRotarySwitch, TCustomControl)
 public:
     // A switch that owns a painter and draws itself.

@@ -1,8 +1,8 @@
-#include "ktswitch/ktRotarySwitchPanel.h"
+#include "kt/ktswitch/ktRotarySwitchPanel.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/Exceptions.h"
-#include "sysutils/SysUtils.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 

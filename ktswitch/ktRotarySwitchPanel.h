@@ -23,18 +23,19 @@
 // the largest control is clipped to it; a template size outside 0 .. kMaxSwitchSize is
 // clamped for the children; a digit the switches' mode refuses becomes 0 when they are
 // configured.
-#include "classes/List.h"
-#include "controls/CustomControl.h"
-#include "ktswitch/ktPanelSettings.h"
-#include "ktswitch/ktRotarySwitchControl.h"
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/Export.h"
+#include "kt/classes/List.h"
+#include "kt/controls/CustomControl.h"
+#include "kt/ktswitch/ktPanelSettings.h"
+#include "kt/ktswitch/ktRotarySwitchControl.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
 
 #include <memory>
 #include <string>
 
 namespace kt {
 
-class TktRotarySwitchPanel : public TCustomControl {
+class KT_API TktRotarySwitchPanel : public TCustomControl {
     KT_CLASS(TktRotarySwitchPanel, TCustomControl)
 public:
     // Far more switches than a row on any screen holds, few enough to lay out and make at once.
@@ -151,6 +152,6 @@ private:
 };
 
 // Registers the unit's controls, so that form streams read at run time find them by name.
-void RegisterRotarySwitchClasses();
+KT_API void RegisterRotarySwitchClasses();
 
 } // namespace kt

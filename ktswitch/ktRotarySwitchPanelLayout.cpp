@@ -1,8 +1,8 @@
 // The panel's layout: its size follows its content, and nothing else may change it.
-#include "ktswitch/ktRotarySwitchPanel.h"
+#include "kt/ktswitch/ktRotarySwitchPanel.h"
 
-#include "graphics/Gdi.h"
-#include "sysutils/SysUtils.h"
+#include "kt/graphics/Gdi.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The panel's own picture: face and bevel, the switch numbers, the caption. The switches draw
 // themselves, each through the panel's painter.
-#include "ktswitch/ktRotarySwitchPanel.h"
+#include "kt/ktswitch/ktRotarySwitchPanel.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
 
-#include "classes/ClassBuilder.h"
-#include "graphics/Gdi.h"
-#include "ktswitch/GraphicsHelper.h"
-#include "sysutils/SysUtils.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/graphics/Gdi.h"
+#include "kt/ktswitch/GraphicsHelper.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <limits>
 

@@ -6,17 +6,18 @@
 // painter not ready, so DrawSwitch draws nothing. A negative position is wrapped into range
 // (true modulo). Sizes too large to hold raise EOutOfResources from the bitmaps; the painter is
 // then not ready until a later Setup succeeds.
-#include "classes/Object.h"
-#include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
-#include "graphics/Color.h"
+#include "kt/Export.h"
+#include "kt/classes/Object.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/Color.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace kt {
 
-class TktSwitchPainter : public TObject {
+class KT_API TktSwitchPainter : public TObject {
     KT_CLASS(TktSwitchPainter, TObject)
 public:
     TktSwitchPainter();           // Create

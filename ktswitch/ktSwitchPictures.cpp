@@ -1,7 +1,7 @@
 // The pictures a painter builds in Setup: the body and the strip of dials.
-#include "graphics/Gdi.h"
-#include "ktswitch/GraphicsHelper.h"
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/graphics/Gdi.h"
+#include "kt/ktswitch/GraphicsHelper.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
 
 namespace kt {
 

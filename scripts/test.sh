@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit tests, the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer (built with clang, which also builds the
-# fuzz targets that run briefly over the corpus), and the end-to-end tests.
+# Installs what is missing, builds, and runs every test: the unit tests, the installed package
+# (scripts/test-install.sh), the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# (built with clang, which also builds the fuzz targets that run briefly over the corpus), and
+# the end-to-end tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 ./scripts/build.sh build
 (cd build && ctest --output-on-failure -j 2 -LE e2e)
+
+# The package as a user installs it: static and shared, the examples, pkg-config, the .deb.
+./scripts/test-install.sh
 
 CC=clang CXX=clang++ BUILD_TYPE=Debug ./scripts/build.sh build-asan -DKT_SANITIZE=ON -DKT_FUZZ=ON -DKT_BENCH=OFF
 # Leak detection stays on for our code; scripts/lsan.supp names the leaks of other libraries.

@@ -1,11 +1,11 @@
 // panel-window [N]: a window holding one panel of N hexadecimal switches (1,000 by default),
 // read from a form stream as a user's form is, for timing start-up with KT_TRACE.
-#include "classes/ClassBuilder.h"
-#include "classes/FormConvert.h"
-#include "forms/Application.h"
-#include "forms/Program.h"
-#include "forms/Resources.h"
-#include "ktswitch/ktRotarySwitch.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/forms/Application.h"
+#include "kt/forms/Program.h"
+#include "kt/forms/Resources.h"
+#include "kt/ktswitch/ktRotarySwitch.h"
 
 #include <cstdlib>
 #include <string>

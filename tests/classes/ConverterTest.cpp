@@ -1,8 +1,8 @@
 // The text form to binary and back: value encodings, identifiers of any bytes, floats as people
 // write them and their exact bits, the parser's errors, 80-bit floats.
-#include "classes/Classes.h"
-#include "classes/Extended.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/Extended.h"
+#include "kt/classes/FormConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Every real form file of the corpus through the converter, both ways, and through the check;
 // the files copied in text mode, cut and garbled; and the inputs that fuzzing once found
 // troublesome, through both parsers.
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
-#include "classes/StreamDamage.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/StreamDamage.h"
 
 #include <gtest/gtest.h>
 

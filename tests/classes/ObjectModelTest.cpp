@@ -1,6 +1,6 @@
 // Persistent objects, components, lists and events.
 #include "TestClasses.h"
-#include "classes/Classes.h"
+#include "kt/classes/Classes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading a form stream into a root: order of creation, loading state, events, references,
 // Loaded; and what a malformed stream leaves behind.
 #include "TestClasses.h"
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
 
 #include <gtest/gtest.h>
 

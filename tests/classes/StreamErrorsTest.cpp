@@ -1,8 +1,8 @@
 // Where the converter and the check fail, and what they say: the component path, the property
 // and the offset; names escaped; values that read but have no text form.
-#include "classes/Classes.h"
-#include "classes/Extended.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/Extended.h"
+#include "kt/classes/FormConvert.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Small classes shaped like the toolkit's controls, for the component-model tests: a control
 // with position and a hidden TabStop, a switch with events, a nested settings object with a
 // font, a menu to refer to, and a form that publishes fields and handlers.
-#include "classes/Classes.h"
+#include "kt/classes/Classes.h"
 
 #include <functional>
 #include <string>

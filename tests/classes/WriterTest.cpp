@@ -1,7 +1,7 @@
 // Writing components: what is held and what is not, in which order; and reading it back.
 #include "TestClasses.h"
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
 
 #include <gtest/gtest.h>
 

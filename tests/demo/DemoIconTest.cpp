@@ -1,7 +1,7 @@
 // The program's icon: MAINICON, drawn at build time, taken by Application.Initialize and given
 // to the demo window in every size, once.
 #include "Unit2.h"
-#include "forms/Resources.h"
+#include "kt/forms/Resources.h"
 #include "support/HeadlessApp.h"
 
 #include <vector>

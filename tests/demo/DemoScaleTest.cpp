@@ -2,9 +2,9 @@
 // switch pictures drawn at their new size.
 #include "SwitchPictures.h"
 #include "Unit2.h"
+#include "kt/sysutils/SysUtils.h"
 #include "support/HeadlessApp.h"
 #include "support/ScopedEnv.h"
-#include "sysutils/SysUtils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The demo window read from its compiled-in description and driven headless.
 #include "Unit2.h"
+#include "kt/sysutils/SysUtils.h"
 #include "support/HeadlessApp.h"
-#include "sysutils/SysUtils.h"
 
 #include <vector>
 

@@ -17,11 +17,11 @@
 // The demo window is the real one, read from its compiled-in description on the headless
 // platform, so the edit box is drawn by the same code as on screen.
 #include "Unit2.h"
-#include "controls/WindowHost.h"
-#include "forms/Application.h"
-#include "forms/Program.h"
-#include "graphics/Bitmap.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/forms/Application.h"
+#include "kt/forms/Program.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <cstdio>
 #include <cstring>

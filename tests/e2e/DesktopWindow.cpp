@@ -4,8 +4,8 @@
 //   Switch  at 20, 20 (40 x 70), hint "Turn it|Turns the switch", menu with one item "Zero"
 //   Panel   at 100, 20, hint "Panel|The panel's switches"
 //   Edit    at 20, 150 (200 x 21)
-#include "forms/Forms.h"
-#include "ktswitch/ktRotarySwitch.h"
+#include "kt/forms/Forms.h"
+#include "kt/ktswitch/ktRotarySwitch.h"
 
 using namespace kt;
 

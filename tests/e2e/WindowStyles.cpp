@@ -6,7 +6,7 @@
 //
 // The first is the main form: it gets its window before its style is set, as a form whose
 // style changes at run time.
-#include "forms/Forms.h"
+#include "kt/forms/Forms.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Hover, hints, the keyboard's system keys and the blinking caret, on the headless platform
 // with its clock.
-#include "forms/Forms.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/forms/Forms.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 #include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The edit box holding a megabyte of text: clicks, keys, the clipboard and painting must behave
 // as with a short text. The text is "é" and then only "x", so where each character lies follows
 // from two glyph advances of the font.
-#include "forms/Edit.h"
-#include "graphics/FontFace.h"
+#include "kt/forms/Edit.h"
+#include "kt/graphics/FontFace.h"
 #include "support/HeadlessWindow.h"
 
 #include <algorithm>

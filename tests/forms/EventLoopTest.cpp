@@ -1,7 +1,7 @@
 // The one event loop: timers on the headless clock, TTimer, errors reported from every loop.
-#include "classes/PropAccess.h"
-#include "forms/Forms.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/classes/PropAccess.h"
+#include "kt/forms/Forms.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 #include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>

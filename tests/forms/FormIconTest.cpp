@@ -1,7 +1,7 @@
 // A form's icon: read from Icon.Data, shown by its window in every size, written back; and the
 // application's icon on the windows of forms without one.
-#include "classes/Classes.h"
-#include "classes/FormConvert.h"
+#include "kt/classes/Classes.h"
+#include "kt/classes/FormConvert.h"
 #include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>

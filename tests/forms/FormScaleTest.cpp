@@ -1,9 +1,9 @@
 // Forms laid out at one screen resolution, read on a screen of another: scaled to it, after the
 // scaling by the height that their font measures here, unless they are not Scaled.
-#include "classes/FormConvert.h"
-#include "classes/Reader.h"
-#include "classes/Writer.h"
-#include "forms/Forms.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/Reader.h"
+#include "kt/classes/Writer.h"
+#include "kt/forms/Forms.h"
 #include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>

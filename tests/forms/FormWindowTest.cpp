@@ -1,11 +1,11 @@
 // Forms as windows: the frame of each border style, where Position puts them, WindowState, and
 // what a resize does to their controls.
-#include "classes/ClassBuilder.h"
-#include "classes/FormConvert.h"
-#include "classes/Reader.h"
-#include "classes/Writer.h"
-#include "forms/Forms.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/Reader.h"
+#include "kt/classes/Writer.h"
+#include "kt/forms/Forms.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 #include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "forms/Forms.h"
-#include "classes/ClassBuilder.h"
-#include "classes/Exceptions.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/forms/Forms.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 #include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "graphics/Bitmap.h"
-#include "sysutils/SysUtils.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <gtest/gtest.h>
 

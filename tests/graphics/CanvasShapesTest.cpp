@@ -1,6 +1,6 @@
-#include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
-#include "graphics/Region.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/Region.h"
 #include "support/BitmapTesting.h"
 
 #include <gtest/gtest.h>

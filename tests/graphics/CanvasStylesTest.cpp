@@ -1,7 +1,7 @@
 // Clear brushes, clear pens, hatches and dashes, to the pixel, on small letter pictures.
-#include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
-#include "graphics/FontFace.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/FontFace.h"
 #include "support/BitmapTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "graphics/Canvas.h"
-#include "graphics/Bitmap.h"
-#include "graphics/Gdi.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Gdi.h"
 #include "support/BitmapTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Icon files: every bitmap depth and PNG read to the pixel, round trips, and hostile data.
-#include "graphics/Icon.h"
-#include "sysutils/SysUtils.h"
+#include "kt/graphics/Icon.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <gtest/gtest.h>
 

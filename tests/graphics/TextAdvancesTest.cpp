@@ -1,8 +1,8 @@
 // Pen positions along a text, checked against what the canvas measures for every prefix, on a
 // text of many walking strides that mixes one- to four-byte characters with malformed bytes.
-#include "graphics/TextAdvances.h"
-#include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
+#include "kt/graphics/TextAdvances.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Canvas.h"
 
 #include <gtest/gtest.h>
 

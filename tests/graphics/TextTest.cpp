@@ -1,7 +1,7 @@
-#include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
-#include "graphics/FontFace.h"
-#include "graphics/Gdi.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/FontFace.h"
+#include "kt/graphics/Gdi.h"
 #include "support/BitmapTesting.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "ktswitch/GraphicsHelper.h"
+#include "kt/ktswitch/GraphicsHelper.h"
 
 #include <gtest/gtest.h>
 

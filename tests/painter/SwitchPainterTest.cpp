@@ -1,7 +1,7 @@
-#include "graphics/FontFace.h"
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/graphics/FontFace.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
+#include "kt/sysutils/SysUtils.h"
 #include "support/BitmapTesting.h"
-#include "sysutils/SysUtils.h"
 
 #include <gtest/gtest.h>
 

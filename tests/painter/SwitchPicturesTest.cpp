@@ -1,4 +1,4 @@
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
 
 #include <gtest/gtest.h>
 

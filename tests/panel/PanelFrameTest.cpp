@@ -1,8 +1,8 @@
 // DrawPanelFrame, to the pixel, on an 8 x 6 frame in every border style.
-#include "ktswitch/ktPanelFrame.h"
+#include "kt/ktswitch/ktPanelFrame.h"
 #include "support/BitmapTesting.h"
 
-#include "graphics/Bitmap.h"
+#include "kt/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The panel's size and the places of its switches, numbers and caption.
 #include "PanelTestSupport.h"
 
-#include "graphics/Gdi.h"
+#include "kt/graphics/Gdi.h"
 
 using namespace kt;
 using namespace kt::panel_test;

@@ -1,7 +1,7 @@
 // The panel's settings objects: defaults, one notification per real change, copying.
 #include "PanelTestSupport.h"
 
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 #include <functional>
 

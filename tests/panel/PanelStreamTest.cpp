@@ -2,11 +2,11 @@
 // loading, and streams made by hand or by an adversary.
 #include "PanelTestSupport.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/Exceptions.h"
-#include "classes/FormConvert.h"
-#include "classes/Reader.h"
-#include "classes/Writer.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/Reader.h"
+#include "kt/classes/Writer.h"
 
 using namespace kt;
 using namespace kt::panel_test;

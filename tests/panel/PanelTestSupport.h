@@ -2,11 +2,11 @@
 // What the panel tests share: a panel in a headless window, a log of its OnChange events, and
 // a bitmap font with round label metrics (ascent 11, "State" 25 pixels wide, "1" 7 and the
 // other digits 6 wide, every glyph a solid block from the baseline to the ascent).
-#include "ktswitch/ktRotarySwitch.h"
+#include "kt/ktswitch/ktRotarySwitch.h"
 #include "support/HeadlessWindow.h"
 
-#include "graphics/Bitmap.h"
-#include "graphics/FontFace.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/FontFace.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Platform.h"
+#include "kt/platform/Platform.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>

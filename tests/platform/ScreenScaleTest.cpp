@@ -1,6 +1,6 @@
 // The screen's pixels per inch: KT_SCALE and X resource values read, bad ones refused.
-#include "platform/ScreenScale.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/platform/ScreenScale.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for tests that draw on bitmaps: a background colour that untouched pixels keep, and
 // comparisons of pixels between bitmaps.
-#include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Canvas.h"
 
 #include <cstddef>
 #include <cstring>

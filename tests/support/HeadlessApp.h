@@ -1,8 +1,8 @@
 #pragma once
 // A fixture for tests of forms: the application runs on a fresh headless platform of 96 pixels
 // per inch, and every form it made is freed after the test.
-#include "forms/Forms.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/forms/Forms.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

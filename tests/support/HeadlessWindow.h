@@ -1,8 +1,8 @@
 #pragma once
 // A fixture for tests of controls: one top-level windowed control, 200 x 100 in clBtnFace, on
 // the headless platform. Controls go into `top`; Show makes the windows and paints.
-#include "controls/Controls.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/controls/Controls.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Assign between switches, and from anything else.
 #include "SwitchTestSupport.h"
 
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 using namespace kt;
 using namespace kt::switch_test;

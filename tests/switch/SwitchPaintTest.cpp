@@ -1,7 +1,7 @@
 // What the switch presents: its painter's picture, a PaintHook's drawing, or plain white.
 #include "SwitchTestSupport.h"
 
-#include "graphics/Bitmap.h"
+#include "kt/graphics/Bitmap.h"
 
 using namespace kt;
 using namespace kt::switch_test;

@@ -1,10 +1,10 @@
 // The switch read from and written to form streams.
 #include "SwitchTestSupport.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/FormConvert.h"
-#include "classes/Reader.h"
-#include "classes/Writer.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/Reader.h"
+#include "kt/classes/Writer.h"
 
 using namespace kt;
 using namespace kt::switch_test;

@@ -1,7 +1,7 @@
 #pragma once
 // What the switch tests watch: a switch that logs its repaint requests, and a handler object
 // that logs the events it receives, into one list so that their order shows.
-#include "ktswitch/ktRotarySwitch.h"
+#include "kt/ktswitch/ktRotarySwitch.h"
 #include "support/HeadlessWindow.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 // Align and Anchors when the parent changes size, and what a resized window paints again.
-#include "controls/Controls.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/controls/Controls.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 #include "support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "controls/Controls.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/controls/Controls.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 #include "support/HeadlessWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // form-render as a program: the demo's form drawn as the demo window shows it, from each kind
 // of form file, and what it answers to files and arguments it cannot use.
 #include "Unit2.h"
-#include "classes/FormConvert.h"
-#include "classes/FormStream.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/FormStream.h"
 #include "support/BitmapTesting.h"
 #include "support/HeadlessApp.h"
 

@@ -1,9 +1,9 @@
 // formconv as a program: what it reads (folders, endless devices and pipes, files beyond its
 // size limit), that every write it makes is checked, to files, devices, FIFOs and standard
 // output, and what it says about forms that it cannot read or write as text.
-#include "classes/Extended.h"
-#include "classes/FormConvert.h"
-#include "classes/FormStream.h"
+#include "kt/classes/Extended.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/FormStream.h"
 #include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // switch-render as a program: where its picture goes, what a failed write leaves (nothing it did
 // not create is removed), and how it names a size it cannot draw.
-#include "graphics/Icon.h"
+#include "kt/graphics/Icon.h"
 #include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>

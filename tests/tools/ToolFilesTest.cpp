@@ -2,7 +2,7 @@
 // made.
 #include "ReadFile.h"
 #include "ReplaceFile.h"
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 #include "tools/ToolProcess.h"
 
 #include <gtest/gtest.h>

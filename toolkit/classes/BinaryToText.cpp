@@ -1,11 +1,11 @@
 // A binary stream written as the text form, or only read through (the check). Every value is
 // written so that the text parser gives back the same bytes, where the text form can tell the
 // encodings apart.
-#include "classes/Exceptions.h"
-#include "classes/FormConvert.h"
-#include "classes/StreamDamage.h"
-#include "classes/TypeInfo.h"
-#include "classes/ValueReader.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/StreamDamage.h"
+#include "kt/classes/TypeInfo.h"
+#include "kt/classes/ValueReader.h"
 
 #include <bit>
 #include <cmath>

@@ -15,9 +15,10 @@
 //
 // Getters take the object (const), setters the object and the value: member functions or
 // lambdas. A default of NoDefault means "always stored".
-#include "classes/ClassInfo.h"
-#include "classes/Exceptions.h"
-#include "classes/Object.h"
+#include "kt/Export.h"
+#include "kt/classes/ClassInfo.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/Object.h"
 
 #include <cmath>
 #include <concepts>
@@ -37,10 +38,10 @@ inline constexpr std::nullopt_t NoDefault = std::nullopt;
 // Class descriptions of registered classes that do not derive from TObject (graphics sits
 // below the component model). Specialised where such a class is registered.
 template <class T> const TClassInfo& ForeignClassInfo();
-template <> const TClassInfo& ForeignClassInfo<TFont>();
+template <> KT_API const TClassInfo& ForeignClassInfo<TFont>();
 
-const TTypeInfo& ColorTypeInfo();
-const TTypeInfo& CursorTypeInfo();
+KT_API const TTypeInfo& ColorTypeInfo();
+KT_API const TTypeInfo& CursorTypeInfo();
 
 namespace detail {
 

@@ -1,6 +1,6 @@
-#include "classes/ClassInfo.h"
+#include "kt/classes/ClassInfo.h"
 
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 #include <algorithm>
 #include <map>

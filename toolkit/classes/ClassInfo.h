@@ -3,8 +3,9 @@
 // published properties in declaration order (the base's first), and the published fields and
 // methods through which a form stream names the root's components and handlers. A registry
 // finds classes by name.
-#include "classes/NotifyEvent.h"
-#include "classes/TypeInfo.h"
+#include "kt/Export.h"
+#include "kt/classes/NotifyEvent.h"
+#include "kt/classes/TypeInfo.h"
 
 #include <functional>
 #include <initializer_list>
@@ -22,19 +23,19 @@ class TFiler;
 
 // An object seen through its class description. For a class derived from TObject, Ptr is the
 // object's TObject* (as void*); for another registered class (TFont), a pointer to it.
-struct TInstance {
+struct KT_API TInstance {
     void* Ptr = nullptr;
     const TClassInfo* Class = nullptr;
     explicit operator bool() const { return Ptr && Class; }
 };
 
 // A method pointer with its signature erased; Signature tells which TMethodEvent it came from.
-struct TGenericMethod {
+struct KT_API TGenericMethod {
     TObject* Data = nullptr;
     TGenericCode Code = nullptr;
 };
 
-struct TPropInfo {
+struct KT_API TPropInfo {
     std::string Name;
     const TTypeInfo* Type = nullptr;
     bool Published = true;
@@ -68,7 +69,7 @@ struct TPropInfo {
 };
 
 // A published field of a root class: the reader sets it when a component of that name is made.
-struct TFieldInfo {
+struct KT_API TFieldInfo {
     std::string Name;
     const TClassInfo& (*FieldClass)() = nullptr;
     std::function<void(TObject*, TComponent*)> Set;
@@ -76,7 +77,7 @@ struct TFieldInfo {
 };
 
 // A published method of a root class, which events in a stream name.
-struct TMethodInfo {
+struct KT_API TMethodInfo {
     std::string Name;
     std::type_index Signature = typeid(void);
     TGenericCode Code = nullptr;
@@ -87,7 +88,7 @@ using TComponentFactory = TComponent* (*)(TComponent* owner);
 // (TIcon's "Data"), as TPersistent::DefineProperties does for persistent objects.
 using TDefinePropertiesFn = std::function<void(void* object, TFiler& filer)>;
 
-class TClassInfo {
+class KT_API TClassInfo {
 public:
     TClassInfo(std::string name, const TClassInfo* parent);
     TClassInfo(const TClassInfo&) = delete;
@@ -133,12 +134,12 @@ private:
 };
 
 // The global registry of classes that a stream may name.
-void RegisterClass(const TClassInfo& info);
-void RegisterClasses(std::initializer_list<const TClassInfo*> infos);
-void UnRegisterClass(const TClassInfo& info);
+KT_API void RegisterClass(const TClassInfo& info);
+KT_API void RegisterClasses(std::initializer_list<const TClassInfo*> infos);
+KT_API void UnRegisterClass(const TClassInfo& info);
 // Null when unknown.
-const TClassInfo* GetClass(std::string_view name);
+KT_API const TClassInfo* GetClass(std::string_view name);
 // Raises EClassNotFound ("Class %s not found").
-const TClassInfo& FindClass(std::string_view name);
+KT_API const TClassInfo& FindClass(std::string_view name);
 
 } // namespace kt

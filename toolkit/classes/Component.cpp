@@ -1,6 +1,6 @@
-#include "classes/Component.h"
+#include "kt/classes/Component.h"
 
-#include "classes/ClassBuilder.h"
+#include "kt/classes/ClassBuilder.h"
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
 #pragma once
 // Components: named objects owned by another component, which frees them; the loading and
 // designing states that form streams and designers set.
-#include "classes/Persistent.h"
-#include "classes/Set.h"
+#include "kt/Export.h"
+#include "kt/classes/Persistent.h"
+#include "kt/classes/Set.h"
 
 #include <functional>
 #include <string>
@@ -26,7 +27,7 @@ using TComponentState = TSet<TComponentStateFlag>;
 
 enum TOperation : uint8_t { opInsert, opRemove };
 
-class TComponent : public TPersistent {
+class KT_API TComponent : public TPersistent {
     KT_CLASS(TComponent, TPersistent)
 public:
     // Joins `owner`'s components when there is one; the owner then frees it.
@@ -116,11 +117,11 @@ private:
 // a component without owner belongs in a std::unique_ptr.
 template <class T, class... Args> T* NewComponent(TComponent* owner, Args&&... args);
 
-bool IsValidIdent(std::string_view name);
+KT_API bool IsValidIdent(std::string_view name);
 
 } // namespace kt
 
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 #include <memory>
 

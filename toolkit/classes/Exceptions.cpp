@@ -1,6 +1,6 @@
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
-#include "classes/ValueReader.h"
+#include "kt/classes/ValueReader.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "classes/Extended.h"
+#include "kt/classes/Extended.h"
 
 #include <cmath>
 #include <limits>

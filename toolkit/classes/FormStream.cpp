@@ -1,6 +1,6 @@
-#include "classes/FormStream.h"
+#include "kt/classes/FormStream.h"
 
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 #include <cctype>
 

@@ -1,6 +1,8 @@
 #pragma once
 // The binary form stream's building blocks: the value types, the signature, and the 16-bit
 // resource header that form files on disk carry in front of the stream.
+#include "kt/Export.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,11 +45,11 @@ inline constexpr int kMaxNesting = 200;
 enum : uint8_t { ffInherited = 1, ffChildPos = 2, ffInline = 4 };
 
 // Whether the bytes start with a resource header (0xFF, type 10).
-bool HasResourceHeader(std::string_view data);
+KT_API bool HasResourceHeader(std::string_view data);
 // The "TPF0" stream of `data`: the bytes themselves, or what follows a valid resource header.
 // Raises EReadError for a malformed header or a stream without the signature.
-std::string_view FormStreamOf(std::string_view data);
+KT_API std::string_view FormStreamOf(std::string_view data);
 // The stream with a resource header in front, named after `className` in upper case.
-std::string AddResourceHeader(std::string_view stream, std::string_view className);
+KT_API std::string AddResourceHeader(std::string_view stream, std::string_view className);
 
 } // namespace kt

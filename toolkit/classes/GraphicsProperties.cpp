@@ -1,10 +1,10 @@
-#include "classes/GraphicsProperties.h"
+#include "kt/classes/GraphicsProperties.h"
 
-#include "classes/Reader.h"
-#include "classes/Writer.h"
+#include "kt/classes/Reader.h"
+#include "kt/classes/Writer.h"
 
-#include "graphics/Color.h"
-#include "graphics/Cursor.h"
+#include "kt/graphics/Color.h"
+#include "kt/graphics/Cursor.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "classes/List.h"
+#include "kt/classes/List.h"
 
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 #include <string>
 

@@ -1,13 +1,15 @@
 #pragma once
 // An ordered list with checked indexes ("List index out of bounds (%d)"). It holds values;
 // a list of owned objects holds std::unique_ptr.
+#include "kt/Export.h"
+
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 namespace kt {
 
-[[noreturn]] void ListIndexError(int index);
+[[noreturn]] KT_API void ListIndexError(int index);
 
 template <class T> class TList {
 public:

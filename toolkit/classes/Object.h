@@ -1,7 +1,8 @@
 #pragma once
 // The root of the class tree: a virtual destructor and the class description, from which
 // ClassName and InheritsFrom come.
-#include "classes/ClassInfo.h"
+#include "kt/Export.h"
+#include "kt/classes/ClassInfo.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ public:                                                                         
         return StaticClass();                                                                      \
     }
 
-class TObject {
+class KT_API TObject {
 public:
     TObject() = default;
     TObject(const TObject&) = delete;

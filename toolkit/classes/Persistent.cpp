@@ -1,7 +1,7 @@
-#include "classes/Persistent.h"
+#include "kt/classes/Persistent.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/Exceptions.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Exceptions.h"
 
 namespace kt {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Objects that can take each other's values (Assign) and carry published properties.
-#include "classes/Object.h"
+#include "kt/Export.h"
+#include "kt/classes/Object.h"
 
 #include <functional>
 #include <string>
@@ -12,7 +13,7 @@ class TWriter;
 
 // What a persistent object streams beyond its published properties (design positions,
 // string lists, the form's TextHeight): a name with a reader and a writer.
-class TFiler {
+class KT_API TFiler {
 public:
     using ReadProc = std::function<void(TReader&)>;
     using WriteProc = std::function<void(TWriter&)>;
@@ -22,7 +23,7 @@ public:
                                 const WriteProc& write, bool hasData) = 0;
 };
 
-class TPersistent : public TObject {
+class KT_API TPersistent : public TObject {
     KT_CLASS(TPersistent, TObject)
 public:
     // Takes the values of `source`. The base asks the source to AssignTo this object; a source
@@ -44,6 +45,6 @@ protected:
 
 // Asks the object what it streams itself: its DefineProperties when it is a TPersistent,
 // otherwise its class's (see TClassInfo::DefineProperties), if any.
-void DefinePropertiesOf(TInstance target, TFiler& filer);
+KT_API void DefinePropertiesOf(TInstance target, TFiler& filer);
 
 } // namespace kt

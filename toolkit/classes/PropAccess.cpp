@@ -1,7 +1,7 @@
-#include "classes/PropAccess.h"
+#include "kt/classes/PropAccess.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/Exceptions.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Exceptions.h"
 
 namespace kt {
 

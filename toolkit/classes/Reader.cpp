@@ -1,8 +1,8 @@
-#include "classes/Reader.h"
+#include "kt/classes/Reader.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/Exceptions.h"
-#include "classes/StreamDamage.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/StreamDamage.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,8 +7,9 @@
 // for a class that no registry knows), "Error reading Form1.Panel1.Caption at offset N: ...":
 // the component path, the property and the offset in the bytes given; it frees what this read
 // made. An error of Loaded passes unchanged.
-#include "classes/Component.h"
-#include "classes/ValueReader.h"
+#include "kt/Export.h"
+#include "kt/classes/Component.h"
+#include "kt/classes/ValueReader.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@
 
 namespace kt {
 
-class TReader : public TFiler {
+class KT_API TReader : public TFiler {
 public:
     // `data`: a bare "TPF0" stream or a form file with its resource header.
     explicit TReader(std::string_view data);
@@ -94,6 +95,6 @@ private:
 };
 
 // Reads a form stream (bare or with its resource header) into `root`.
-void ReadComponentFromStream(std::string_view data, TComponent* root);
+KT_API void ReadComponentFromStream(std::string_view data, TComponent* root);
 
 } // namespace kt

@@ -1,6 +1,6 @@
-#include "classes/StreamDamage.h"
+#include "kt/classes/StreamDamage.h"
 
-#include "classes/FormStream.h"
+#include "kt/classes/FormStream.h"
 
 namespace kt {
 

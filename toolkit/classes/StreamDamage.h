@@ -11,8 +11,9 @@
 // garbled copies of the corpus files show it now and then, but never twice in turn. (How far
 // the damaged stream reads on into garbage is no measure: by chance it can go further than
 // the repaired one, which stops at the next damaged byte.)
-#include "classes/Exceptions.h"
-#include "classes/ValueReader.h"
+#include "kt/Export.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/ValueReader.h"
 
 #include <optional>
 #include <string>
@@ -23,25 +24,25 @@ namespace kt {
 
 // A sentence on the damage when the form file `data` shows it (see above); empty otherwise,
 // also when it reads like a real one.
-std::string TextModeDamageNote(std::string_view data);
+KT_API std::string TextModeDamageNote(std::string_view data);
 
 // The evidence above apart from the look for 0x0D bytes: where the stream first stops reading
 // like a form, and the 0x0A bytes that, taken for 0x0D in turn, let it read on; nullopt when
 // it reads like a form as it is or they give no good evidence.
-struct TLineFeedRepair {
+struct KT_API TLineFeedRepair {
     size_t StopsAt = 0;
     std::vector<size_t> Taken;
     bool Whole = false; // the stream reads whole with all of them taken for 0x0D
 };
-std::optional<TLineFeedRepair> RepairLineFeeds(std::string_view data);
+KT_API std::optional<TLineFeedRepair> RepairLineFeeds(std::string_view data);
 
 // `error` with that sentence after its message, when there is one.
-EReadError WithTextModeDamageNote(const EReadError& error, std::string_view data);
+KT_API EReadError WithTextModeDamageNote(const EReadError& error, std::string_view data);
 
 // Where the converter's reading of the form file `data` fails (its offset in `data`), or npos
 // when it reads whole; with `requireNames`, a class, component or property name that is no
 // identifier is a failure too. The 0x0A bytes it took as types, lengths and counts go into
 // `trail` (when given).
-size_t StreamFailureOffset(std::string_view data, bool requireNames, TLineFeedTrail* trail);
+KT_API size_t StreamFailureOffset(std::string_view data, bool requireNames, TLineFeedTrail* trail);
 
 } // namespace kt

@@ -1,7 +1,7 @@
-#include "classes/TextLexer.h"
+#include "kt/classes/TextLexer.h"
 
-#include "classes/Exceptions.h"
-#include "classes/TypeInfo.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/TypeInfo.h"
 
 namespace kt {
 

@@ -2,6 +2,8 @@
 // Tokens of the text form: identifiers (dotted paths included, and ".Owner" with a leading
 // dot), identifiers of any bytes written as & and a string (&'1st', &''), integers, floats
 // with their suffix, strings as pieces (quoted bytes and #codes), and single-character symbols.
+#include "kt/Export.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,12 +14,12 @@ namespace kt {
 enum class TTokenKind { End, Symbol, Ident, QuotedIdent, Integer, Float, String };
 
 // One character of a string token: a byte from inside quotes, or a #code (UTF-16 unit).
-struct TStringUnit {
+struct KT_API TStringUnit {
     uint32_t Value;
     bool Code;
 };
 
-struct TToken {
+struct KT_API TToken {
     TTokenKind Kind = TTokenKind::End;
     char Symbol = 0;
     std::string Text;               // identifier or number as written (suffix removed)
@@ -26,7 +28,7 @@ struct TToken {
     int Line = 1;
 };
 
-class TTextLexer {
+class KT_API TTextLexer {
 public:
     explicit TTextLexer(std::string_view text);
 

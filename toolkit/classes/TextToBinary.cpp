@@ -1,10 +1,10 @@
 // The text form parsed into a binary stream.
-#include "classes/Exceptions.h"
-#include "classes/FormConvert.h"
-#include "classes/TextLexer.h"
-#include "classes/TypeInfo.h"
-#include "classes/ValueReader.h"
-#include "classes/ValueWriter.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/TextLexer.h"
+#include "kt/classes/TypeInfo.h"
+#include "kt/classes/ValueReader.h"
+#include "kt/classes/ValueWriter.h"
 
 #include <bit>
 #include <cerrno>

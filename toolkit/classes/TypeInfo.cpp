@@ -1,4 +1,4 @@
-#include "classes/TypeInfo.h"
+#include "kt/classes/TypeInfo.h"
 
 #include <cctype>
 

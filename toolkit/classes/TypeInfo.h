@@ -1,6 +1,8 @@
 #pragma once
 // Descriptions of the value types of published properties: what a stream writes for a value
 // and how a name in a stream turns back into it.
+#include "kt/Export.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,7 +23,7 @@ enum class TTypeKind : uint8_t {
     Method,    // an event, bound to a published method of the root by name
 };
 
-struct TTypeInfo {
+struct KT_API TTypeInfo {
     std::string Name;
     TTypeKind Kind = TTypeKind::Integer;
     // Integer: the range that a value must lie in.
@@ -40,19 +42,19 @@ struct TTypeInfo {
     bool IsBoolean() const;
 };
 
-TTypeInfo MakeEnumType(std::string name, std::vector<std::string> valueNames);
-TTypeInfo MakeSetType(std::string name, const TTypeInfo& elementType);
-TTypeInfo MakeIntegerType(std::string name, int64_t minValue, int64_t maxValue);
+KT_API TTypeInfo MakeEnumType(std::string name, std::vector<std::string> valueNames);
+KT_API TTypeInfo MakeSetType(std::string name, const TTypeInfo& elementType);
+KT_API TTypeInfo MakeIntegerType(std::string name, int64_t minValue, int64_t maxValue);
 
-const TTypeInfo& IntegerTypeInfo(); // 32-bit signed
-const TTypeInfo& Int64TypeInfo();   // 64-bit signed
-const TTypeInfo& BooleanTypeInfo(); // False, True
-const TTypeInfo& StringTypeInfo();
-const TTypeInfo& FloatTypeInfo();
-const TTypeInfo& MethodTypeInfo();
-const TTypeInfo& ClassTypeInfo();
-const TTypeInfo& ComponentTypeInfo();
+KT_API const TTypeInfo& IntegerTypeInfo(); // 32-bit signed
+KT_API const TTypeInfo& Int64TypeInfo();   // 64-bit signed
+KT_API const TTypeInfo& BooleanTypeInfo(); // False, True
+KT_API const TTypeInfo& StringTypeInfo();
+KT_API const TTypeInfo& FloatTypeInfo();
+KT_API const TTypeInfo& MethodTypeInfo();
+KT_API const TTypeInfo& ClassTypeInfo();
+KT_API const TTypeInfo& ComponentTypeInfo();
 
-bool SameText(std::string_view a, std::string_view b);
+KT_API bool SameText(std::string_view a, std::string_view b);
 
 } // namespace kt

@@ -1,6 +1,6 @@
-#include "classes/ValueReader.h"
+#include "kt/classes/ValueReader.h"
 
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 namespace kt {
 

@@ -2,8 +2,9 @@
 // A bounds-checked cursor over a binary form stream that reads its values. Every read past
 // the end, unknown value type or impossible length raises EReadError with the offset of the
 // bytes at fault; nothing is read outside the buffer.
-#include "classes/Extended.h"
-#include "classes/FormStream.h"
+#include "kt/Export.h"
+#include "kt/classes/Extended.h"
+#include "kt/classes/FormStream.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace kt {
 
 // The offsets of the last 0x0A bytes that a reader took as a value type, a length or a count:
 // where to look when a stream that was copied as text (0x0D turned into 0x0A) fails to read.
-struct TLineFeedTrail {
+struct KT_API TLineFeedTrail {
     std::array<size_t, 16> Offsets{};
     size_t Count = 0;
 
@@ -24,7 +25,7 @@ struct TLineFeedTrail {
     std::vector<size_t> Latest() const;
 };
 
-class TValueReader {
+class KT_API TValueReader {
 public:
     explicit TValueReader(std::string_view data) : m_data(data) {}
     // The stream `stream` found inside `file` (FormStreamOf): positions and the offsets of
@@ -77,11 +78,11 @@ private:
 };
 
 // UTF-16 code units as UTF-8 (unpaired surrogates as their three-byte forms).
-std::string Utf16ToUtf8(const std::u16string& text);
+KT_API std::string Utf16ToUtf8(const std::u16string& text);
 // UTF-8 as UTF-16 code units; a byte that starts no valid sequence stands for itself.
-std::u16string Utf8ToUtf16(std::string_view text);
-bool IsValidUtf8(std::string_view text);
+KT_API std::u16string Utf8ToUtf16(std::string_view text);
+KT_API bool IsValidUtf8(std::string_view text);
 // Length of the valid UTF-8 sequence at `i` of `text` and its code point in `cp`, or 0.
-size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp);
+KT_API size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp);
 
 } // namespace kt

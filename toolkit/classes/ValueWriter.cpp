@@ -1,6 +1,6 @@
-#include "classes/ValueWriter.h"
+#include "kt/classes/ValueWriter.h"
 
-#include "classes/Exceptions.h"
+#include "kt/classes/Exceptions.h"
 
 namespace kt {
 

@@ -1,8 +1,9 @@
 #pragma once
 // Appends the values of a binary form stream: integers in their smallest width, strings in
 // the type their length needs, the rest as the format lays them out.
-#include "classes/Extended.h"
-#include "classes/FormStream.h"
+#include "kt/Export.h"
+#include "kt/classes/Extended.h"
+#include "kt/classes/FormStream.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace kt {
 
-class TValueWriter {
+class KT_API TValueWriter {
 public:
     const std::string& Data() const { return m_data; }
     std::string Take() { return std::move(m_data); }

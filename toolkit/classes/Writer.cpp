@@ -1,8 +1,8 @@
-#include "classes/Writer.h"
+#include "kt/classes/Writer.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/Exceptions.h"
-#include "classes/PropAccess.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/PropAccess.h"
 
 namespace kt {
 

@@ -2,14 +2,15 @@
 // Writes a component to a binary form stream: the properties that differ from their stream
 // defaults, in declaration order, nested objects as dotted paths, then the component's own
 // defined properties, then its children (GetChildren) in creation order.
-#include "classes/Component.h"
-#include "classes/ValueWriter.h"
+#include "kt/Export.h"
+#include "kt/classes/Component.h"
+#include "kt/classes/ValueWriter.h"
 
 #include <string>
 
 namespace kt {
 
-class TWriter : public TFiler {
+class KT_API TWriter : public TFiler {
 public:
     // Writes "TPF0" and `root` with everything inside it.
     void WriteRootComponent(TComponent* root);
@@ -43,6 +44,6 @@ private:
 };
 
 // The bare "TPF0" stream of `root`.
-std::string WriteComponentToStream(TComponent* root);
+KT_API std::string WriteComponentToStream(TComponent* root);
 
 } // namespace kt

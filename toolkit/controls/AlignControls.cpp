@@ -1,5 +1,5 @@
 // TWinControl::AlignControls: the children's Align and Anchors applied to the client area.
-#include "controls/WinControl.h"
+#include "kt/controls/WinControl.h"
 
 #include <algorithm>
 

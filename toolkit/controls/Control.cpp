@@ -1,8 +1,8 @@
-#include "controls/Control.h"
+#include "kt/controls/Control.h"
 
-#include "classes/GraphicsProperties.h"
-#include "controls/WinControl.h"
-#include "controls/WindowHost.h"
+#include "kt/classes/GraphicsProperties.h"
+#include "kt/controls/WinControl.h"
+#include "kt/controls/WindowHost.h"
 
 namespace kt {
 

@@ -2,12 +2,13 @@
 // TControl: a visible component with a place in its parent, mouse input and painting.
 // Windowed controls (TWinControl) have a window of their own; graphic controls draw on their
 // parent's.
-#include "classes/Component.h"
-#include "controls/ControlTypes.h"
-#include "controls/Messages.h"
-#include "graphics/Color.h"
-#include "graphics/Cursor.h"
-#include "graphics/Font.h"
+#include "kt/Export.h"
+#include "kt/classes/Component.h"
+#include "kt/controls/ControlTypes.h"
+#include "kt/controls/Messages.h"
+#include "kt/graphics/Color.h"
+#include "kt/graphics/Cursor.h"
+#include "kt/graphics/Font.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ namespace kt {
 class TWinControl;
 class TPopupMenuBase;
 
-class TControl : public TComponent {
+class KT_API TControl : public TComponent {
     KT_CLASS(TControl, TComponent)
 public:
     explicit TControl(TComponent* owner);
@@ -241,7 +242,7 @@ private:
 };
 
 // The menu that a right click brings up; forms provide TPopupMenu.
-class TPopupMenuBase : public TComponent {
+class KT_API TPopupMenuBase : public TComponent {
     KT_CLASS(TPopupMenuBase, TComponent)
 public:
     using TComponent::TComponent;

@@ -1,7 +1,7 @@
-#include "controls/ControlCanvas.h"
+#include "kt/controls/ControlCanvas.h"
 
-#include "controls/WinControl.h"
-#include "controls/WindowHost.h"
+#include "kt/controls/WinControl.h"
+#include "kt/controls/WindowHost.h"
 
 namespace kt {
 

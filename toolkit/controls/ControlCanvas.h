@@ -4,7 +4,8 @@
 // every parent's. While the control paints, drawing is further limited to the area being
 // repainted; drawing at other times is presented with the next repaint of the window.
 // A control without a window (or not shown) makes the canvas draw nothing.
-#include "graphics/Canvas.h"
+#include "kt/Export.h"
+#include "kt/graphics/Canvas.h"
 
 #include <optional>
 
@@ -12,7 +13,7 @@ namespace kt {
 
 class TControl;
 
-class TControlCanvas : public TCanvas {
+class KT_API TControlCanvas : public TCanvas {
 public:
     TControlCanvas();
     explicit TControlCanvas(TControl* control);

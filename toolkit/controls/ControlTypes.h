@@ -1,9 +1,10 @@
 #pragma once
 // The small value types of the controls: shift state, mouse buttons, control style, and the
 // event signatures that controls raise and form streams bind by name.
-#include "classes/NotifyEvent.h"
-#include "classes/Set.h"
-#include "graphics/Types.h"
+#include "kt/Export.h"
+#include "kt/classes/NotifyEvent.h"
+#include "kt/classes/Set.h"
+#include "kt/graphics/Types.h"
 
 #include <cstdint>
 
@@ -44,7 +45,7 @@ enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 // The edges an aligned control keeps to: [akLeft, akTop, akRight] for alTop, and so on;
 // [akLeft, akTop] for alNone and alCustom.
-TAnchors AnchorsOfAlign(TAlign align);
+KT_API TAnchors AnchorsOfAlign(TAlign align);
 
 using TTabOrder = int16_t;
 

@@ -1,6 +1,6 @@
-#include "controls/CustomControl.h"
+#include "kt/controls/CustomControl.h"
 
-#include "classes/ClassBuilder.h"
+#include "kt/classes/ClassBuilder.h"
 
 namespace kt {
 

@@ -1,11 +1,12 @@
 #pragma once
 // TCustomControl: a windowed control that draws itself on its Canvas in Paint.
-#include "controls/ControlCanvas.h"
-#include "controls/WinControl.h"
+#include "kt/Export.h"
+#include "kt/controls/ControlCanvas.h"
+#include "kt/controls/WinControl.h"
 
 namespace kt {
 
-class TCustomControl : public TWinControl {
+class KT_API TCustomControl : public TWinControl {
     KT_CLASS(TCustomControl, TWinControl)
 public:
     explicit TCustomControl(TComponent* owner);

@@ -1,6 +1,6 @@
-#include "controls/EventLoop.h"
+#include "kt/controls/EventLoop.h"
 
-#include "controls/WindowSystem.h"
+#include "kt/controls/WindowSystem.h"
 
 namespace kt {
 

@@ -8,13 +8,14 @@
 // An exception that escapes the handling of an event, a timer or painting goes to the error
 // handler (the application shows it in a message box) and the loop goes on; without a handler
 // it propagates to the caller.
-#include "controls/TimerQueue.h"
+#include "kt/Export.h"
+#include "kt/controls/TimerQueue.h"
 
 #include <functional>
 
 namespace kt {
 
-class TEventLoop {
+class KT_API TEventLoop {
 public:
     using TimerId = TTimerQueue::TimerId;
     using ErrorHandler = std::function<void(const std::exception&)>;

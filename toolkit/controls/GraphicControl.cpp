@@ -1,6 +1,6 @@
-#include "controls/GraphicControl.h"
+#include "kt/controls/GraphicControl.h"
 
-#include "classes/ClassBuilder.h"
+#include "kt/classes/ClassBuilder.h"
 
 namespace kt {
 

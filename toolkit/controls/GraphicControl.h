@@ -1,12 +1,13 @@
 #pragma once
 // TGraphicControl: a control without a window of its own (a label); it paints on its parent's
 // window, after the parent, and takes no focus.
-#include "controls/Control.h"
-#include "controls/ControlCanvas.h"
+#include "kt/Export.h"
+#include "kt/controls/Control.h"
+#include "kt/controls/ControlCanvas.h"
 
 namespace kt {
 
-class TGraphicControl : public TControl {
+class KT_API TGraphicControl : public TControl {
     KT_CLASS(TGraphicControl, TControl)
 public:
     explicit TGraphicControl(TComponent* owner);

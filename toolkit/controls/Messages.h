@@ -7,13 +7,14 @@
 // - WM_CHAR: WParam the character (one byte of UTF-8), LParam the kMod* bits;
 // - WM_SIZE: LParam the new client width (low half) and height (high half);
 // - WM_GETDLGCODE: Result gets the DLGC_* flags of the keys the control wants for itself.
-#include "platform/VirtualKeys.h"
+#include "kt/Export.h"
+#include "kt/platform/VirtualKeys.h"
 
 #include <cstdint>
 
 namespace kt {
 
-struct TMessage {
+struct KT_API TMessage {
     uint32_t Msg = 0;
     uintptr_t WParam = 0;
     intptr_t LParam = 0;

@@ -1,4 +1,4 @@
-#include "controls/TimerQueue.h"
+#include "kt/controls/TimerQueue.h"
 
 #include <algorithm>
 #include <vector>

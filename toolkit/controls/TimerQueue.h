@@ -4,14 +4,15 @@
 //
 // A timer fires at most once per Fire however late the loop comes (as WM_TIMER coalesces),
 // and its next time is counted from when it fired, so a busy loop never sees a burst.
-#include "platform/Platform.h"
+#include "kt/Export.h"
+#include "kt/platform/Platform.h"
 
 #include <functional>
 #include <map>
 
 namespace kt {
 
-class TTimerQueue {
+class KT_API TTimerQueue {
 public:
     using TimerId = uint64_t;
     using Callback = std::function<void()>;

@@ -1,10 +1,10 @@
-#include "controls/WinControl.h"
+#include "kt/controls/WinControl.h"
 
-#include "classes/ClassBuilder.h"
+#include "kt/classes/ClassBuilder.h"
 
-#include "controls/WindowHost.h"
-#include "controls/WindowSystem.h"
-#include "graphics/Canvas.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/controls/WindowSystem.h"
+#include "kt/graphics/Canvas.h"
 
 #include <algorithm>
 

@@ -2,8 +2,9 @@
 // TWinControl: a control with a window of its own. It holds child controls, takes the keyboard
 // focus, has a place in its parent's tab order, and gets its window when its form is shown
 // (or HandleNeeded asks). A windowed control without a parent is a top-level window.
-#include "controls/Control.h"
-#include "platform/Platform.h"
+#include "kt/Export.h"
+#include "kt/controls/Control.h"
+#include "kt/platform/Platform.h"
 
 #include <span>
 #include <vector>
@@ -12,7 +13,7 @@ namespace kt {
 
 class TWindowHost;
 
-class TWinControl : public TControl {
+class KT_API TWinControl : public TControl {
     KT_CLASS(TWinControl, TControl)
 public:
     explicit TWinControl(TComponent* owner);

@@ -1,8 +1,8 @@
 // TWindowHost: the size, place and state of the platform window, kept in step with the top
 // control.
-#include "controls/WindowHost.h"
+#include "kt/controls/WindowHost.h"
 
-#include "controls/WinControl.h"
+#include "kt/controls/WinControl.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "controls/WindowHost.h"
+#include "kt/controls/WindowHost.h"
 
-#include "controls/WinControl.h"
-#include "controls/WindowSystem.h"
-#include "graphics/Canvas.h"
-#include "graphics/Icon.h"
+#include "kt/controls/WinControl.h"
+#include "kt/controls/WindowSystem.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/Icon.h"
 
 #include <algorithm>
 #include <utility>

@@ -34,9 +34,10 @@
 // the echo of a request) goes to the top control, unless a later request has overtaken it. The
 // back buffer keeps its pixels when the size changes: only the area that it did not hold
 // before, and the controls that moved or changed size, are painted again.
-#include "graphics/Bitmap.h"
-#include "graphics/Types.h"
-#include "platform/Platform.h"
+#include "kt/Export.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Types.h"
+#include "kt/platform/Platform.h"
 
 #include <deque>
 #include <string>
@@ -48,7 +49,7 @@ class TControl;
 class TIcon;
 class TWinControl;
 
-class TWindowHost {
+class KT_API TWindowHost {
 public:
     TWindowHost(TWinControl& top, Platform& platform, const WindowSpec& spec);
     ~TWindowHost();

@@ -1,7 +1,7 @@
-#include "controls/WindowSystem.h"
+#include "kt/controls/WindowSystem.h"
 
-#include "controls/WinControl.h"
-#include "controls/WindowHost.h"
+#include "kt/controls/WinControl.h"
+#include "kt/controls/WindowHost.h"
 
 namespace kt {
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one window system of the process: the platform in use and the top-level windows on it.
 // It turns platform events into messages for the controls of the window they belong to.
-#include "platform/Platform.h"
+#include "kt/Export.h"
+#include "kt/platform/Platform.h"
 
 #include <map>
 
@@ -11,7 +12,7 @@ class TControl;
 class TWindowHost;
 
 // Watches the input of every window after the window has handled it (the application's hints).
-class TInputObserver {
+class KT_API TInputObserver {
 public:
     virtual ~TInputObserver() = default;
     // The window may be gone by now: look it up by event.Window.
@@ -20,7 +21,7 @@ public:
     virtual void ControlGone(const TControl* control) = 0;
 };
 
-class TWindowSystem {
+class KT_API TWindowSystem {
 public:
     static TWindowSystem& Instance();
 

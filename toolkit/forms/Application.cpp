@@ -1,14 +1,14 @@
-#include "forms/Application.h"
+#include "kt/forms/Application.h"
 
-#include "classes/ClassBuilder.h"
-#include "controls/EventLoop.h"
-#include "controls/WindowHost.h"
-#include "controls/WindowSystem.h"
-#include "forms/Edit.h"
-#include "forms/Label.h"
-#include "forms/PopupMenu.h"
-#include "forms/Resources.h"
-#include "forms/Timer.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/controls/EventLoop.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/controls/WindowSystem.h"
+#include "kt/forms/Edit.h"
+#include "kt/forms/Label.h"
+#include "kt/forms/PopupMenu.h"
+#include "kt/forms/Resources.h"
+#include "kt/forms/Timer.h"
 
 #include <cerrno>
 

@@ -4,17 +4,18 @@
 //   Application->Initialize();
 //   Application->CreateForm(Form2);   // TForm2* Form2
 //   Application->Run();
-#include "classes/Component.h"
-#include "forms/Form.h"
-#include "forms/Hints.h"
-#include "platform/Platform.h"
+#include "kt/Export.h"
+#include "kt/classes/Component.h"
+#include "kt/forms/Form.h"
+#include "kt/forms/Hints.h"
+#include "kt/platform/Platform.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace kt {
 
-class TApplication : public TComponent {
+class KT_API TApplication : public TComponent {
     KT_CLASS(TApplication, TComponent)
 public:
     static TApplication& Instance();
@@ -94,6 +95,6 @@ private:
     THintController m_hints;
 };
 
-extern TApplication* const Application;
+extern KT_API TApplication* const Application;
 
 } // namespace kt

@@ -1,10 +1,10 @@
-#include "forms/Edit.h"
+#include "kt/forms/Edit.h"
 
-#include "classes/ClassBuilder.h"
-#include "controls/EventLoop.h"
-#include "controls/WindowHost.h"
-#include "controls/WindowSystem.h"
-#include "graphics/Utf8.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/controls/EventLoop.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/controls/WindowSystem.h"
+#include "kt/graphics/Utf8.h"
 
 #include <algorithm>
 

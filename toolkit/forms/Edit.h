@@ -16,12 +16,13 @@
 // the text renderer draws them, see graphics/Utf8.h). The text scrolls so the caret stays
 // inside the box. Clicks, caret moves and painting cost the same for a megabyte of text as for
 // a word; an edit copies the text once.
-#include "controls/CustomControl.h"
-#include "graphics/TextAdvances.h"
+#include "kt/Export.h"
+#include "kt/controls/CustomControl.h"
+#include "kt/graphics/TextAdvances.h"
 
 namespace kt {
 
-class TEdit : public TCustomControl {
+class KT_API TEdit : public TCustomControl {
     KT_CLASS(TEdit, TCustomControl)
 public:
     static constexpr int BorderWidth = 2;

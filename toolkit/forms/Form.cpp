@@ -1,12 +1,12 @@
-#include "forms/Form.h"
+#include "kt/forms/Form.h"
 
-#include "classes/ClassBuilder.h"
-#include "classes/GraphicsProperties.h"
-#include "classes/Reader.h"
-#include "controls/WindowHost.h"
-#include "forms/Application.h"
-#include "forms/Resources.h"
-#include "forms/Screen.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/classes/GraphicsProperties.h"
+#include "kt/classes/Reader.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/forms/Application.h"
+#include "kt/forms/Resources.h"
+#include "kt/forms/Screen.h"
 
 #include <algorithm>
 

@@ -27,9 +27,10 @@
 // poOwnerFormCenter on the owner when that is a form, else on the main form (on the screen for
 // the main form itself). The size is always the stored one. After that the window stays where
 // the user or code puts it; the window manager's moves and sizes come back into the bounds.
-#include "controls/CustomControl.h"
-#include "forms/FormFrame.h"
-#include "graphics/Icon.h"
+#include "kt/Export.h"
+#include "kt/controls/CustomControl.h"
+#include "kt/forms/FormFrame.h"
+#include "kt/graphics/Icon.h"
 
 namespace kt {
 
@@ -48,7 +49,7 @@ enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = TMethodEvent<TObject*, TCloseAction&>;
 
-class TForm : public TCustomControl {
+class KT_API TForm : public TCustomControl {
     KT_CLASS(TForm, TCustomControl)
 public:
     explicit TForm(TComponent* owner);

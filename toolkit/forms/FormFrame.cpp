@@ -1,4 +1,4 @@
-#include "forms/FormFrame.h"
+#include "kt/forms/FormFrame.h"
 
 namespace kt {
 

@@ -2,8 +2,9 @@
 // The frame that a form's BorderStyle and BorderIcons give its window: how much of the outer
 // size it takes, and what the window manager is told. The table of the border styles is in
 // Form.h.
-#include "classes/Set.h"
-#include "platform/Platform.h"
+#include "kt/Export.h"
+#include "kt/classes/Set.h"
+#include "kt/platform/Platform.h"
 
 #include <cstdint>
 
@@ -21,7 +22,7 @@ enum class TFormBorderStyle : uint8_t {
 enum TBorderIcon : uint8_t { biSystemMenu, biMinimize, biMaximize, biHelp };
 using TBorderIcons = TSet<TBorderIcon>;
 
-struct TFormFrame {
+struct KT_API TFormFrame {
     int Left = 0; // the frame's width on each side of the client area
     int Top = 0;  // title bar included
     int Right = 0;
@@ -32,6 +33,6 @@ struct TFormFrame {
     uint8_t TitleButtons = 0; // kTitle* bits
 };
 
-TFormFrame FormFrame(TFormBorderStyle style, TBorderIcons icons);
+KT_API TFormFrame FormFrame(TFormBorderStyle style, TBorderIcons icons);
 
 } // namespace kt

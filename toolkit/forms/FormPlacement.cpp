@@ -1,7 +1,7 @@
 // TForm::PlaceOnScreen: where Position puts a form.
-#include "controls/WindowSystem.h"
-#include "forms/Application.h"
-#include "forms/Form.h"
+#include "kt/controls/WindowSystem.h"
+#include "kt/forms/Application.h"
+#include "kt/forms/Form.h"
 
 namespace kt {
 

@@ -1,9 +1,9 @@
-#include "forms/HintWindow.h"
+#include "kt/forms/HintWindow.h"
 
-#include "classes/ClassBuilder.h"
-#include "controls/WindowHost.h"
-#include "forms/Screen.h"
-#include "sysutils/SysUtils.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/forms/Screen.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <sstream>

@@ -2,11 +2,12 @@
 // THintWindow: the small framed window that shows a control's hint under the pointer. It is a
 // top-level window of its own (a tooltip: no frame from the window manager, never focused), so
 // a hint may reach beyond the form's edges.
-#include "controls/CustomControl.h"
+#include "kt/Export.h"
+#include "kt/controls/CustomControl.h"
 
 namespace kt {
 
-class THintWindow : public TCustomControl {
+class KT_API THintWindow : public TCustomControl {
     KT_CLASS(THintWindow, TCustomControl)
 public:
     explicit THintWindow(TComponent* owner);

@@ -1,9 +1,9 @@
-#include "forms/Hints.h"
+#include "kt/forms/Hints.h"
 
-#include "controls/WinControl.h"
-#include "controls/WindowHost.h"
-#include "forms/Screen.h"
-#include "sysutils/SysUtils.h"
+#include "kt/controls/WinControl.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/forms/Screen.h"
+#include "kt/sysutils/SysUtils.h"
 
 namespace kt {
 

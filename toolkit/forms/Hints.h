@@ -7,28 +7,29 @@
 //
 // Hint text: "short|long"; the hint window shows the short part, Application.Hint gets the
 // long one. A text without "|" is both.
-#include "controls/EventLoop.h"
-#include "controls/WindowSystem.h"
-#include "forms/HintWindow.h"
+#include "kt/Export.h"
+#include "kt/controls/EventLoop.h"
+#include "kt/controls/WindowSystem.h"
+#include "kt/forms/HintWindow.h"
 
 #include <functional>
 #include <memory>
 
 namespace kt {
 
-std::string GetShortHint(const std::string& hint);
-std::string GetLongHint(const std::string& hint);
+KT_API std::string GetShortHint(const std::string& hint);
+KT_API std::string GetLongHint(const std::string& hint);
 // The hint that shows for a control: its own, or the nearest parent's.
-std::string GetHint(const TControl* control);
+KT_API std::string GetHint(const TControl* control);
 
-struct THintSettings {
+struct KT_API THintSettings {
     bool ShowHint = true;
     int HintPause = 500;      // ms over a control before its hint shows
     int HintShortPause = 50;  // the same while a hint shows already
     int HintHidePause = 2500; // ms that a hint shows
 };
 
-class THintController : public TInputObserver {
+class KT_API THintController : public TInputObserver {
 public:
     // `settings` are read each time they matter; `longHint` gets the long hint of each control
     // the pointer comes over ("" when it leaves).

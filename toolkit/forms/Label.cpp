@@ -1,7 +1,7 @@
-#include "forms/Label.h"
+#include "kt/forms/Label.h"
 
-#include "classes/ClassBuilder.h"
-#include "controls/WinControl.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/controls/WinControl.h"
 
 namespace kt {
 

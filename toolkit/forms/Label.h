@@ -1,11 +1,12 @@
 #pragma once
 // TLabel: a caption drawn on its parent with the parent's font and colour by default. With
 // AutoSize it takes the size of its text (after loading, and whenever caption or font change).
-#include "controls/GraphicControl.h"
+#include "kt/Export.h"
+#include "kt/controls/GraphicControl.h"
 
 namespace kt {
 
-class TLabel : public TGraphicControl {
+class KT_API TLabel : public TGraphicControl {
     KT_CLASS(TLabel, TGraphicControl)
 public:
     explicit TLabel(TComponent* owner);

@@ -1,9 +1,9 @@
-#include "forms/PopupMenu.h"
+#include "kt/forms/PopupMenu.h"
 
-#include "classes/ClassBuilder.h"
-#include "controls/EventLoop.h"
-#include "controls/WindowHost.h"
-#include "controls/WindowSystem.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/controls/EventLoop.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/controls/WindowSystem.h"
 
 #include <algorithm>
 

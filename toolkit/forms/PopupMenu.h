@@ -3,7 +3,8 @@
 // the pointer, drawn into the control's window on top of everything. The menu is modal:
 // Popup returns once it is closed (an item chosen, Escape, or a press outside it); the chosen
 // item's OnClick runs after the menu has gone.
-#include "controls/CustomControl.h"
+#include "kt/Export.h"
+#include "kt/controls/CustomControl.h"
 
 #include <memory>
 #include <vector>
@@ -12,7 +13,7 @@ namespace kt {
 
 class TPopupMenu;
 
-class TMenuItem : public TComponent {
+class KT_API TMenuItem : public TComponent {
     KT_CLASS(TMenuItem, TComponent)
 public:
     explicit TMenuItem(TComponent* owner);
@@ -39,7 +40,7 @@ private:
     TPopupMenu* m_menu = nullptr; // not owning; the item leaves the menu when freed
 };
 
-class TPopupMenu : public TPopupMenuBase {
+class KT_API TPopupMenu : public TPopupMenuBase {
     KT_CLASS(TPopupMenu, TPopupMenuBase)
 public:
     explicit TPopupMenu(TComponent* owner);

@@ -1,6 +1,6 @@
-#include "forms/Program.h"
+#include "kt/forms/Program.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "forms/Resources.h"
+#include "kt/forms/Resources.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "forms/Screen.h"
+#include "kt/forms/Screen.h"
 
-#include "controls/WindowSystem.h"
-#include "platform/ScreenScale.h"
+#include "kt/controls/WindowSystem.h"
+#include "kt/platform/ScreenScale.h"
 
 namespace kt {
 

@@ -1,7 +1,7 @@
-#include "forms/Timer.h"
+#include "kt/forms/Timer.h"
 
-#include "classes/ClassBuilder.h"
-#include "controls/EventLoop.h"
+#include "kt/classes/ClassBuilder.h"
+#include "kt/controls/EventLoop.h"
 
 namespace kt {
 

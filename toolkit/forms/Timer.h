@@ -2,14 +2,15 @@
 // TTimer: raises OnTimer every Interval milliseconds from the event loop while Enabled, an
 // Interval above 0 and a handler are all given. It starts once its form is read, never while
 // loading, and its period counts from each change of Interval or Enabled.
-#include "classes/Component.h"
-#include "classes/NotifyEvent.h"
+#include "kt/Export.h"
+#include "kt/classes/Component.h"
+#include "kt/classes/NotifyEvent.h"
 
 #include <cstdint>
 
 namespace kt {
 
-class TTimer : public TComponent {
+class KT_API TTimer : public TComponent {
     KT_CLASS(TTimer, TComponent)
 public:
     explicit TTimer(TComponent* owner);

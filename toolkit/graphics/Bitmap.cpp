@@ -1,7 +1,7 @@
-#include "graphics/Bitmap.h"
+#include "kt/graphics/Bitmap.h"
 
-#include "graphics/Canvas.h"
-#include "sysutils/SysUtils.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <cstring>

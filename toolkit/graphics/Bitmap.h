@@ -2,7 +2,8 @@
 // A 24-bit device-independent bitmap: Width x Height pixels, rows top-down, each row reached
 // through ScanLine and padded to a multiple of four bytes. Sizes that cannot be held raise
 // EOutOfResources and leave the bitmap as it was.
-#include "graphics/PixelSurface.h"
+#include "kt/Export.h"
+#include "kt/graphics/PixelSurface.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,7 @@ enum TPixelFormat : uint8_t {
     pfCustom
 };
 
-class TBitmap {
+class KT_API TBitmap {
 public:
     // The most bytes one bitmap may hold; larger requests fail at once instead of exhausting
     // memory.

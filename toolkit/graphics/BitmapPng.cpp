@@ -1,7 +1,7 @@
 // PNG files for TBitmap, through libpng's simplified interface.
-#include "graphics/Bitmap.h"
+#include "kt/graphics/Bitmap.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <png.h>
 

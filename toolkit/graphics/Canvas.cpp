@@ -1,7 +1,7 @@
-#include "graphics/Canvas.h"
+#include "kt/graphics/Canvas.h"
 
-#include "graphics/Bitmap.h"
-#include "graphics/Rasterizer.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Rasterizer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -27,12 +27,13 @@
 // Coordinates: logical (0, 0) lands on the surface pixel Origin(). Everything is clipped to the
 // surface, to the clip rectangle (surface coordinates) when one is set, and to the selected clip
 // region (logical coordinates, as the device context of a control sees them).
-#include "graphics/Font.h"
-#include "graphics/PenBrush.h"
-#include "graphics/PixelSurface.h"
-#include "graphics/Rasterizer.h"
-#include "graphics/Region.h"
-#include "graphics/Types.h"
+#include "kt/Export.h"
+#include "kt/graphics/Font.h"
+#include "kt/graphics/PenBrush.h"
+#include "kt/graphics/PixelSurface.h"
+#include "kt/graphics/Rasterizer.h"
+#include "kt/graphics/Region.h"
+#include "kt/graphics/Types.h"
 
 #include <algorithm>
 #include <functional>
@@ -48,7 +49,7 @@ class TCanvas;
 // The device context of a canvas, as the GDI-shaped functions in Gdi.h take it.
 using HDC = TCanvas*;
 
-class TCanvas {
+class KT_API TCanvas {
 public:
     // Tells where to draw; asked at every drawing call, so the surface may move or resize.
     using TargetFn = std::function<TPixelSurface()>;

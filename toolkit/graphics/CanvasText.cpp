@@ -1,7 +1,7 @@
 // Text on a canvas: cells, alignment and glyphs blended over the pixels.
-#include "graphics/Canvas.h"
-#include "graphics/FontFace.h"
-#include "graphics/Gdi.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/FontFace.h"
+#include "kt/graphics/Gdi.h"
 
 namespace kt {
 

@@ -1,4 +1,4 @@
-#include "graphics/Color.h"
+#include "kt/graphics/Color.h"
 
 #include <array>
 #include <utility>

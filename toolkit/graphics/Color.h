@@ -2,6 +2,8 @@
 // Colours as the controls store them: 0x00BBGGRR for a plain colour; a system colour has the
 // top bit set and its index in the low byte, and is resolved to RGB only when a pen or brush is
 // made from it. Colours compare as whole 32-bit values.
+#include "kt/Export.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -113,9 +115,9 @@ constexpr TColor clMenuBar = SysColor(COLOR_MENUBAR);
 
 // The RGB value of a system colour index, from a fixed table of the platform's usual defaults;
 // black for an unknown index.
-TColor GetSysColor(int index);
+KT_API TColor GetSysColor(int index);
 // A plain colour as it is; a system colour resolved through GetSysColor.
-TColor ColorToRGB(TColor color);
+KT_API TColor ColorToRGB(TColor color);
 
 inline uint8_t GetRValue(TColor c) {
     return uint8_t(c);
@@ -128,7 +130,7 @@ inline uint8_t GetBValue(TColor c) {
 }
 
 // Names as form streams and command lines write them ("clBtnFace").
-std::optional<TColor> IdentToColor(const std::string& name);
-std::optional<std::string> ColorToIdent(TColor color);
+KT_API std::optional<TColor> IdentToColor(const std::string& name);
+KT_API std::optional<std::string> ColorToIdent(TColor color);
 
 } // namespace kt

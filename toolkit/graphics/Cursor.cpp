@@ -1,4 +1,4 @@
-#include "graphics/Cursor.h"
+#include "kt/graphics/Cursor.h"
 
 #include <utility>
 

@@ -1,5 +1,7 @@
 #pragma once
 // Mouse cursor identities as controls and form streams hold them.
+#include "kt/Export.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +33,7 @@ constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
-std::optional<TCursor> IdentToCursor(const std::string& name);
-std::optional<std::string> CursorToIdent(TCursor cursor);
+KT_API std::optional<TCursor> IdentToCursor(const std::string& name);
+KT_API std::optional<std::string> CursorToIdent(TCursor cursor);
 
 } // namespace kt

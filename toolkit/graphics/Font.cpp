@@ -1,6 +1,6 @@
-#include "graphics/Font.h"
+#include "kt/graphics/Font.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 namespace kt {
 

@@ -1,7 +1,8 @@
 #pragma once
 // A logical font: what to draw text with. Rasterising lives in the text renderer; this is the
 // value that canvases, labels and form streams share.
-#include "graphics/Color.h"
+#include "kt/Export.h"
+#include "kt/graphics/Color.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,7 +13,7 @@ namespace kt {
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 // A set of TFontStyle, one bit per value.
-struct TFontStyles {
+struct KT_API TFontStyles {
     uint8_t Bits = 0;
     bool Contains(TFontStyle s) const { return (Bits >> s) & 1u; }
     TFontStyles& Include(TFontStyle s) {
@@ -35,7 +36,7 @@ constexpr TFontCharset EASTEUROPE_CHARSET = 238;
 
 enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 
-class TFont {
+class KT_API TFont {
 public:
     // Screen resolution at which Size (points) and Height (pixels) convert.
     static constexpr int PixelsPerInch = 96;

@@ -11,8 +11,9 @@
 // and "Microsoft Sans Serif" to Liberation Sans as well (the nearest sans of similar width),
 // "Times New Roman" to Liberation Serif, "Courier New" to Liberation Mono; other names go to
 // fontconfig as they are.
-#include "graphics/Font.h"
-#include "graphics/Utf8.h"
+#include "kt/Export.h"
+#include "kt/graphics/Font.h"
+#include "kt/graphics/Utf8.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@
 
 namespace kt {
 
-struct TGlyph {
+struct KT_API TGlyph {
     int Left = 0; // from the pen position to the first column of Coverage
     int Top = 0;  // from the baseline up to the first row of Coverage
     int Width = 0;
@@ -43,7 +44,7 @@ struct TGlyph {
     std::vector<uint8_t> SpanCoverage;
 };
 
-class TFontFace {
+class KT_API TFontFace {
 public:
     TFontFace() = default; // empty; Find makes usable faces
     ~TFontFace();
@@ -100,7 +101,7 @@ private:
 
 // Makes `family` resolve to the font file `path` (like installing a font for this program);
 // faces opened for that family before are dropped. Unregister restores fontconfig's answer.
-void RegisterFontFile(const std::string& family, const std::string& path);
-void UnregisterFontFile(const std::string& family);
+KT_API void RegisterFontFile(const std::string& family, const std::string& path);
+KT_API void UnregisterFontFile(const std::string& family);
 
 } // namespace kt

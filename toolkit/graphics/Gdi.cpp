@@ -1,6 +1,6 @@
-#include "graphics/Gdi.h"
+#include "kt/graphics/Gdi.h"
 
-#include "graphics/FontFace.h"
+#include "kt/graphics/FontFace.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,9 @@
 #pragma once
 // Free functions shaped after the platform's GDI calls that the controls make on a canvas's
 // device context (TCanvas::Handle()).
-#include "graphics/Canvas.h"
-#include "graphics/Region.h"
+#include "kt/Export.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/graphics/Region.h"
 
 #include <cstdint>
 
@@ -24,7 +25,7 @@ constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
 
-struct TEXTMETRIC {
+struct KT_API TEXTMETRIC {
     int32_t tmHeight = 0;
     int32_t tmAscent = 0;
     int32_t tmDescent = 0;
@@ -39,7 +40,7 @@ struct TEXTMETRIC {
     uint8_t tmCharSet = 0;
 };
 
-struct OUTLINETEXTMETRIC {
+struct KT_API OUTLINETEXTMETRIC {
     uint32_t otmSize = 0;
     TEXTMETRIC otmTextMetrics;
     uint32_t otmEMSquare = 0;
@@ -57,23 +58,23 @@ struct OUTLINETEXTMETRIC {
 constexpr unsigned kOutlineTextMetricSize = 212;
 
 // Makes an elliptic region (see TRegion); free it with DeleteObject.
-HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+KT_API HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
 // Frees a region made by CreateEllipticRgn; false for an unknown handle.
-bool DeleteObject(HRGN region);
+KT_API bool DeleteObject(HRGN region);
 // Makes a copy of the region the clip region of the device context, or removes the clip when
 // region is nullptr. Answers the kind of the new clip region, or RGN_ERROR.
-int SelectClipRgn(HDC dc, HRGN region);
+KT_API int SelectClipRgn(HDC dc, HRGN region);
 
-unsigned SetTextAlign(HDC dc, unsigned align); // answers the previous alignment
-unsigned GetTextAlign(HDC dc);
+KT_API unsigned SetTextAlign(HDC dc, unsigned align); // answers the previous alignment
+KT_API unsigned GetTextAlign(HDC dc);
 // Metrics of the device context's font; false when it has no usable font.
-bool GetTextMetricsA(HDC dc, TEXTMETRIC* tm);
+KT_API bool GetTextMetricsA(HDC dc, TEXTMETRIC* tm);
 // Outline metrics of the font; 0 for fonts without them (bitmap fonts), for no font and for a
 // buffer smaller than kOutlineTextMetricSize, otherwise the number of bytes filled.
-unsigned GetOutlineTextMetricsA(HDC dc, unsigned size, OUTLINETEXTMETRIC* otm);
+KT_API unsigned GetOutlineTextMetricsA(HDC dc, unsigned size, OUTLINETEXTMETRIC* otm);
 
 // Owns a region handle and deletes it when it goes out of scope.
-class TRegionHandle {
+class KT_API TRegionHandle {
 public:
     explicit TRegionHandle(HRGN region) : m_region(region) {}
     ~TRegionHandle() {

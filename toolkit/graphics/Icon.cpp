@@ -1,6 +1,6 @@
-#include "graphics/Icon.h"
+#include "kt/graphics/Icon.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <cstdlib>

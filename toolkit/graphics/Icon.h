@@ -5,6 +5,8 @@
 //
 // Bad icon data raises EInvalidGraphic saying what is wrong and where (which image, which byte)
 // and leaves the icon as it was.
+#include "kt/Export.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,7 +17,7 @@ namespace kt {
 
 // One image: Width x Height pixels, rows top-down, each pixel 0xAARRGGBB (in memory the bytes
 // blue, green, red, alpha), alpha not premultiplied.
-struct TIconImage {
+struct KT_API TIconImage {
     // The largest side an icon file can describe.
     static constexpr int MaxSize = 256;
 
@@ -30,7 +32,7 @@ struct TIconImage {
     friend bool operator==(const TIconImage&, const TIconImage&) = default;
 };
 
-class TIcon {
+class KT_API TIcon {
 public:
     TIcon() = default;
     TIcon(const TIcon& other) { Assign(other); }
@@ -73,12 +75,12 @@ private:
 };
 
 // The .ico format itself (IconFile.cpp): what TIcon loads and saves.
-std::vector<TIconImage> DecodeIconFile(std::string_view data);
-std::string EncodeIconFile(const std::vector<TIconImage>& images);
+KT_API std::vector<TIconImage> DecodeIconFile(std::string_view data);
+KT_API std::string EncodeIconFile(const std::vector<TIconImage>& images);
 
 // PNG in memory for 32-bit images (IconPng.cpp): raises EInvalidGraphic with `where` in front
 // of libpng's reason.
-TIconImage DecodePng(std::string_view data, const std::string& where);
-std::string EncodePng(const TIconImage& image);
+KT_API TIconImage DecodePng(std::string_view data, const std::string& where);
+KT_API std::string EncodePng(const TIconImage& image);
 
 } // namespace kt

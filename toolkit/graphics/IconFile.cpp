@@ -3,9 +3,9 @@
 // each a PNG file or a bitmap without file header: BITMAPINFOHEADER with twice the image's
 // height, the palette, the colour rows and the AND mask rows (1 bit a pixel, 1 = transparent),
 // both bottom-up and padded to four bytes. Little-endian throughout.
-#include "graphics/Icon.h"
+#include "kt/graphics/Icon.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // 32-bit images as PNG in memory, through libpng's simplified interface.
-#include "graphics/Icon.h"
+#include "kt/graphics/Icon.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <png.h>
 

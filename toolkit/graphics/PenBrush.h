@@ -1,7 +1,8 @@
 #pragma once
 // The drawing tools of a canvas. Colours are stored as given; a system colour is resolved each
 // time the canvas draws with the tool.
-#include "graphics/Color.h"
+#include "kt/Export.h"
+#include "kt/graphics/Color.h"
 
 #include <cstdint>
 
@@ -19,7 +20,7 @@ enum TPenStyle : uint8_t {
     psInsideFrame
 };
 
-class TPen {
+class KT_API TPen {
 public:
     TColor Color() const { return m_color; }
     void SetColor(TColor value) { m_color = value; }
@@ -49,7 +50,7 @@ enum TBrushStyle : uint8_t {
     bsDiagCross
 };
 
-class TBrush {
+class KT_API TBrush {
 public:
     TColor Color() const { return m_color; }
     // As on the platform, giving a clear brush a colour makes it solid again.

@@ -1,4 +1,4 @@
-#include "graphics/Rasterizer.h"
+#include "kt/graphics/Rasterizer.h"
 
 #include <algorithm>
 #include <cmath>

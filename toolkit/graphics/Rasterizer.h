@@ -4,7 +4,8 @@
 // right column and bottom row fall outside, and the ellipse of a rectangle (l, t, r, b) is the
 // one inscribed in it with the right and bottom edges exclusive. Outlines of width w are centred
 // on the path through the centres of the shape's edge pixels. No anti-aliasing.
-#include "graphics/Types.h"
+#include "kt/Export.h"
+#include "kt/graphics/Types.h"
 
 #include <functional>
 #include <utility>
@@ -16,28 +17,28 @@ namespace kt::raster {
 using SpanSink = std::function<void(int y, int x0, int x1)>;
 
 // A rectangle with left <= right and top <= bottom.
-TRect Normalized(const TRect& r);
+KT_API TRect Normalized(const TRect& r);
 
 // The inscribed ellipse of r, filled.
-void FillEllipse(const TRect& r, const SpanSink& sink);
+KT_API void FillEllipse(const TRect& r, const SpanSink& sink);
 // The same pixels as one run per row, from row `top` down; rows without pixels hold an empty
 // run.
-void EllipseRuns(const TRect& r, int& top, std::vector<std::pair<int, int>>& runs);
+KT_API void EllipseRuns(const TRect& r, int& top, std::vector<std::pair<int, int>>& runs);
 // The outline of r's ellipse drawn with a pen `penWidth` pixels wide.
-void EllipseOutline(const TRect& r, int penWidth, const SpanSink& sink);
+KT_API void EllipseOutline(const TRect& r, int penWidth, const SpanSink& sink);
 
 // The sector of r's ellipse from the ray through `from` counter-clockwise (as seen on the
 // screen) to the ray through `to`; when both rays coincide, the whole ellipse.
-void FillPie(const TRect& r, TPoint from, TPoint to, const SpanSink& sink);
+KT_API void FillPie(const TRect& r, TPoint from, TPoint to, const SpanSink& sink);
 // The pie's arc and both radii, drawn with a pen `penWidth` wide.
-void PieOutline(const TRect& r, TPoint from, TPoint to, int penWidth, const SpanSink& sink);
+KT_API void PieOutline(const TRect& r, TPoint from, TPoint to, int penWidth, const SpanSink& sink);
 
 // The closed polygon filled with the alternate (even-odd) rule.
-void FillPolygon(const std::vector<TPoint>& points, const SpanSink& sink);
+KT_API void FillPolygon(const std::vector<TPoint>& points, const SpanSink& sink);
 
 // The pixels of a line from a to b (Bresenham), the end point left out unless `withEnd`; each
 // pixel is widened to a penWidth x penWidth square from (x - penWidth / 2, y - penWidth / 2).
-void Line(TPoint a, TPoint b, bool withEnd, int penWidth, const SpanSink& sink);
+KT_API void Line(TPoint a, TPoint b, bool withEnd, int penWidth, const SpanSink& sink);
 
 // The same pixels of a thin line one by one, from a towards b: plot(x, y).
 template <class Plot> void LinePixels(TPoint a, TPoint b, bool withEnd, Plot&& plot) {

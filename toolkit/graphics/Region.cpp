@@ -1,6 +1,6 @@
-#include "graphics/Region.h"
+#include "kt/graphics/Region.h"
 
-#include "graphics/Rasterizer.h"
+#include "kt/graphics/Rasterizer.h"
 
 #include <algorithm>
 

@@ -2,7 +2,8 @@
 // Clip regions. An elliptic region holds the pixels whose centres lie inside the ellipse
 // inscribed in its rectangle (right and bottom edges exclusive), the same pixels that a filled
 // Ellipse of that rectangle covers: one run of pixels per row.
-#include "graphics/Types.h"
+#include "kt/Export.h"
+#include "kt/graphics/Types.h"
 
 #include <cstddef>
 #include <utility>
@@ -10,7 +11,7 @@
 
 namespace kt {
 
-class TRegion {
+class KT_API TRegion {
 public:
     TRegion() = default;
     static TRegion Elliptic(const TRect& r);

@@ -1,4 +1,4 @@
-#include "graphics/TextAdvances.h"
+#include "kt/graphics/TextAdvances.h"
 
 #include <algorithm>
 

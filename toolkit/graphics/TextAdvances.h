@@ -5,7 +5,8 @@
 // from the start. Positions are those TCanvas::TextOut draws at (advances summed, no kerning).
 //
 // The text itself is not kept: each call is given the text that was last measured.
-#include "graphics/FontFace.h"
+#include "kt/Export.h"
+#include "kt/graphics/FontFace.h"
 
 #include <cstdint>
 #include <string_view>
@@ -13,7 +14,7 @@
 
 namespace kt {
 
-class TTextAdvances {
+class KT_API TTextAdvances {
 public:
     // Measures `text` in `face`; without a face (no font file) every advance is 0.
     void Measure(TFontFace* face, std::string_view text);

@@ -1,20 +1,22 @@
 #pragma once
 // Geometry value types. A rectangle's right column and bottom row lie outside it.
+#include "kt/Export.h"
+
 namespace kt {
 
-struct TPoint {
+struct KT_API TPoint {
     int X = 0;
     int Y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-struct TSize {
+struct KT_API TSize {
     int cx = 0;
     int cy = 0;
     friend bool operator==(const TSize&, const TSize&) = default;
 };
 
-struct TRect {
+struct KT_API TRect {
     int Left = 0;
     int Top = 0;
     int Right = 0;

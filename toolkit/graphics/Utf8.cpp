@@ -1,4 +1,4 @@
-#include "graphics/Utf8.h"
+#include "kt/graphics/Utf8.h"
 
 #include <algorithm>
 

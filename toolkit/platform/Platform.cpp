@@ -1,7 +1,7 @@
-#include "platform/Platform.h"
+#include "kt/platform/Platform.h"
 
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/SdlPlatform.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
+#include "kt/platform/sdl/SdlPlatform.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,9 @@
 #pragma once
 // The window-system interface. Controls and forms talk only to this; `sdl/` gives real windows,
 // `headless/` windows in memory. Pixels cross it as 24-bit BGR rows, so it knows no bitmap class.
-#include "platform/VirtualKeys.h"
-#include "sysutils/SysUtils.h"
+#include "kt/Export.h"
+#include "kt/platform/VirtualKeys.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <chrono>
 #include <cstdint>
@@ -20,7 +21,7 @@ using TimePoint = Clock::time_point;
 // A deadline that never comes.
 constexpr TimePoint kNoDeadline = TimePoint::max();
 
-struct PlatformRect {
+struct KT_API PlatformRect {
     int X = 0;
     int Y = 0;
     int W = 0;
@@ -29,7 +30,7 @@ struct PlatformRect {
 };
 
 // A read-only view of 24-bit pixels, three bytes a pixel in the order blue, green, red.
-struct PixelView {
+struct KT_API PixelView {
     const uint8_t* Data = nullptr;
     int Stride = 0; // bytes from one row to the next
     int Width = 0;
@@ -38,7 +39,7 @@ struct PixelView {
 
 // One image of a window's icon: Width x Height pixels, rows top-down, each 0xAARRGGBB with the
 // alpha not premultiplied.
-struct IconImageView {
+struct KT_API IconImageView {
     const uint32_t* Pixels = nullptr;
     int Width = 0;
     int Height = 0;
@@ -80,7 +81,7 @@ enum class EventKind : uint8_t {
     Restored, // neither minimised nor maximised any more
 };
 
-struct PlatformEvent {
+struct KT_API PlatformEvent {
     EventKind Kind = EventKind::Wake;
     WindowId Window = kNoWindow;
     int X = 0; // client coordinates for mouse events
@@ -106,7 +107,7 @@ constexpr uint8_t kTitleClose = 1;
 constexpr uint8_t kTitleMinimize = 2;
 constexpr uint8_t kTitleMaximize = 4;
 
-struct WindowSpec {
+struct KT_API WindowSpec {
     WindowKind Kind = WindowKind::Normal;
     std::string Title{};
     int Left = 0; // outer top-left on the screen
@@ -125,19 +126,19 @@ struct WindowSpec {
 
 // How the desktop blinks a text caret. The defaults are those of GTK desktops without a settings
 // daemon: a phase of 600 ms, and a caret that stays on after 10 s without input.
-struct CaretBlinkSettings {
+struct KT_API CaretBlinkSettings {
     int PhaseMs = 600;     // each of on and off; 0: the caret does not blink
     int TimeoutMs = 10000; // then it stays on until the next input; 0: it blinks for ever
     friend bool operator==(const CaretBlinkSettings&, const CaretBlinkSettings&) = default;
 };
 
 // No window system to show windows on.
-class ENoDisplay : public Exception {
+class KT_API ENoDisplay : public Exception {
 public:
     using Exception::Exception;
 };
 
-class Platform {
+class KT_API Platform {
 public:
     virtual ~Platform() = default;
 

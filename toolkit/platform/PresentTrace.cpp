@@ -1,4 +1,4 @@
-#include "platform/PresentTrace.h"
+#include "kt/platform/PresentTrace.h"
 
 #include <cstdio>
 #include <cstdlib>

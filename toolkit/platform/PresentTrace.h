@@ -9,14 +9,15 @@
 // the launcher) or, without it, from the kernel's start time of the process (10 ms ticks).
 // The CPU time is the whole process's (user plus system, ended threads included) until then.
 // "after input" counts from the arrival of the newest input event not yet followed by a present.
-#include "platform/Platform.h"
+#include "kt/Export.h"
+#include "kt/platform/Platform.h"
 
 #include <cstdint>
 #include <span>
 
 namespace kt {
 
-class PresentTrace {
+class KT_API PresentTrace {
 public:
     PresentTrace();
 

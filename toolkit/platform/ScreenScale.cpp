@@ -1,4 +1,4 @@
-#include "platform/ScreenScale.h"
+#include "kt/platform/ScreenScale.h"
 
 #include <cctype>
 #include <charconv>

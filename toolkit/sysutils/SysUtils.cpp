@@ -1,4 +1,4 @@
-#include "SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "ReadFile.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "ReplaceFile.h"
 
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <png.h>
 

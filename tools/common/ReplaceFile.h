@@ -15,7 +15,7 @@
 // - A folder is refused.
 //
 // Every failure raises kt::Exception with a message that starts with "cannot write: ".
-#include "graphics/Bitmap.h"
+#include "kt/graphics/Bitmap.h"
 
 #include <string>
 #include <string_view>

@@ -1,12 +1,12 @@
 #include "FormRender.h"
 
-#include "classes/FormConvert.h"
-#include "classes/Reader.h"
-#include "controls/WindowHost.h"
-#include "forms/Application.h"
-#include "ktswitch/ktRotarySwitch.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "sysutils/SysUtils.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/Reader.h"
+#include "kt/controls/WindowHost.h"
+#include "kt/forms/Application.h"
+#include "kt/ktswitch/ktRotarySwitch.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <cstring>
 #include <memory>

@@ -2,7 +2,7 @@
 // Any form description drawn as the toolkit shows it, on the headless platform: the classes
 // of the toolkit and of the rotary switch unit, a plain TForm as the root whatever class the
 // stream names, and events left unconnected since their handlers are not here.
-#include "graphics/Bitmap.h"
+#include "kt/graphics/Bitmap.h"
 
 #include <string>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include "FormRender.h"
 #include "ReadFile.h"
 #include "ReplaceFile.h"
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <cstdio>
 #include <exception>

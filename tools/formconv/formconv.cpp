@@ -13,9 +13,9 @@
 // component, property and offset of a failure within the form), 2 bad arguments.
 #include "ReadFile.h"
 #include "ReplaceFile.h"
-#include "classes/Exceptions.h"
-#include "classes/FormConvert.h"
-#include "classes/FormStream.h"
+#include "kt/classes/Exceptions.h"
+#include "kt/classes/FormConvert.h"
+#include "kt/classes/FormStream.h"
 
 #include <cerrno>
 #include <cstdio>

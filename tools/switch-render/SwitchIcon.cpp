@@ -1,8 +1,8 @@
 #include "SwitchIcon.h"
 
-#include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
 
 #include <algorithm>
 

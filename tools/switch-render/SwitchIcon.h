@@ -1,7 +1,7 @@
 #pragma once
 // The program's icon: a decimal switch drawn by the switch painter at each icon size, on a
 // transparent background.
-#include "graphics/Icon.h"
+#include "kt/graphics/Icon.h"
 
 #include <vector>
 

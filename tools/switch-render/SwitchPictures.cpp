@@ -1,7 +1,7 @@
 #include "SwitchPictures.h"
 
-#include "graphics/Canvas.h"
-#include "ktswitch/ktSwitchPainter.h"
+#include "kt/graphics/Canvas.h"
+#include "kt/ktswitch/ktSwitchPainter.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The pictures that switch-render writes, shared with the tests that compare them with goldens.
-#include "graphics/Bitmap.h"
-#include "graphics/Color.h"
+#include "kt/graphics/Bitmap.h"
+#include "kt/graphics/Color.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "ReplaceFile.h"
 #include "SwitchIcon.h"
 #include "SwitchPictures.h"
-#include "sysutils/SysUtils.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <cctype>

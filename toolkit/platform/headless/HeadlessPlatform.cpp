@@ -1,5 +1,5 @@
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/ScreenScale.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
+#include "kt/platform/ScreenScale.h"
 
 #include <algorithm>
 #include <cstring>

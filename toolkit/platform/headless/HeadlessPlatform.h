@@ -1,7 +1,8 @@
 #pragma once
 // Windows in memory with synthetic input: the platform of tests and screenshots. It behaves as
 // SDL does towards the layers above; what SDL would show on screen is kept as pixels here.
-#include "platform/Platform.h"
+#include "kt/Export.h"
+#include "kt/platform/Platform.h"
 
 #include <deque>
 #include <map>
@@ -9,7 +10,7 @@
 
 namespace kt {
 
-class HeadlessPlatform : public Platform {
+class KT_API HeadlessPlatform : public Platform {
 public:
     struct Window {
         WindowSpec Spec; // Left, Top, the client size and the frame follow the window

@@ -1,6 +1,6 @@
 // The headless platform's window manager: where windows go, how big they get, and what they
 // are told about it, as a window manager that honours the size hints would do it.
-#include "platform/headless/HeadlessPlatform.h"
+#include "kt/platform/headless/HeadlessPlatform.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/sdl/SdlPlatform.h"
+#include "kt/platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 

@@ -1,13 +1,13 @@
-#include "platform/sdl/SdlPlatform.h"
-#include "platform/sdl/SdlScreen.h"
-#include "platform/sdl/X11Clipboard.h"
-#include "platform/sdl/X11ConnectionGuard.h"
-#include "platform/sdl/X11LostRelease.h"
-#include "platform/sdl/X11Screen.h"
-#include "platform/sdl/X11Settings.h"
-#include "platform/sdl/X11Tooltip.h"
-#include "platform/sdl/X11WindowHints.h"
-#include "platform/sdl/X11WindowIcon.h"
+#include "kt/platform/sdl/SdlPlatform.h"
+#include "kt/platform/sdl/SdlScreen.h"
+#include "kt/platform/sdl/X11Clipboard.h"
+#include "kt/platform/sdl/X11ConnectionGuard.h"
+#include "kt/platform/sdl/X11LostRelease.h"
+#include "kt/platform/sdl/X11Screen.h"
+#include "kt/platform/sdl/X11Settings.h"
+#include "kt/platform/sdl/X11Tooltip.h"
+#include "kt/platform/sdl/X11WindowHints.h"
+#include "kt/platform/sdl/X11WindowIcon.h"
 
 #include <SDL.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Real windows through SDL2: one window surface per top-level window, blocking event wait,
 // dirty rectangles presented with SDL_UpdateWindowSurfaceRects. No renderer, no GL.
-#include "platform/Platform.h"
-#include "platform/PresentTrace.h"
+#include "kt/platform/Platform.h"
+#include "kt/platform/PresentTrace.h"
 
 #include <array>
 #include <map>

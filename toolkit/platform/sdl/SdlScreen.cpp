@@ -1,6 +1,6 @@
-#include "platform/sdl/SdlScreen.h"
-#include "platform/ScreenScale.h"
-#include "platform/sdl/X11Screen.h"
+#include "kt/platform/sdl/SdlScreen.h"
+#include "kt/platform/ScreenScale.h"
+#include "kt/platform/sdl/X11Screen.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // The SDL platform's windows on the screen: where they are, their frame, and whether they are
 // minimised or maximised.
-#include "platform/sdl/SdlPlatform.h"
-#include "platform/sdl/X11WindowHints.h"
+#include "kt/platform/sdl/SdlPlatform.h"
+#include "kt/platform/sdl/X11WindowHints.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
-#include "platform/sdl/X11Clipboard.h"
-#include "platform/sdl/X11SelectionReader.h"
+#include "kt/platform/sdl/X11Clipboard.h"
+#include "kt/platform/sdl/X11SelectionReader.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/X11LostRelease.h"
+#include "kt/platform/sdl/X11LostRelease.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/X11Screen.h"
+#include "kt/platform/sdl/X11Screen.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

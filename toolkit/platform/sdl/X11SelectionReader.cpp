@@ -1,4 +1,4 @@
-#include "platform/sdl/X11SelectionReader.h"
+#include "kt/platform/sdl/X11SelectionReader.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

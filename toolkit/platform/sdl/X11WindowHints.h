@@ -1,7 +1,7 @@
 #pragma once
 // What SDL does not tell the window manager about a top-level window, said through Xlib on SDL's
 // own connection. Both do nothing and answer false when SDL drives no X11 display.
-#include "platform/Platform.h"
+#include "kt/platform/Platform.h"
 
 struct SDL_Window;
 

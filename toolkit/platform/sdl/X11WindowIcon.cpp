@@ -1,4 +1,4 @@
-#include "platform/sdl/X11WindowIcon.h"
+#include "kt/platform/sdl/X11WindowIcon.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Platform.h"
+#include "kt/platform/Platform.h"
 
 #include <span>
 
