@@ -112,7 +112,8 @@ for flavour in static shared; do
         step "shared: versions, links and exports"
         for lib in kt_sysutils kt_graphics kt_classes kt_platform kt_controls kt_forms ktswitch; do
             [ -f "$libdir/lib$lib.so.1.0.0" ] || fail "no lib$lib.so.1.0.0"
-            readelf -d "$libdir/lib$lib.so" | grep -q "SONAME.*\[lib$lib.so.1\]" ||
+            # Through a variable: grep -q leaving early would fail the pipe (pipefail).
+            grep -q "SONAME.*\[lib$lib.so.1\]" <<<"$(readelf -d "$libdir/lib$lib.so")" ||
                 fail "lib$lib.so has no SONAME lib$lib.so.1"
             nm -DC --defined-only "$libdir/lib$lib.so" >"$work/$lib.syms"
             ! grep -E 'kt::(detail::|Sdl|X11)' "$work/$lib.syms" ||
@@ -136,7 +137,7 @@ for flavour in static shared; do
         done
         for program in "$work/examples-shared/switches-in-code" "$work/examples-shared/form-from-file" \
             "$prefix/bin/form-render"; do
-            ldd "$program" | grep -q "libkt_forms.so.1 => $prefix/" ||
+            grep -q "libkt_forms.so.1 => $prefix/" <<<"$(ldd "$program")" ||
                 fail "$program does not use the installed shared libraries"
         done
     else
