@@ -26,7 +26,8 @@ from xsession import Demo, Failure, Screen, Xvfb, read_layout, run, switch_pictu
 KEYS = [
     "Tab", "shift+Tab", "space", "Up", "Down", "Left", "Right", "Return", "Escape",
     "BackSpace", "Delete", "Home", "End", "shift+Home", "shift+End", "shift+Left",
-    "ctrl+a", "ctrl+c", "ctrl+x", "ctrl+v", "ctrl+z", "F1", "F10", "Menu", "alt+F4",
+    # Not alt+F4: it closes the window, as it should (desktop_e2e.py checks that).
+    "ctrl+a", "ctrl+c", "ctrl+x", "ctrl+v", "ctrl+z", "F1", "F10", "Menu", "shift+F10",
     "Page_Up", "Page_Down", "Insert", "a", "7", "F",
 ]
 TYPED = "0123456789abcdefABCDEF xyz-+.,;:!?"
