@@ -1,5 +1,6 @@
 #include "kt/platform/sdl/X11Clipboard.h"
 #include "kt/platform/sdl/X11SelectionReader.h"
+#include "kt/platform/sdl/X11Window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -331,11 +332,10 @@ void SelectionOwner::ForgetAbandoned() {
 } // namespace
 
 std::unique_ptr<X11Clipboard> X11Clipboard::Open(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* display = X11Of(window).Connection;
+    if (!display)
         return nullptr;
-    return std::make_unique<SelectionOwner>(info.info.x11.display);
+    return std::make_unique<SelectionOwner>(display);
 }
 
 } // namespace kt

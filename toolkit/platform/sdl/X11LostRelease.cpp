@@ -1,7 +1,7 @@
 #include "kt/platform/sdl/X11LostRelease.h"
+#include "kt/platform/sdl/X11Window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace kt {
@@ -50,12 +50,11 @@ bool ReleaseLost(Display* display, const Button& b, unsigned held) {
 uint32_t RestoreLostReleases(SDL_Window* window, uint32_t sdlButtons) {
     if (!window || !sdlButtons)
         return 0;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const X11Window target = X11Of(window);
+    if (!target)
         return 0;
-    Display* display = info.info.x11.display;
-    const Window xwindow = info.info.x11.window;
+    Display* display = target.Connection;
+    const Window xwindow = target.Id;
     Window root = None, child = None;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned held = 0;

@@ -1,7 +1,7 @@
 #include "kt/platform/sdl/X11Settings.h"
+#include "kt/platform/sdl/X11Window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -92,11 +92,9 @@ std::map<std::string, int> Parse(const unsigned char* data, size_t size) {
 } // namespace
 
 std::map<std::string, int> ReadX11IntSettings(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    Display* display = X11Of(window).Connection;
+    if (!display)
         return {};
-    Display* display = info.info.x11.display;
     const std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
     const Atom selectionAtom = XInternAtom(display, selection.c_str(), False);
     const Window owner = XGetSelectionOwner(display, selectionAtom);

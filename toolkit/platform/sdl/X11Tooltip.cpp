@@ -1,22 +1,20 @@
 #include "kt/platform/sdl/X11Tooltip.h"
+#include "kt/platform/sdl/X11Window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 namespace kt {
 
 bool ShowX11Tooltip(SDL_Window* window, bool visible) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const X11Window x = X11Of(window);
+    if (!x)
         return false;
-    Display* display = info.info.x11.display;
     if (visible)
-        XMapRaised(display, info.info.x11.window);
+        XMapRaised(x.Connection, x.Id);
     else
-        XUnmapWindow(display, info.info.x11.window);
-    XFlush(display);
+        XUnmapWindow(x.Connection, x.Id);
+    XFlush(x.Connection);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "kt/platform/sdl/X11WindowHints.h"
+#include "kt/platform/sdl/X11Window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,19 +9,6 @@
 namespace kt {
 
 namespace {
-
-struct X11Window {
-    Display* Connection = nullptr;
-    Window Id = None;
-};
-
-X11Window X11Of(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return {};
-    return {info.info.x11.display, info.info.x11.window};
-}
 
 // The Motif hints, which window managers still read for the frame: five longs, of which the
 // first says which of the next two count. Without the "all" bit (1) each bit names what is there.

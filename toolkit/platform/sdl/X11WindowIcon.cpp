@@ -1,7 +1,7 @@
 #include "kt/platform/sdl/X11WindowIcon.h"
+#include "kt/platform/sdl/X11Window.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -10,12 +10,11 @@
 namespace kt {
 
 bool SetX11WindowIcon(SDL_Window* window, std::span<const IconImageView> images) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    const X11Window x = X11Of(window);
+    if (!x)
         return false;
-    Display* display = info.info.x11.display;
-    const Window xwindow = info.info.x11.window;
+    Display* display = x.Connection;
+    const Window xwindow = x.Id;
     const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
     if (images.empty()) {
         XDeleteProperty(display, xwindow, property);
