@@ -72,10 +72,6 @@ TRect TWindowHost::ScreenBounds() const {
     return {r.X, r.Y, r.X + r.W, r.Y + r.H};
 }
 
-void TWindowHost::MoveTo(TPoint p) {
-    m_platform.SetWindowPosition(m_window, p.X, p.Y); // frameless: the client area's corner
-}
-
 void TWindowHost::SetTitle(const std::string& title) {
     m_platform.SetWindowTitle(m_window, title);
 }

@@ -63,8 +63,6 @@ public:
     void ShowWindow(bool visible);
     // The client area on the screen.
     TRect ScreenBounds() const;
-    // Puts the client area's top-left corner at `screenPos`.
-    void MoveTo(TPoint screenPos);
     void SetTitle(const std::string& title);
     void StartTextInput();
     void StopTextInput();

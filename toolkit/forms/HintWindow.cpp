@@ -67,11 +67,10 @@ TRect THintWindow::CalcHintRect(const std::string& text) {
 void THintWindow::ActivateHint(TPoint screenPos, const std::string& text) {
     SetText(text);
     const TRect size = CalcHintRect(text);
+    // A window of its own: its bounds are its place on the screen, and the host follows them.
     SetBounds(screenPos.X, screenPos.Y, size.Width(), size.Height());
     HandleNeeded();
     TWindowHost* host = Host();
-    host->Resize(size.Width(), size.Height());
-    host->MoveTo(screenPos);
     Invalidate();
     if (!m_active)
         host->ShowWindow(true);
