@@ -1,0 +1,190 @@
+#include "kt/platform/x11/XcbConnection.h"
+
+#include "kt/platform/xshared/XLostConnection.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kt {
+
+namespace {
+
+// The write end of the pipe of the connection that took the signals, for the handler.
+std::atomic<int> g_signalPipe{-1};
+volatile sig_atomic_t g_terminate = 0;
+
+extern "C" void OnTerminateSignal(int) {
+    const int saved = errno;
+    g_terminate = 1;
+    const int fd = g_signalPipe.load();
+    if (fd >= 0)
+        (void)!write(fd, "t", 1);
+    errno = saved;
+}
+
+void DrainPipe(int fd) {
+    char buffer[64];
+    while (read(fd, buffer, sizeof buffer) > 0) {
+    }
+}
+
+int PollTimeout(TimePoint deadline) {
+    if (deadline == kNoDeadline)
+        return -1;
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero())
+        return 0;
+    // Round up: waking a millisecond early would only find the deadline not yet come.
+    return int(
+        std::min<int64_t>(std::chrono::ceil<std::chrono::milliseconds>(left).count(), INT_MAX));
+}
+
+} // namespace
+
+std::unique_ptr<XcbConnection> XcbConnection::Open() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        throw ENoDisplay("no display: set DISPLAY or run with KT_PLATFORM=headless");
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        throw ENoDisplay(std::string("no display: cannot open display \"") + display +
+                         "\": set DISPLAY or run with KT_PLATFORM=headless");
+    }
+    return std::unique_ptr<XcbConnection>(new XcbConnection(connection, screen));
+}
+
+XcbConnection::XcbConnection(xcb_connection_t* connection, int screen) : m_connection(connection) {
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; it.rem && screen > 0; --screen)
+        xcb_screen_next(&it);
+    m_screen = it.data;
+    if (pipe2(m_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        xcb_disconnect(connection);
+        throw EOutOfResources("Cannot make a pipe for the event loop");
+    }
+    m_oldPipe = g_signalPipe.exchange(m_pipe[1]);
+    struct sigaction action {};
+    action.sa_handler = OnTerminateSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, &m_oldTerm);
+    sigaction(SIGINT, &action, &m_oldInt);
+}
+
+XcbConnection::~XcbConnection() {
+    sigaction(SIGTERM, &m_oldTerm, nullptr);
+    sigaction(SIGINT, &m_oldInt, nullptr);
+    g_signalPipe.store(m_oldPipe);
+    m_putAside.clear();
+    xcb_disconnect(m_connection);
+    close(m_pipe[0]);
+    close(m_pipe[1]);
+}
+
+xcb_atom_t XcbConnection::Atom(std::string_view name) {
+    InternAtoms({name});
+    return m_atoms.at(std::string(name));
+}
+
+void XcbConnection::InternAtoms(std::initializer_list<std::string_view> names) {
+    std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
+    for (std::string_view name : names)
+        if (!m_atoms.contains(std::string(name)))
+            asked.emplace_back(
+                std::string(name),
+                xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.data()));
+    for (auto& [name, cookie] : asked) {
+        XcbReply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(m_connection, cookie, nullptr));
+        if (!reply)
+            CheckConnection();
+        m_atoms[name] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+}
+
+void XcbConnection::Flush() {
+    if (xcb_flush(m_connection) <= 0)
+        CheckConnection();
+}
+
+XcbEvent XcbConnection::Next(TimePoint deadline) {
+    for (;;) {
+        if (!m_putAside.empty()) {
+            XcbEvent e = std::move(m_putAside.front());
+            m_putAside.pop_front();
+            return e;
+        }
+        if (m_wake.load() || g_terminate)
+            return nullptr;
+        Flush();
+        if (XcbEvent e{xcb_poll_for_event(m_connection)})
+            return e;
+        CheckConnection();
+        if (!Sleep(deadline))
+            return nullptr;
+    }
+}
+
+XcbEvent XcbConnection::WaitFor(const std::function<bool(const xcb_generic_event_t&)>& match,
+                                TimePoint deadline) {
+    for (auto it = m_putAside.begin(); it != m_putAside.end(); ++it)
+        if (match(**it)) {
+            XcbEvent e = std::move(*it);
+            m_putAside.erase(it);
+            return e;
+        }
+    for (;;) {
+        Flush();
+        while (XcbEvent e{xcb_poll_for_event(m_connection)}) {
+            if (match(*e))
+                return e;
+            m_putAside.push_back(std::move(e));
+        }
+        CheckConnection();
+        if (!Sleep(deadline))
+            return nullptr;
+    }
+}
+
+bool XcbConnection::Sleep(TimePoint deadline) {
+    const int timeout = PollTimeout(deadline);
+    if (timeout == 0)
+        return false;
+    pollfd fds[2] = {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {m_pipe[0], POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout);
+    if (ready > 0 && fds[1].revents)
+        DrainPipe(m_pipe[0]);
+    // A hung-up socket is seen by xcb on its next read. A wake-up a moment early (EINTR) comes
+    // back here with what is left of the time.
+    return true;
+}
+
+void XcbConnection::CheckConnection() {
+    if (xcb_connection_has_error(m_connection))
+        ExitOnLostXConnection();
+}
+
+void XcbConnection::Wake() {
+    m_wake.store(true);
+    (void)!write(m_pipe[1], "w", 1); // a full pipe wakes the loop already
+}
+
+bool XcbConnection::TakeWake() {
+    return m_wake.exchange(false);
+}
+
+bool XcbConnection::TakeTerminate() {
+    if (!g_terminate)
+        return false;
+    g_terminate = 0;
+    return true;
+}
+
+} // namespace kt
