@@ -1,6 +1,7 @@
 // The X11 platform's events: what the server says, as the toolkit's PlatformEvents.
 #include "kt/platform/x11/X11Platform.h"
 
+#include "kt/platform/x11/XcbClipboard.h"
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbPresenter.h"
 
@@ -80,7 +81,7 @@ uint16_t X11Platform::Modifiers(uint16_t state) const {
 }
 
 void X11Platform::Handle(const xcb_generic_event_t& e) {
-    if (m_presenter->HandleEvent(e))
+    if (m_presenter->HandleEvent(e) || (m_clipboard && m_clipboard->HandleEvent(e)))
         return;
     const uint8_t type = XcbConnection::EventType(e);
     switch (type) {

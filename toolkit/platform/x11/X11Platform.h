@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-
 namespace kt {
 
+class XcbClipboard;
 class XcbConnection;
 class XcbCursors;
 class XcbPresenter;
@@ -98,6 +98,7 @@ private:
     std::unique_ptr<XcbPresenter> m_presenter;
     std::unique_ptr<XcbScreen> m_screen;
     std::unique_ptr<XcbCursors> m_cursors;     // made on the first change of shape
+    std::unique_ptr<XcbClipboard> m_clipboard; // made on first use
     std::map<WindowId, Window> m_windows;
     std::vector<WindowId> m_order;      // in order of creation: the first one hears SIGTERM
     std::deque<PlatformEvent> m_events; // translated, not yet taken
