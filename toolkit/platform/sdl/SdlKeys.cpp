@@ -1,6 +1,6 @@
 #include "kt/platform/sdl/SdlPlatform.h"
 
-#include <SDL.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 namespace kt {
 

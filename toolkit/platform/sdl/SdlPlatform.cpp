@@ -8,8 +8,10 @@
 #include "kt/platform/sdl/X11Tooltip.h"
 #include "kt/platform/sdl/X11WindowHints.h"
 #include "kt/platform/sdl/X11WindowIcon.h"
+#include "kt/platform/xshared/XScreenText.h"
+#include "kt/platform/xshared/XSettingsData.h"
 
-#include <SDL.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -88,6 +90,8 @@ std::unique_ptr<Platform> SdlPlatform::Open() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland))
         throw ENoDisplay("no display: set DISPLAY or run with KT_PLATFORM=headless");
+    if (std::string error; !sdlapi::Load(error))
+        throw ENoDisplay("cannot load SDL for the sdl platform: " + error);
     // Window surfaces only: no GL context, no texture framebuffer behind our back.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -103,8 +107,7 @@ std::unique_ptr<Platform> SdlPlatform::Open() {
     if (!CanDrawOn(0)) {
         const std::string screen = DescribeScreen();
         SDL_Quit();
-        throw ENoDisplay("cannot draw on this display: its screen has " + screen +
-                         "; use a screen of 15, 16 or 24 bits per pixel");
+        throw ENoDisplay(CannotDrawMessage(screen));
     }
     GuardX11Connection();
     return std::unique_ptr<Platform>(new SdlPlatform());
@@ -447,21 +450,8 @@ CaretBlinkSettings SdlPlatform::CaretBlink() {
     if (m_caretBlink)
         return *m_caretBlink;
     CaretBlinkSettings blink;
-    SDL_Window* window = m_windows.empty() ? nullptr : WindowOf(m_windows.front());
-    if (window) {
-        const auto settings = ReadX11IntSettings(window);
-        auto get = [&](const char* name) {
-            auto it = settings.find(name);
-            return it == settings.end() ? std::optional<int>() : it->second;
-        };
-        // A full cycle in milliseconds, the timeout in seconds; absurd values are clamped.
-        if (auto cycle = get("Net/CursorBlinkTime"))
-            blink.PhaseMs = std::clamp(*cycle / 2, 50, 10000);
-        if (auto timeout = get("Gtk/CursorBlinkTimeout"))
-            blink.TimeoutMs = *timeout <= 0 ? 0 : std::min(*timeout, 3600) * 1000;
-        if (auto on = get("Net/CursorBlink"); on && *on == 0)
-            blink.PhaseMs = 0;
-    }
+    if (!m_windows.empty())
+        blink = CaretBlinkFromXSettings(ReadX11IntSettings(WindowOf(m_windows.front())));
     m_caretBlink = blink;
     return blink;
 }

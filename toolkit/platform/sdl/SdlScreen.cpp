@@ -2,10 +2,9 @@
 #include "kt/platform/ScreenScale.h"
 #include "kt/platform/sdl/X11Screen.h"
 
-#include <SDL.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace kt {
@@ -29,20 +28,12 @@ int MeasuredPixelsPerInch() {
 } // namespace
 
 int SdlScreenPixelsPerInch() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        return X11PixelsPerInch();
     if (std::optional<int> scale = ScaleOverride())
         return *scale;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0)
-        return MeasuredPixelsPerInch();
-    // X servers make physical sizes up (Xvfb reports none, Xorg without a monitor's data
-    // assumes one); a desktop that wants another scale says so in Xft.dpi.
-    std::optional<std::string> xft = X11XftDpi();
-    if (!xft)
-        return kBasePixelsPerInch;
-    if (std::optional<int> ppi = PixelsPerInchOfDpi(*xft))
-        return *ppi;
-    std::fprintf(stderr, "Xft.dpi %s ignored: give 48 to 768 dots per inch\n", xft->c_str());
-    return kBasePixelsPerInch;
+    return MeasuredPixelsPerInch();
 }
 
 } // namespace kt

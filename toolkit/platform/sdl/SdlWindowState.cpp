@@ -3,7 +3,7 @@
 #include "kt/platform/sdl/SdlPlatform.h"
 #include "kt/platform/sdl/X11WindowHints.h"
 
-#include <SDL.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 #include <algorithm>
 

@@ -2,10 +2,7 @@
 #include "kt/platform/sdl/X11SelectionReader.h"
 #include "kt/platform/sdl/X11Window.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,8 +1,7 @@
 #include "kt/platform/sdl/X11LostRelease.h"
 #include "kt/platform/sdl/X11Window.h"
 
-#include <SDL.h>
-#include <X11/Xlib.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 namespace kt {
 

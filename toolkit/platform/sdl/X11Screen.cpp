@@ -1,36 +1,13 @@
 #include "kt/platform/sdl/X11Screen.h"
+#include "kt/platform/xshared/XResources.h"
+#include "kt/platform/xshared/XScreenText.h"
 
-#include <SDL.h>
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
-#include <X11/Xutil.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 #include <cstring>
+#include <string>
 
 namespace kt {
-
-namespace {
-
-const char* VisualClassName(int c) {
-    switch (c) {
-    case StaticGray:
-        return "StaticGray";
-    case GrayScale:
-        return "GrayScale";
-    case StaticColor:
-        return "StaticColor";
-    case PseudoColor:
-        return "PseudoColor";
-    case TrueColor:
-        return "TrueColor";
-    case DirectColor:
-        return "DirectColor";
-    default:
-        return "unknown visual";
-    }
-}
-
-} // namespace
 
 std::string DescribeX11Screen() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -45,33 +22,21 @@ std::string DescribeX11Screen() {
     wanted.visualid = XVisualIDFromVisual(DefaultVisual(display, screen));
     int count = 0;
     XVisualInfo* info = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
-    std::string text = std::to_string(DefaultDepth(display, screen)) + " bits per pixel";
-    if (info && count > 0)
-        text += std::string(" (") + VisualClassName(info->c_class) + ")";
+    const std::string text =
+        DescribeXVisual(DefaultDepth(display, screen), info && count > 0 ? info->c_class : -1);
     if (info)
         XFree(info);
     XCloseDisplay(display);
     return text;
 }
 
-std::optional<std::string> X11XftDpi() {
+int X11PixelsPerInch() {
     // SDL keeps its connection to itself, and it reads no resources.
     Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return std::nullopt;
-    std::optional<std::string> dpi;
-    if (const char* resources = XResourceManagerString(display)) {
-        XrmInitialize();
-        XrmDatabase database = XrmGetStringDatabase(resources);
-        char* type = nullptr;
-        XrmValue value{};
-        if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
-            dpi = std::string(value.addr, strnlen(value.addr, value.size));
-        if (database)
-            XrmDestroyDatabase(database);
-    }
-    XCloseDisplay(display);
-    return dpi;
+    const int ppi = XPixelsPerInch(display ? XResourceManagerString(display) : nullptr);
+    if (display)
+        XCloseDisplay(display);
+    return ppi;
 }
 
 } // namespace kt

@@ -1,7 +1,6 @@
 #include "kt/platform/sdl/X11SelectionReader.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,6 @@
 #include "kt/platform/sdl/X11Window.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 namespace kt {
 

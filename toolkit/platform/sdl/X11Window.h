@@ -1,7 +1,7 @@
 #pragma once
 // The X11 side of an SDL window: SDL's own connection and the window's id. Every piece of the
 // SDL platform that talks to the X server directly starts here.
-#include <X11/Xlib.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 struct SDL_Window;
 

@@ -1,68 +1,22 @@
 #include "kt/platform/sdl/X11WindowHints.h"
 #include "kt/platform/sdl/X11Window.h"
+#include "kt/platform/xshared/XWindowHints.h"
 
-#include <SDL.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "kt/platform/sdl/SdlApi.h"
+
+#include <algorithm>
 
 namespace kt {
 
 namespace {
 
-// The Motif hints, which window managers still read for the frame: five longs, of which the
-// first says which of the next two count. Without the "all" bit (1) each bit names what is there.
-constexpr long kMwmHintsFunctions = 1 << 0;
-constexpr long kMwmHintsDecorations = 1 << 1;
-constexpr long kMwmFuncResize = 1 << 1;
-constexpr long kMwmFuncMove = 1 << 2;
-constexpr long kMwmFuncMinimize = 1 << 3;
-constexpr long kMwmFuncMaximize = 1 << 4;
-constexpr long kMwmFuncClose = 1 << 5;
-constexpr long kMwmDecorBorder = 1 << 1;
-constexpr long kMwmDecorResizeHandle = 1 << 2;
-constexpr long kMwmDecorTitle = 1 << 3;
-constexpr long kMwmDecorMenu = 1 << 4;
-constexpr long kMwmDecorMinimize = 1 << 5;
-constexpr long kMwmDecorMaximize = 1 << 6;
-
-const char* WindowTypeName(WindowRole role) {
-    switch (role) {
-    case WindowRole::Dialog:
-        return "_NET_WM_WINDOW_TYPE_DIALOG";
-    case WindowRole::Tool:
-        return "_NET_WM_WINDOW_TYPE_UTILITY";
-    case WindowRole::Normal:
-        break;
-    }
-    return "_NET_WM_WINDOW_TYPE_NORMAL";
-}
-
 void SetMotifHints(const X11Window& x, Atom motif, const WindowSpec& spec) {
-    long functions = kMwmFuncMove;
-    long decorations = 0;
-    if (spec.Resizable)
-        functions |= kMwmFuncResize;
-    if (spec.TitleButtons & kTitleClose)
-        functions |= kMwmFuncClose;
-    if (spec.TitleButtons & kTitleMinimize)
-        functions |= kMwmFuncMinimize;
-    if (spec.TitleButtons & kTitleMaximize)
-        functions |= kMwmFuncMaximize;
-    if (spec.Decorated) {
-        decorations = kMwmDecorBorder | kMwmDecorTitle;
-        if (spec.Resizable)
-            decorations |= kMwmDecorResizeHandle;
-        if (spec.TitleButtons & kTitleClose)
-            decorations |= kMwmDecorMenu;
-        if (spec.TitleButtons & kTitleMinimize)
-            decorations |= kMwmDecorMinimize;
-        if (spec.TitleButtons & kTitleMaximize)
-            decorations |= kMwmDecorMaximize;
-    }
-    long hints[5] = {kMwmHintsFunctions | kMwmHintsDecorations, functions, decorations, 0, 0};
+    // Xlib takes 32-bit items in longs, whatever the size of a long.
+    const std::array<uint32_t, 5> hints = MotifWmHints(spec);
+    long items[5];
+    std::copy(hints.begin(), hints.end(), items);
     XChangeProperty(x.Connection, x.Id, motif, motif, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(hints), 5);
+                    reinterpret_cast<unsigned char*>(items), 5);
 }
 
 void SetNormalHints(const X11Window& x, const WindowSpec& spec) {
@@ -90,7 +44,7 @@ bool SetX11WindowHints(SDL_Window* window, const WindowSpec& spec) {
     if (!x.Connection)
         return false;
     char* names[] = {const_cast<char*>("_MOTIF_WM_HINTS"), const_cast<char*>("_NET_WM_WINDOW_TYPE"),
-                     const_cast<char*>(WindowTypeName(spec.Role))};
+                     const_cast<char*>(NetWmWindowType(spec))};
     Atom atoms[3] = {};
     XInternAtoms(x.Connection, names, 3, False, atoms);
     SetMotifHints(x, atoms[0], spec);

@@ -1,9 +1,8 @@
 #include "kt/platform/sdl/X11WindowIcon.h"
 #include "kt/platform/sdl/X11Window.h"
+#include "kt/platform/xshared/XIconData.h"
 
-#include <SDL.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "kt/platform/sdl/SdlApi.h"
 
 #include <vector>
 
@@ -21,15 +20,9 @@ bool SetX11WindowIcon(SDL_Window* window, std::span<const IconImageView> images)
         XFlush(display);
         return true;
     }
-    // CARDINAL[]: width, height, then the pixels as 0xAARRGGBB, for each image in turn. Xlib
-    // takes 32-bit items in longs, whatever the size of a long.
-    std::vector<unsigned long> data;
-    for (const IconImageView& image : images) {
-        data.push_back(unsigned(image.Width));
-        data.push_back(unsigned(image.Height));
-        data.insert(data.end(), image.Pixels,
-                    image.Pixels + size_t(image.Width) * size_t(image.Height));
-    }
+    // Xlib takes 32-bit items in longs, whatever the size of a long.
+    const std::vector<uint32_t> cardinals = NetWmIconData(images);
+    const std::vector<unsigned long> data(cardinals.begin(), cardinals.end());
     XChangeProperty(display, xwindow, property, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
     XFlush(display);
