@@ -20,6 +20,7 @@ namespace kt {
 class XcbClipboard;
 class XcbConnection;
 class XcbCursors;
+class XcbKeyboard;
 class XcbPresenter;
 class XcbScreen;
 struct XcbPixelFormat;
@@ -91,7 +92,6 @@ private:
     void HandleClientMessage(Window& w, const xcb_client_message_event_t& e);
     void HandleProperty(WindowId id, Window& w, const xcb_property_notify_event_t& e);
     void ReportState(WindowId id, Window& w);
-    uint16_t Modifiers(uint16_t xState) const;
     void MapHidden(WindowId id, Window& w); // X11Windows.cpp
 
     std::unique_ptr<XcbConnection> m_connection;
@@ -99,6 +99,7 @@ private:
     std::unique_ptr<XcbScreen> m_screen;
     std::unique_ptr<XcbCursors> m_cursors;     // made on the first change of shape
     std::unique_ptr<XcbClipboard> m_clipboard; // made on first use
+    std::unique_ptr<XcbKeyboard> m_keyboard;   // asks the server nothing before the first key
     std::map<WindowId, Window> m_windows;
     std::vector<WindowId> m_order;      // in order of creation: the first one hears SIGTERM
     std::deque<PlatformEvent> m_events; // translated, not yet taken

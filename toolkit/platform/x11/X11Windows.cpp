@@ -3,6 +3,7 @@
 
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbCursors.h"
+#include "kt/platform/x11/XcbKeyboard.h"
 #include "kt/platform/x11/XcbPresenter.h"
 #include "kt/platform/x11/XcbWindowHints.h"
 #include "kt/platform/xshared/XIconData.h"
@@ -62,6 +63,7 @@ WindowId X11Platform::CreateWindow(const WindowSpec& spec) {
 void X11Platform::DestroyWindow(WindowId window) {
     if (!m_windows.erase(window))
         return;
+    m_keyboard->WindowDestroyed(window, window);
     std::erase(m_order, window);
     m_presenter->Forget(window);
     xcb_destroy_window(m_connection->Get(), window);
