@@ -24,8 +24,11 @@ std::vector<PlatformRect> SplitForPutImage(const PlatformRect& rect, const XcbPi
     if (rect.W <= 0 || rect.H <= 0)
         return pieces;
     int columns = rect.W;
-    while (columns > 1 && format.RowBytes(columns) > maxBytes)
-        columns = (columns + 1) / 2;
+    if (format.RowBytes(columns) > maxBytes) {
+        columns = int(std::max<size_t>(maxBytes / (format.BitsPerPixel / 8), 1));
+        while (columns > 1 && format.RowBytes(columns) > maxBytes)
+            --columns; // the row's padding
+    }
     const int rows = int(std::clamp<size_t>(maxBytes / format.RowBytes(columns), 1, rect.H));
     for (int x = 0; x < rect.W; x += columns)
         for (int y = 0; y < rect.H; y += rows)
