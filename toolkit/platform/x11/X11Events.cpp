@@ -144,13 +144,6 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
             w->Parent = r.parent;
         return;
     }
-    case XCB_MAP_NOTIFY:
-    case XCB_UNMAP_NOTIFY: {
-        const auto& m = As<xcb_map_notify_event_t>(e);
-        if (Window* w = m.event == m.window ? Find(m.window) : nullptr)
-            w->Mapped = type == XCB_MAP_NOTIFY;
-        return;
-    }
     case XCB_CLIENT_MESSAGE: {
         const auto& m = As<xcb_client_message_event_t>(e);
         if (Window* w = Find(m.window))
