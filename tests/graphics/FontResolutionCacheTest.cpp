@@ -247,14 +247,15 @@ TEST(FontRecord, StringsOfAnyBytesReadBack) {
     EXPECT_FALSE(FormatFontRecord(record));
 }
 
-// Whole programs, which find fonts through TFontFace: the second start loads no configuration,
-// and finds the same files.
+// Whole programs, which find fonts through TFontFace: a start after the first loads no
+// configuration and finds the same files; a user's configuration that appears is read.
 TEST(FontResolutionCache, AProgramStartsWithoutFontconfigOnceItsFontsAreRecorded) {
     std::string dir = (fs::temp_directory_path() / "kt-font-probe-XXXXXX").string();
     ASSERT_NE(mkdtemp(dir.data()), nullptr);
-    auto start = [&](const std::string& environment) {
-        std::string command = "env XDG_CACHE_HOME='" + dir + "' " + environment + " " +
-                              KT_FONT_PROBE + " Arial 'MS Sans Serif'";
+    auto start = [&](const char* enabled) {
+        std::string command = "env XDG_CACHE_HOME='" + dir + "/cache' XDG_CONFIG_HOME='" + dir +
+                              "/config' KT_FONT_CACHE=" + enabled + " " + KT_FONT_PROBE +
+                              " Arial 'MS Sans Serif'";
         std::string out;
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[4096];
@@ -264,14 +265,25 @@ TEST(FontResolutionCache, AProgramStartsWithoutFontconfigOnceItsFontsAreRecorded
         }
         return out;
     };
-    const std::string first = start("KT_FONT_CACHE=1");
-    ASSERT_NE(first.find("LiberationSans"), std::string::npos) << first;
-    ASSERT_NE(first.find("DejaVuSans"), std::string::npos) << first;
-    ASSERT_NE(first.find("configuration loaded 1 time"), std::string::npos) << first;
-    const std::string loadedNone =
-        std::string(first).replace(first.find("loaded 1 time"), 13, "loaded 0 time");
-    EXPECT_EQ(start("KT_FONT_CACHE=1"), loadedNone);
-    EXPECT_EQ(start("KT_FONT_CACHE=0"), first);
+    auto expect = [](const std::string& out, const char* arial, int loads) {
+        EXPECT_NE(out.find("Arial: /usr/share/fonts/truetype/"), std::string::npos) << out;
+        EXPECT_NE(out.find(arial), std::string::npos) << out;
+        EXPECT_NE(out.find("MS Sans Serif: /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                  std::string::npos)
+            << out;
+        EXPECT_NE(out.find("loaded " + std::to_string(loads) + " time"), std::string::npos) << out;
+    };
+    expect(start("1"), "/LiberationSans-Regular.ttf", 1);
+    expect(start("1"), "/LiberationSans-Regular.ttf", 0);
+    expect(start("0"), "/LiberationSans-Regular.ttf", 1);
+
+    fs::create_directories(dir + "/config/fontconfig");
+    WriteFile(dir + "/config/fontconfig/fonts.conf",
+              "<fontconfig><match target=\"pattern\"><test name=\"family\"><string>"
+              "Liberation Sans</string></test><edit name=\"family\" mode=\"assign\" "
+              "binding=\"strong\"><string>DejaVu Serif</string></edit></match></fontconfig>");
+    expect(start("1"), "/DejaVuSerif.ttf", 1);
+    expect(start("1"), "/DejaVuSerif.ttf", 0);
     fs::remove_all(dir);
 }
 
