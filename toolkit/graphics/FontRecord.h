@@ -4,7 +4,7 @@
 // DEL written as %XX:
 //
 //   kt-font-record 1
-//   context "FC_LANG"                       (what the resolver's Context gave, line by line)
+//   context "LANG=C.UTF-8"                  (what the resolver's Context gave, line by line)
 //   path f 1718000000 123456789 4096 "/etc/fonts/fonts.conf"
 //   font "SwitchDemo" "Liberation%20Sans" 0 0 0 "/usr/share/fonts/.../LiberationSans-Regular.ttf"
 //   end

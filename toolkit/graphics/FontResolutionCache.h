@@ -1,7 +1,7 @@
 #pragma once
 // Font answers kept across runs, so that a program whose fonts were all found before starts
-// without loading fontconfig's configuration (about 60 files, 30 caches and 3 ms of a 8 ms
-// start-up).
+// without loading fontconfig's configuration: about 60 files and 30 caches read, a megabyte of
+// memory and half the CPU time of the demo's start-up.
 //
 // The record (FontRecord.h) holds the answers with what they depend on: the resolver's context
 // (library version, environment) and the state of every watched path and answered font file.
