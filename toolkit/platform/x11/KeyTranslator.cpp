@@ -99,7 +99,7 @@ void KeyTranslator::Key(xkb_state* state, xkb_keycode_t keycode, uint16_t xState
     const uint16_t mods = XStateModifiers(xState);
     if (!press) {
         // As SDL: a release of a key it saw no press of (one held when the window got the
-        // keyboard, one a compose sequence took) reports nothing.
+        // keyboard) reports nothing.
         if (!held.Key)
             return;
         const uint16_t key = std::exchange(held.Key, 0);
@@ -110,7 +110,6 @@ void KeyTranslator::Key(xkb_state* state, xkb_keycode_t keycode, uint16_t xState
         return;
     }
     std::string typed;
-    bool taken = false;
     if (text) {
         MatchModifiers(state, xState);
         const bool plain = !(mods & (kModCtrl | kModAlt));
@@ -119,8 +118,7 @@ void KeyTranslator::Key(xkb_state* state, xkb_keycode_t keycode, uint16_t xState
             composed = composer->Feed(xkb_state_key_get_one_sym(state, keycode), typed);
         else if (composer)
             composer->Reset();
-        taken = composed != XkbComposer::Result::Pass;
-        if (!taken && plain)
+        if (composed == XkbComposer::Result::Pass && plain)
             typed = KeyText(state, keycode);
     }
     const xkb_keysym_t base = BaseKeysym(state, keycode);
@@ -129,7 +127,7 @@ void KeyTranslator::Key(xkb_state* state, xkb_keycode_t keycode, uint16_t xState
         if (const char* name = xkb_keymap_key_get_name(xkb_state_get_keymap(state), keycode))
             if (const uint16_t digit = NumberRowKey(name))
                 key = digit;
-    if (key && !taken) {
+    if (key) {
         const bool repeat = held.Key != 0;
         held = {key, window};
         out.push_back({.Kind = EventKind::KeyDown,

@@ -129,10 +129,15 @@ void XimClient::Unfocus(xcb_window_t window) {
         xcb_xim_unset_ic_focus(m_im, context->Ic);
 }
 
+bool XimClient::Ready(xcb_window_t window) {
+    const Context* context = Find(window);
+    return m_open && context && context->Ic && m_focus == window;
+}
+
 bool XimClient::Forward(const xcb_key_press_event_t& e) {
-    const Context* context = Find(e.event);
-    if (!context || !context->Ic || m_focus != e.event)
+    if (!Ready(e.event))
         return false;
+    const Context* context = Find(e.event);
     const bool press = (e.response_type & 0x7f) == XCB_KEY_PRESS;
     if (!(context->ForwardMask & (press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE)))
         return false;
@@ -155,7 +160,7 @@ void XimClient::WindowDestroyed(xcb_window_t window) {
 void XimClient::CreateContext(xcb_window_t window, uint32_t style) {
     if (m_asking != XCB_NONE) // one at a time: the next when this one is answered
         return;
-    m_contexts.push_back({.Window = window, .Style = style});
+    m_contexts.push_back({.Window = window, .Style = style, .ForwardMask = m_defaultMask});
     m_asking = window;
     bool sent;
     if (style & XCB_IM_PreeditPosition) {
@@ -230,6 +235,8 @@ void XimClient::Created(xcb_xim_t* im, xcb_xic_t ic, void* self) {
 void XimClient::SetEventMask(xcb_xim_t*, xcb_xic_t ic, uint32_t forwardMask, uint32_t, void* self) {
     if (Context* context = Self(self)->FindIc(ic))
         context->ForwardMask = forwardMask;
+    else
+        Self(self)->m_defaultMask = forwardMask;
 }
 
 void XimClient::ForwardBack(xcb_xim_t*, xcb_xic_t, xcb_key_press_event_t* e, void* self) {
@@ -267,6 +274,7 @@ void XimClient::Disconnected(xcb_xim_t*, void* self) {
     client.m_open = false;
     client.m_contexts.clear();
     client.m_asking = XCB_NONE;
+    client.m_defaultMask = XCB_EVENT_MASK_KEY_PRESS;
 }
 
 } // namespace kt
