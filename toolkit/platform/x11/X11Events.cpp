@@ -2,6 +2,7 @@
 #include "kt/platform/x11/X11Platform.h"
 
 #include "kt/platform/x11/XcbConnection.h"
+#include "kt/platform/x11/XcbKeyboard.h"
 #include "kt/platform/x11/XcbPresenter.h"
 
 #include <cstdlib>
@@ -80,7 +81,7 @@ uint16_t X11Platform::Modifiers(uint16_t state) const {
 }
 
 void X11Platform::Handle(const xcb_generic_event_t& e) {
-    if (m_presenter->HandleEvent(e))
+    if (m_keyboard->Filter(e) || m_presenter->HandleEvent(e))
         return;
     const uint8_t type = XcbConnection::EventType(e);
     switch (type) {
@@ -88,6 +89,13 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
     case XCB_BUTTON_RELEASE:
         HandleButton(As<xcb_button_press_event_t>(e), type == XCB_BUTTON_PRESS);
         return;
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        const auto& k = As<xcb_key_press_event_t>(e);
+        if (Find(k.event))
+            m_keyboard->Key(k, type == XCB_KEY_PRESS, k.event);
+        return;
+    }
     case XCB_MOTION_NOTIFY: {
         const auto& m = As<xcb_motion_notify_event_t>(e);
         if (Find(m.event))
@@ -117,9 +125,12 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
     case XCB_FOCUS_IN:
     case XCB_FOCUS_OUT: {
         const auto& f = As<xcb_focus_in_event_t>(e);
-        if (Find(f.event) && RealFocusChange(f))
-            Push({.Kind = type == XCB_FOCUS_IN ? EventKind::FocusGained : EventKind::FocusLost,
-                  .Window = f.event});
+        if (!Find(f.event) || !RealFocusChange(f))
+            return;
+        // As SDL: the keys still held are released before the window hears it lost the focus.
+        m_keyboard->FocusChanged(f.event, type == XCB_FOCUS_IN);
+        Push({.Kind = type == XCB_FOCUS_IN ? EventKind::FocusGained : EventKind::FocusLost,
+              .Window = f.event});
         return;
     }
     case XCB_EXPOSE: {

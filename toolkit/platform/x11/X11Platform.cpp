@@ -2,6 +2,7 @@
 
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbCursors.h"
+#include "kt/platform/x11/XcbKeyboard.h"
 #include "kt/platform/x11/XcbPixelFormat.h"
 #include "kt/platform/x11/XcbPresenter.h"
 #include "kt/platform/x11/XcbScreen.h"
@@ -32,12 +33,14 @@ X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection, const XcbPix
     XcbPresenter::Prefetch(*m_connection);
     m_presenter = std::make_unique<XcbPresenter>(*m_connection, format);
     m_screen = std::make_unique<XcbScreen>(*m_connection);
+    m_keyboard = std::make_unique<XcbKeyboard>(*m_connection, m_events);
     m_connection->Flush();
 }
 
 X11Platform::~X11Platform() {
     while (!m_order.empty())
         DestroyWindow(m_order.back());
+    m_keyboard.reset();
     m_cursors.reset();
     m_presenter.reset();
     m_screen.reset();
@@ -137,9 +140,15 @@ CaretBlinkSettings X11Platform::CaretBlink() {
     return m_screen->CaretBlink();
 }
 
-void X11Platform::StartTextInput(WindowId) {}
+void X11Platform::StartTextInput(WindowId window) {
+    if (Find(window))
+        m_keyboard->StartTextInput(window, window);
+}
 
-void X11Platform::StopTextInput(WindowId) {}
+void X11Platform::StopTextInput(WindowId window) {
+    if (Find(window))
+        m_keyboard->StopTextInput(window);
+}
 
 std::string X11Platform::ClipboardText() {
     return {};

@@ -15,11 +15,11 @@
 #include <optional>
 #include <vector>
 
-
 namespace kt {
 
 class XcbConnection;
 class XcbCursors;
+class XcbKeyboard;
 class XcbPresenter;
 class XcbScreen;
 struct XcbPixelFormat;
@@ -97,11 +97,12 @@ private:
     std::unique_ptr<XcbConnection> m_connection;
     std::unique_ptr<XcbPresenter> m_presenter;
     std::unique_ptr<XcbScreen> m_screen;
-    std::unique_ptr<XcbCursors> m_cursors;     // made on the first change of shape
+    std::unique_ptr<XcbCursors> m_cursors; // made on the first change of shape
     std::map<WindowId, Window> m_windows;
-    std::vector<WindowId> m_order;      // in order of creation: the first one hears SIGTERM
-    std::deque<PlatformEvent> m_events; // translated, not yet taken
-    std::array<Click, 3> m_clicks{};    // per MouseButtonId
+    std::vector<WindowId> m_order;           // in order of creation: the first one hears SIGTERM
+    std::deque<PlatformEvent> m_events;      // translated, not yet taken
+    std::unique_ptr<XcbKeyboard> m_keyboard; // appends to m_events, also on its own
+    std::array<Click, 3> m_clicks{};         // per MouseButtonId
     CursorShape m_cursor = CursorShape::Arrow;
     PresentTrace m_trace; // KT_TRACE=1: start-up and input-to-screen times on stderr
 };

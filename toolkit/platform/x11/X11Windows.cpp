@@ -3,6 +3,7 @@
 
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbCursors.h"
+#include "kt/platform/x11/XcbKeyboard.h"
 #include "kt/platform/x11/XcbPresenter.h"
 #include "kt/platform/x11/XcbWindowHints.h"
 #include "kt/platform/xshared/XIconData.h"
@@ -64,6 +65,7 @@ void X11Platform::DestroyWindow(WindowId window) {
         return;
     std::erase(m_order, window);
     m_presenter->Forget(window);
+    m_keyboard->WindowDestroyed(window, window);
     xcb_destroy_window(m_connection->Get(), window);
     m_connection->Flush();
 }
