@@ -89,6 +89,8 @@ WindowId XcbKeyboard::IdOf(xcb_window_t window) const {
 }
 
 void XcbKeyboard::StartTextInput(xcb_window_t window, WindowId id) {
+    if (m_textWindow != XCB_NONE && m_textWindow != window)
+        StopTextInput(m_textWindow);
     if (!IdOf(window))
         m_ids.emplace_back(window, id);
     m_textWindow = window;

@@ -62,8 +62,11 @@ std::unique_ptr<XimClient> XimClient::Open(XcbConnection& connection, Handlers h
     const std::optional<std::string> named = NamedServer(modifiers);
     if (named ? named->empty() || *named == "none" : !ServerAnnounced(connection))
         return nullptr;
-    static const bool textInit = (xcb_compound_text_init(), true);
-    (void)textInit;
+    static const bool compoundText = [] { // the tables for servers that commit no UTF-8
+        xcb_compound_text_init();
+        return true;
+    }();
+    (void)compoundText;
     xcb_xim_t* im =
         xcb_xim_create(connection.Get(), ScreenNumber(connection), named ? modifiers : nullptr);
     if (!im)
@@ -96,7 +99,8 @@ XimClient::~XimClient() {
 
 bool XimClient::Filter(const xcb_generic_event_t& e) {
     const bool taken = xcb_xim_filter_event(m_im, const_cast<xcb_generic_event_t*>(&e));
-    // The root's properties concern others too (XIM_SERVERS only tells us a server came).
+    // A change of the root's properties is news to the platform too, whatever it told the
+    // input method (that a server came, on XIM_SERVERS).
     return taken && (e.response_type & 0x7f) != XCB_PROPERTY_NOTIFY;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// A connection to an X input method server (XIM) through xcb-imdkit. Every step of it is a
-// message that the event loop brings back, so a server that never answers costs nothing: keys
-// go to the input method only once it has given the window an input context, and stay with
-// the caller before that and after the server went away.
+// A connection to an X input method server (XIM) through xcb-imdkit. It never waits for the
+// server: every answer is a message that the event loop brings back, so a server that never
+// answers costs nothing. Keys go to the input method only once it has given the window an
+// input context, and stay with the caller before that and after the server went away.
 #include <xcb-imdkit/imclient.h>
 #include <xcb/xcb.h>
 
