@@ -1,6 +1,7 @@
 // The X11 platform's events: what the server says, as the toolkit's PlatformEvents.
 #include "kt/platform/x11/X11Platform.h"
 
+#include "kt/platform/x11/XcbClipboard.h"
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbKeyboard.h"
 #include "kt/platform/x11/XcbPresenter.h"
@@ -69,26 +70,12 @@ template <typename T> const T& As(const xcb_generic_event_t& e) {
 
 } // namespace
 
-uint16_t X11Platform::Modifiers(uint16_t state) const {
-    uint16_t bits = 0;
-    if (state & XCB_MOD_MASK_SHIFT)
-        bits |= kModShift;
-    if (state & XCB_MOD_MASK_CONTROL)
-        bits |= kModCtrl;
-    if (state & XCB_MOD_MASK_1)
-        bits |= kModAlt;
-    return bits;
-}
-
 void X11Platform::Handle(const xcb_generic_event_t& e) {
-    if (m_keyboard->Filter(e) || m_presenter->HandleEvent(e))
+    if (m_keyboard->Filter(e) || m_presenter->HandleEvent(e) ||
+        (m_clipboard && m_clipboard->HandleEvent(e)))
         return;
     const uint8_t type = XcbConnection::EventType(e);
     switch (type) {
-    case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
-        HandleButton(As<xcb_button_press_event_t>(e), type == XCB_BUTTON_PRESS);
-        return;
     case XCB_KEY_PRESS:
     case XCB_KEY_RELEASE: {
         const auto& k = As<xcb_key_press_event_t>(e);
@@ -96,14 +83,19 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
             m_keyboard->Key(k, type == XCB_KEY_PRESS, k.event);
         return;
     }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+        HandleButton(As<xcb_button_press_event_t>(e), type == XCB_BUTTON_PRESS);
+        return;
     case XCB_MOTION_NOTIFY: {
         const auto& m = As<xcb_motion_notify_event_t>(e);
         if (Find(m.event))
-            Push({.Kind = EventKind::MouseMove,
-                  .Window = m.event,
-                  .X = m.event_x,
-                  .Y = m.event_y,
-                  .Modifiers = uint16_t(Modifiers(m.state) | ButtonModifiers(m.state))});
+            Push(
+                {.Kind = EventKind::MouseMove,
+                 .Window = m.event,
+                 .X = m.event_x,
+                 .Y = m.event_y,
+                 .Modifiers = uint16_t(m_keyboard->Modifiers(m.state) | ButtonModifiers(m.state))});
         return;
     }
     case XCB_ENTER_NOTIFY:
@@ -115,11 +107,12 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
         if (type == XCB_LEAVE_NOTIFY)
             Push({.Kind = EventKind::MouseLeave, .Window = m.event});
         else // where the pointer came in, as a move
-            Push({.Kind = EventKind::MouseMove,
-                  .Window = m.event,
-                  .X = m.event_x,
-                  .Y = m.event_y,
-                  .Modifiers = uint16_t(Modifiers(m.state) | ButtonModifiers(m.state))});
+            Push(
+                {.Kind = EventKind::MouseMove,
+                 .Window = m.event,
+                 .X = m.event_x,
+                 .Y = m.event_y,
+                 .Modifiers = uint16_t(m_keyboard->Modifiers(m.state) | ButtonModifiers(m.state))});
         return;
     }
     case XCB_FOCUS_IN:
@@ -127,7 +120,6 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
         const auto& f = As<xcb_focus_in_event_t>(e);
         if (!Find(f.event) || !RealFocusChange(f))
             return;
-        // As SDL: the keys still held are released before the window hears it lost the focus.
         m_keyboard->FocusChanged(f.event, type == XCB_FOCUS_IN);
         Push({.Kind = type == XCB_FOCUS_IN ? EventKind::FocusGained : EventKind::FocusLost,
               .Window = f.event});
@@ -189,7 +181,7 @@ void X11Platform::HandleButton(const xcb_button_press_event_t& e, bool press) {
     // The buttons held once this event is done with, as SDL reports them.
     const uint16_t held = press ? uint16_t(e.state | ButtonMask(out.Button))
                                 : uint16_t(e.state & ~ButtonMask(out.Button));
-    out.Modifiers = Modifiers(e.state) | ButtonModifiers(held);
+    out.Modifiers = m_keyboard->Modifiers(e.state) | ButtonModifiers(held);
     if (press) {
         Click& last = m_clicks[size_t(out.Button)];
         const bool again = last.Count > 0 && last.Window == e.event &&

@@ -1,14 +1,14 @@
 #include "kt/platform/x11/X11Platform.h"
 
+#include "kt/platform/x11/XcbClipboard.h"
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbCursors.h"
 #include "kt/platform/x11/XcbKeyboard.h"
+#include "kt/platform/x11/XcbMessageBox.h"
 #include "kt/platform/x11/XcbPixelFormat.h"
 #include "kt/platform/x11/XcbPresenter.h"
 #include "kt/platform/x11/XcbScreen.h"
 #include "kt/platform/xshared/XScreenText.h"
-
-#include <cstdio>
 
 namespace kt {
 
@@ -38,6 +38,7 @@ X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection, const XcbPix
 }
 
 X11Platform::~X11Platform() {
+    m_clipboard.reset();
     while (!m_order.empty())
         DestroyWindow(m_order.back());
     m_keyboard.reset();
@@ -151,13 +152,20 @@ void X11Platform::StopTextInput(WindowId window) {
 }
 
 std::string X11Platform::ClipboardText() {
-    return {};
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<XcbClipboard>(*m_connection);
+    return m_clipboard->Text();
 }
 
-void X11Platform::SetClipboardText(const std::string&) {}
+void X11Platform::SetClipboardText(const std::string& text) {
+    if (!m_clipboard)
+        m_clipboard = std::make_unique<XcbClipboard>(*m_connection);
+    m_clipboard->SetText(text);
+}
 
-void X11Platform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+void X11Platform::ShowMessage(WindowId owner, const std::string& title, const std::string& text) {
+    ShowXcbMessageBox(*m_connection, Find(owner) ? owner : xcb_window_t(XCB_WINDOW_NONE), title,
+                      text);
 }
 
 } // namespace kt

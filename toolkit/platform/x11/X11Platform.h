@@ -17,6 +17,7 @@
 
 namespace kt {
 
+class XcbClipboard;
 class XcbConnection;
 class XcbCursors;
 class XcbKeyboard;
@@ -91,18 +92,18 @@ private:
     void HandleClientMessage(Window& w, const xcb_client_message_event_t& e);
     void HandleProperty(WindowId id, Window& w, const xcb_property_notify_event_t& e);
     void ReportState(WindowId id, Window& w);
-    uint16_t Modifiers(uint16_t xState) const;
     void MapHidden(WindowId id, Window& w); // X11Windows.cpp
 
     std::unique_ptr<XcbConnection> m_connection;
     std::unique_ptr<XcbPresenter> m_presenter;
     std::unique_ptr<XcbScreen> m_screen;
-    std::unique_ptr<XcbCursors> m_cursors; // made on the first change of shape
+    std::unique_ptr<XcbCursors> m_cursors;     // made on the first change of shape
+    std::unique_ptr<XcbClipboard> m_clipboard; // made on first use
+    std::unique_ptr<XcbKeyboard> m_keyboard;   // asks the server nothing before the first key
     std::map<WindowId, Window> m_windows;
-    std::vector<WindowId> m_order;           // in order of creation: the first one hears SIGTERM
-    std::deque<PlatformEvent> m_events;      // translated, not yet taken
-    std::unique_ptr<XcbKeyboard> m_keyboard; // appends to m_events, also on its own
-    std::array<Click, 3> m_clicks{};         // per MouseButtonId
+    std::vector<WindowId> m_order;      // in order of creation: the first one hears SIGTERM
+    std::deque<PlatformEvent> m_events; // translated, not yet taken
+    std::array<Click, 3> m_clicks{};    // per MouseButtonId
     CursorShape m_cursor = CursorShape::Arrow;
     PresentTrace m_trace; // KT_TRACE=1: start-up and input-to-screen times on stderr
 };

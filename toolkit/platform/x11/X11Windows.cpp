@@ -63,9 +63,9 @@ WindowId X11Platform::CreateWindow(const WindowSpec& spec) {
 void X11Platform::DestroyWindow(WindowId window) {
     if (!m_windows.erase(window))
         return;
+    m_keyboard->WindowDestroyed(window, window);
     std::erase(m_order, window);
     m_presenter->Forget(window);
-    m_keyboard->WindowDestroyed(window, window);
     xcb_destroy_window(m_connection->Get(), window);
     m_connection->Flush();
 }
