@@ -4,14 +4,25 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xdotool xclip x11-xserver-utils x11-utils
     clang libclang-rt-14-dev imagemagick python3 dpkg-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "installing: ${missing[*]}"
+# Without what they recommend: an X input method server for the keyboard's end-to-end test,
+# not its front ends for the GTK and Qt toolkits.
+bare=(fcitx5)
+missing() {
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+    done
+}
+mapfile -t missing_packages < <(missing "${packages[@]}")
+mapfile -t missing_bare < <(missing "${bare[@]}")
+if [ $((${#missing_packages[@]} + ${#missing_bare[@]})) -gt 0 ]; then
+    echo "installing:" "${missing_packages[@]}" "${missing_bare[@]}"
     sudo_cmd=""
     [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
     $sudo_cmd apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null
+    [ ${#missing_packages[@]} -eq 0 ] ||
+        DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing_packages[@]}" >/dev/null
+    [ ${#missing_bare[@]} -eq 0 ] ||
+        DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends \
+            "${missing_bare[@]}" >/dev/null
 fi

@@ -203,14 +203,15 @@ TEST_F(KeyTranslatorTest, LosingTheKeyboardReleasesTheKeysHeld) {
                                Up(VK_SHIFT), Down('A')}));
 }
 
-TEST_F(KeyTranslatorTest, ComposeSequencesTypeTheirResultAndReportNoKeys) {
+// Only the text changes: the keys of a sequence still go down and up, as SDL reports them.
+TEST_F(KeyTranslatorTest, ComposeSequencesTypeOnlyTheirResult) {
     m_text = true;
     UseCompose(true);
     Press(kAltR); // Multi_key
     Press(kE);
     Release(kE);
     Press(kEqual);
-    EXPECT_EQ(Events(), (Lines{Text("€")}));
+    EXPECT_EQ(Events(), (Lines{Down('E'), Up('E'), Text("€")}));
     Press(kE); // the sequence is over: a plain key again
     EXPECT_EQ(Events(), (Lines{Down('E'), Text("e")}));
 }
@@ -221,7 +222,7 @@ TEST_F(KeyTranslatorTest, ASequenceThatMatchesNothingTypesNothing) {
     Press(kAltR);
     Press(kQ);
     Press(kA);
-    EXPECT_EQ(Events(), (Lines{Down('A'), Text("a")}));
+    EXPECT_EQ(Events(), (Lines{Down('Q'), Down('A'), Text("a")}));
 }
 
 TEST_F(KeyTranslatorTest, CtrlAndAltEndASequenceAndKeepTheirKeys) {
@@ -240,7 +241,7 @@ TEST_F(KeyTranslatorTest, DeadKeysComposeWithTheNextKey) {
     UseCompose(true);
     Press(kApostrophe); // dead_acute
     Press(kE);
-    EXPECT_EQ(Events(), (Lines{Text("é")}));
+    EXPECT_EQ(Events(), (Lines{Down('E'), Text("é")}));
 }
 
 TEST_F(KeyTranslatorTest, WithoutComposeDataKeysStillType) {

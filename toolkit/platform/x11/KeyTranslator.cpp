@@ -54,6 +54,15 @@ void MatchModifiers(xkb_state* state, uint16_t xState) {
                           xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_LOCKED));
 }
 
+uint16_t VirtualKey(xkb_state* state, xkb_keycode_t keycode, bool numLock) {
+    const xkb_keysym_t base = BaseKeysym(state, keycode);
+    if (base < XKB_KEY_0 || base > XKB_KEY_9)
+        if (const char* name = xkb_keymap_key_get_name(xkb_state_get_keymap(state), keycode))
+            if (const uint16_t digit = NumberRowKey(name))
+                return digit;
+    return KeysymToVirtualKey(base, numLock);
+}
+
 std::string KeyText(xkb_state* state, xkb_keycode_t keycode) {
     char buffer[64];
     const int size = xkb_state_key_get_utf8(state, keycode, buffer, sizeof buffer);
@@ -100,7 +109,7 @@ void KeyTranslator::Key(xkb_state* state, xkb_keycode_t keycode, uint16_t xState
     const uint16_t mods = XStateModifiers(xState);
     if (!press) {
         // As SDL: a release of a key it saw no press of (one held when the window got the
-        // keyboard, one a compose sequence took) reports nothing.
+        // keyboard) reports nothing.
         if (!held.Key)
             return;
         const uint16_t key = std::exchange(held.Key, 0);
@@ -111,7 +120,6 @@ void KeyTranslator::Key(xkb_state* state, xkb_keycode_t keycode, uint16_t xState
         return;
     }
     std::string typed;
-    bool taken = false;
     if (text) {
         MatchModifiers(state, xState);
         const bool plain = !(mods & (kModCtrl | kModAlt));
@@ -120,17 +128,10 @@ void KeyTranslator::Key(xkb_state* state, xkb_keycode_t keycode, uint16_t xState
             composed = composer->Feed(xkb_state_key_get_one_sym(state, keycode), typed);
         else if (composer)
             composer->Reset();
-        taken = composed != XkbComposer::Result::Pass;
-        if (!taken && plain)
+        if (composed == XkbComposer::Result::Pass && plain)
             typed = KeyText(state, keycode);
     }
-    const xkb_keysym_t base = BaseKeysym(state, keycode);
-    uint16_t key = KeysymToVirtualKey(base, xState & kNumLockMask);
-    if (base < XKB_KEY_0 || base > XKB_KEY_9)
-        if (const char* name = xkb_keymap_key_get_name(xkb_state_get_keymap(state), keycode))
-            if (const uint16_t digit = NumberRowKey(name))
-                key = digit;
-    if (key && !taken) {
+    if (const uint16_t key = VirtualKey(state, keycode, xState & kNumLockMask)) {
         const bool repeat = held.Key != 0;
         held = {key, window};
         out.push_back({.Kind = EventKind::KeyDown,

@@ -19,8 +19,9 @@ uint16_t XStateModifiers(uint16_t xState);
 class KeyTranslator {
 public:
     // `xState` is the event's state (the modifiers before it). With `text` on, a press also
-    // types: through `composer` when there is one (a sequence's keys then type nothing and
-    // report nothing), never with Ctrl or Alt held, never control characters.
+    // types: through `composer` when there is one (a sequence's keys type nothing but its
+    // result; they still go down and up, as on SDL), never with Ctrl or Alt held, never
+    // control characters.
     void Key(xkb_state* state, xkb_keycode_t keycode, uint16_t xState, bool press, WindowId window,
              bool text, XkbComposer* composer, std::deque<PlatformEvent>& out);
     // The keyboard went to another program: every key still down is released, as on SDL.

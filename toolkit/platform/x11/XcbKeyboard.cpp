@@ -6,6 +6,7 @@
 #include "kt/platform/x11/XkbKeyboardState.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kt {
 
@@ -22,9 +23,19 @@ bool XcbKeyboard::Filter(const xcb_generic_event_t& e) {
 }
 
 void XcbKeyboard::Key(const xcb_key_press_event_t& e, bool press, WindowId window) {
-    if (m_xim && e.event == m_textWindow && m_xim->Forward(e)) {
-        m_connection.Flush();
-        return;
+    if (m_xim && e.event == m_textWindow && !m_xim->Ready(e.event)) {
+        ForgetInputMethodKeys(); // it went away with them
+    } else if (m_xim && e.event == m_textWindow) {
+        if (m_xim->Forward(e)) {
+            if (press && m_pressesOut[e.detail] < UINT8_MAX)
+                ++m_pressesOut[e.detail];
+            m_connection.Flush();
+            return;
+        }
+        if (!press && m_pressesOut[e.detail]) {
+            m_releasesWaiting.push_back(e);
+            return;
+        }
     }
     Translate(e, press, window, true);
 }
@@ -42,8 +53,27 @@ void XcbKeyboard::Translate(const xcb_key_press_event_t& e, bool press, WindowId
 // A key the input method did not use: it types as it would without one, but composes nothing
 // (the input method had its chance).
 void XcbKeyboard::KeyReturned(const xcb_key_press_event_t& e) {
-    if (const WindowId id = IdOf(e.event))
-        Translate(e, (e.response_type & 0x7f) == XCB_KEY_PRESS, id, false);
+    const WindowId id = IdOf(e.event);
+    if (!id)
+        return;
+    const bool press = (e.response_type & 0x7f) == XCB_KEY_PRESS;
+    Translate(e, press, id, false);
+    if (!press || !m_pressesOut[e.detail])
+        return;
+    --m_pressesOut[e.detail];
+    auto waiting = std::find_if(m_releasesWaiting.begin(), m_releasesWaiting.end(),
+                                [&](const auto& r) { return r.detail == e.detail; });
+    if (waiting != m_releasesWaiting.end()) {
+        const xcb_key_press_event_t release = *waiting;
+        m_releasesWaiting.erase(waiting);
+        Translate(release, false, id, false);
+    }
+}
+
+// The keys the input method kept are its own; their releases report nothing.
+void XcbKeyboard::ForgetInputMethodKeys() {
+    m_pressesOut.fill(0);
+    m_releasesWaiting.clear();
 }
 
 void XcbKeyboard::Committed(xcb_window_t window, std::string text) {
@@ -59,6 +89,8 @@ WindowId XcbKeyboard::IdOf(xcb_window_t window) const {
 }
 
 void XcbKeyboard::StartTextInput(xcb_window_t window, WindowId id) {
+    if (m_textWindow != XCB_NONE && m_textWindow != window)
+        StopTextInput(m_textWindow);
     if (!IdOf(window))
         m_ids.emplace_back(window, id);
     m_textWindow = window;
@@ -85,6 +117,7 @@ void XcbKeyboard::StopTextInput(xcb_window_t window) {
     m_textWindow = XCB_NONE;
     if (m_composer)
         m_composer->Reset();
+    ForgetInputMethodKeys();
     if (m_xim) {
         m_xim->Unfocus(window);
         m_connection.Flush();
@@ -96,6 +129,7 @@ void XcbKeyboard::FocusChanged(xcb_window_t window, bool in) {
         m_translator.ReleaseAll(m_events);
         if (m_composer)
             m_composer->Reset();
+        ForgetInputMethodKeys();
     }
     if (!m_xim || window != m_textWindow)
         return;

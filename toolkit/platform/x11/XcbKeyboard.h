@@ -12,6 +12,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <utility>
@@ -50,6 +51,7 @@ public:
 
 private:
     void Translate(const xcb_key_press_event_t& e, bool press, WindowId window, bool compose);
+    void ForgetInputMethodKeys();
     void KeyReturned(const xcb_key_press_event_t& e);
     void Committed(xcb_window_t window, std::string text);
     WindowId IdOf(xcb_window_t window) const;
@@ -63,6 +65,10 @@ private:
     bool m_ximTried = false;
     xcb_window_t m_textWindow = XCB_NONE; // the window whose control takes text, if any
     std::vector<std::pair<xcb_window_t, WindowId>> m_ids; // windows that took text
+    // An input method that takes presses only answers a press after its release has come from
+    // the server: such a release waits for its press, so that the two keep their order.
+    std::array<uint8_t, 256> m_pressesOut{}; // by key code: presses the method has not answered
+    std::vector<xcb_key_press_event_t> m_releasesWaiting;
 };
 
 } // namespace kt

@@ -60,8 +60,11 @@ std::unique_ptr<XimClient> XimClient::Open(XcbConnection& connection, Handlers h
     const std::optional<std::string> named = NamedServer(modifiers);
     if (named ? named->empty() || *named == "none" : !ServerAnnounced(connection))
         return nullptr;
-    static const bool textInit = (xcb_compound_text_init(), true);
-    (void)textInit;
+    static const bool compoundText = [] { // the tables for servers that commit no UTF-8
+        xcb_compound_text_init();
+        return true;
+    }();
+    (void)compoundText;
     xcb_xim_t* im =
         xcb_xim_create(connection.Get(), ScreenNumber(connection), named ? modifiers : nullptr);
     if (!im)
@@ -94,7 +97,8 @@ XimClient::~XimClient() {
 
 bool XimClient::Filter(const xcb_generic_event_t& e) {
     const bool taken = xcb_xim_filter_event(m_im, const_cast<xcb_generic_event_t*>(&e));
-    // The root's properties concern others too (XIM_SERVERS only tells us a server came).
+    // A change of the root's properties is news to the platform too, whatever it told the
+    // input method (that a server came, on XIM_SERVERS).
     return taken && (e.response_type & 0x7f) != XCB_PROPERTY_NOTIFY;
 }
 
@@ -127,10 +131,15 @@ void XimClient::Unfocus(xcb_window_t window) {
         xcb_xim_unset_ic_focus(m_im, context->Ic);
 }
 
+bool XimClient::Ready(xcb_window_t window) {
+    const Context* context = Find(window);
+    return m_open && context && context->Ic && m_focus == window;
+}
+
 bool XimClient::Forward(const xcb_key_press_event_t& e) {
-    const Context* context = Find(e.event);
-    if (!context || !context->Ic || m_focus != e.event)
+    if (!Ready(e.event))
         return false;
+    const Context* context = Find(e.event);
     const bool press = (e.response_type & 0x7f) == XCB_KEY_PRESS;
     if (!(context->ForwardMask & (press ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE)))
         return false;
@@ -153,7 +162,7 @@ void XimClient::WindowDestroyed(xcb_window_t window) {
 void XimClient::CreateContext(xcb_window_t window, uint32_t style) {
     if (m_asking != XCB_NONE) // one at a time: the next when this one is answered
         return;
-    m_contexts.push_back({.Window = window, .Style = style});
+    m_contexts.push_back({.Window = window, .Style = style, .ForwardMask = m_defaultMask});
     m_asking = window;
     bool sent;
     if (style & XCB_IM_PreeditPosition) {
@@ -228,6 +237,8 @@ void XimClient::Created(xcb_xim_t* im, xcb_xic_t ic, void* self) {
 void XimClient::SetEventMask(xcb_xim_t*, xcb_xic_t ic, uint32_t forwardMask, uint32_t, void* self) {
     if (Context* context = Self(self)->FindIc(ic))
         context->ForwardMask = forwardMask;
+    else
+        Self(self)->m_defaultMask = forwardMask;
 }
 
 void XimClient::ForwardBack(xcb_xim_t*, xcb_xic_t, xcb_key_press_event_t* e, void* self) {
@@ -265,6 +276,7 @@ void XimClient::Disconnected(xcb_xim_t*, void* self) {
     client.m_open = false;
     client.m_contexts.clear();
     client.m_asking = XCB_NONE;
+    client.m_defaultMask = XCB_EVENT_MASK_KEY_PRESS;
 }
 
 } // namespace kt

@@ -1,8 +1,8 @@
 #pragma once
-// A connection to an X input method server (XIM) through xcb-imdkit. Every step of it is a
-// message that the event loop brings back, so a server that never answers costs nothing: keys
-// go to the input method only once it has given the window an input context, and stay with
-// the caller before that and after the server went away.
+// A connection to an X input method server (XIM) through xcb-imdkit. It never waits for the
+// server: every answer is a message that the event loop brings back, so a server that never
+// answers costs nothing. Keys go to the input method only once it has given the window an
+// input context, and stay with the caller before that and after the server went away.
 #include <xcb-imdkit/imclient.h>
 #include <xcb/xcb.h>
 
@@ -38,16 +38,17 @@ public:
     // Hands the key to the input method: false when it has no context for the key's window
     // or does not take that kind of key, and the caller keeps it.
     bool Forward(const xcb_key_press_event_t& e);
+    // It has a context for the window: the keys Forward takes come back or are used.
+    bool Ready(xcb_window_t window);
     void WindowDestroyed(xcb_window_t window);
-    bool Connected() const { return m_open; }
 
 private:
     XimClient(xcb_connection_t* connection, xcb_xim_t* im, Handlers handlers);
     struct Context {
         xcb_window_t Window = XCB_NONE;
-        xcb_xic_t Ic = 0;   // 0 while asked for
-        uint32_t Style = 0; // XIM input style asked for
-        uint32_t ForwardMask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+        xcb_xic_t Ic = 0;         // 0 while asked for
+        uint32_t Style = 0;       // XIM input style asked for
+        uint32_t ForwardMask = 0; // the kinds of key it takes
     };
     Context* Find(xcb_window_t window);
     Context* FindIc(xcb_xic_t ic);
@@ -71,6 +72,8 @@ private:
     xcb_window_t m_focus = XCB_NONE;  // the window with text input on
     std::vector<Context> m_contexts;  // one a window, made in turn
     xcb_window_t m_asking = XCB_NONE; // the window whose context is being made
+    // What the server asked of every context before it named one: presses, as Xlib assumes.
+    uint32_t m_defaultMask = XCB_EVENT_MASK_KEY_PRESS;
 };
 
 } // namespace kt
