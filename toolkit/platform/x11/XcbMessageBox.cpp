@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace kt {
@@ -98,8 +98,11 @@ private:
     int m_lineHeight = 0, m_margin = 0, m_width = 0, m_height = 0;
     Rect m_button;
     std::vector<xcb_keycode_t> m_keys; // those that end the box
-    std::set<xcb_keycode_t> m_held;    // already down when it came: they count once released
-    bool m_pressed = false;            // the OK button, by the mouse
+    // Keys already down when it came, with the time they were let go (0: not yet). They count
+    // from their next press on; auto-repeat, which may come as a release and a press at one
+    // time, is no new press.
+    std::map<xcb_keycode_t, xcb_timestamp_t> m_held;
+    bool m_pressed = false; // the OK button, by the mouse
     bool m_pointerOnButton = false;
     bool m_focused = false;
     xcb_window_t m_previousFocus = XCB_WINDOW_NONE;
@@ -262,7 +265,7 @@ void MessageBox::CreateWindow(xcb_window_t owner, const std::string& title) {
         xcb_query_keymap_reply(m_c, xcb_query_keymap(m_c), nullptr)};
     for (const xcb_keycode_t key : m_keys)
         if (keymap && (keymap->keys[key / 8] >> (key % 8)) & 1)
-            m_held.insert(key);
+            m_held[key] = 0;
     const XcbReply<xcb_get_input_focus_reply_t> focus{
         xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)};
     if (focus)
@@ -295,12 +298,23 @@ bool MessageBox::Handle(const xcb_generic_event_t& event) {
         TakeFocus();
         return false;
     case XCB_KEY_PRESS: {
-        const xcb_keycode_t key = reinterpret_cast<const xcb_key_press_event_t&>(event).detail;
-        return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end() && !m_held.count(key);
+        const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(event);
+        if (std::find(m_keys.begin(), m_keys.end(), e.detail) == m_keys.end())
+            return false;
+        const auto held = m_held.find(e.detail);
+        if (held == m_held.end())
+            return true;
+        if (held->second == 0 || held->second == e.time)
+            return false;
+        m_held.erase(held);
+        return true;
     }
-    case XCB_KEY_RELEASE:
-        m_held.erase(reinterpret_cast<const xcb_key_release_event_t&>(event).detail);
+    case XCB_KEY_RELEASE: {
+        const auto& e = reinterpret_cast<const xcb_key_release_event_t&>(event);
+        if (const auto held = m_held.find(e.detail); held != m_held.end())
+            held->second = e.time;
         return false;
+    }
     case XCB_BUTTON_PRESS:
     case XCB_MOTION_NOTIFY:
     case XCB_BUTTON_RELEASE: {
