@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
-#include <vector>
 
 namespace kt {
 
@@ -83,30 +82,41 @@ XcbConnection::~XcbConnection() {
     sigaction(SIGINT, &m_oldInt, nullptr);
     g_signalPipe.store(m_oldPipe);
     m_putAside.clear();
+    for (auto& [name, cookie] : m_asked)
+        xcb_discard_reply(m_connection, cookie.sequence);
     xcb_disconnect(m_connection);
     close(m_pipe[0]);
     close(m_pipe[1]);
 }
 
 xcb_atom_t XcbConnection::Atom(std::string_view name) {
-    InternAtoms({name});
-    return m_atoms.at(std::string(name));
+    const std::string key(name);
+    if (auto it = m_atoms.find(key); it != m_atoms.end())
+        return it->second;
+    PrefetchAtoms({name});
+    auto asked = m_asked.extract(key);
+    XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(m_connection, asked.mapped(), nullptr));
+    if (!reply)
+        CheckConnection();
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    m_atoms.emplace(key, atom);
+    return atom;
+}
+
+void XcbConnection::PrefetchAtoms(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) {
+        std::string key(name);
+        if (!m_atoms.contains(key) && !m_asked.contains(key))
+            m_asked.emplace(std::move(key),
+                            xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.data()));
+    }
 }
 
 void XcbConnection::InternAtoms(std::initializer_list<std::string_view> names) {
-    std::vector<std::pair<std::string, xcb_intern_atom_cookie_t>> asked;
+    PrefetchAtoms(names);
     for (std::string_view name : names)
-        if (!m_atoms.contains(std::string(name)))
-            asked.emplace_back(
-                std::string(name),
-                xcb_intern_atom(m_connection, 0, uint16_t(name.size()), name.data()));
-    for (auto& [name, cookie] : asked) {
-        XcbReply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(m_connection, cookie, nullptr));
-        if (!reply)
-            CheckConnection();
-        m_atoms[name] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
+        Atom(name);
 }
 
 void XcbConnection::Flush() {

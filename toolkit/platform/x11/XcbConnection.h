@@ -36,12 +36,15 @@ public:
 
     xcb_connection_t* Get() const { return m_connection; }
     xcb_screen_t* Screen() const { return m_screen; } // the default screen
+    int ScreenNumber() const { return m_screenNumber; }
 
     // Interned on first use, then cached.
     xcb_atom_t Atom(std::string_view name);
     // Interns all that are not cached yet in one batch: every request sent before the first
     // reply is read, so the batch costs one round trip.
     void InternAtoms(std::initializer_list<std::string_view> names);
+    // Only sends the requests; Atom() reads the replies when it is asked, by then long there.
+    void PrefetchAtoms(std::initializer_list<std::string_view> names);
 
     void Flush();
 
@@ -68,10 +71,12 @@ private:
 
     xcb_connection_t* m_connection = nullptr;
     xcb_screen_t* m_screen = nullptr;
+    int m_screenNumber = 0;
     int m_pipe[2] = {-1, -1}; // read end, write end; non-blocking
     std::atomic<bool> m_wake{false};
     std::deque<XcbEvent> m_putAside; // events WaitFor passed over, for Next
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
+    std::unordered_map<std::string, xcb_intern_atom_cookie_t> m_asked; // replies not read yet
     struct sigaction m_oldTerm {};
     struct sigaction m_oldInt {};
     int m_oldPipe = -1; // the pipe signals went to before this connection

@@ -1,0 +1,97 @@
+#include "kt/platform/x11/XcbPixelFormat.h"
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <bit>
+
+namespace kt {
+
+namespace {
+
+const xcb_visualtype_t* RootVisual(const xcb_screen_t& screen, uint8_t& depth) {
+    for (auto d = xcb_screen_allowed_depths_iterator(&screen); d.rem; xcb_depth_next(&d))
+        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+            if (v.data->visual_id == screen.root_visual) {
+                depth = d.data->depth;
+                return v.data;
+            }
+    return nullptr;
+}
+
+// Where a channel of 8 bits goes in a pixel: cut to the mask's width, moved to its place.
+struct Channel {
+    int Cut = 0;   // bits dropped from the 8
+    int Shift = 0; // of the mask's lowest bit
+    explicit Channel(uint32_t mask)
+        : Cut(8 - std::min(std::popcount(mask), 8)), Shift(mask ? std::countr_zero(mask) : 0) {}
+    uint32_t Place(uint8_t value) const { return uint32_t(value >> Cut) << Shift; }
+};
+
+} // namespace
+
+std::optional<XcbPixelFormat> XcbPixelFormat::OfScreen(const xcb_setup_t& setup,
+                                                       const xcb_screen_t& screen) {
+    uint8_t depth = 0;
+    const xcb_visualtype_t* visual = RootVisual(screen, depth);
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || depth < 15 || depth > 24)
+        return std::nullopt;
+    XcbPixelFormat format;
+    format.Depth = depth;
+    format.MsbFirst = setup.image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    format.RedMask = visual->red_mask;
+    format.GreenMask = visual->green_mask;
+    format.BlueMask = visual->blue_mask;
+    bool found = false;
+    for (auto f = xcb_setup_pixmap_formats_iterator(&setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) {
+            format.BitsPerPixel = f.data->bits_per_pixel;
+            format.ScanlinePad = f.data->scanline_pad;
+            found = true;
+        }
+    const uint8_t bpp = format.BitsPerPixel;
+    if (!found || (bpp != 16 && bpp != 24 && bpp != 32) || format.ScanlinePad % 8 != 0 ||
+        format.ScanlinePad == 0)
+        return std::nullopt;
+    return format;
+}
+
+int XcbPixelFormat::RootVisualClass(const xcb_screen_t& screen) {
+    uint8_t depth = 0;
+    const xcb_visualtype_t* visual = RootVisual(screen, depth);
+    return visual ? visual->_class : -1;
+}
+
+size_t XcbPixelFormat::RowBytes(int width) const {
+    const size_t pad = ScanlinePad / 8;
+    const size_t bytes = size_t(width) * (BitsPerPixel / 8);
+    return (bytes + pad - 1) / pad * pad;
+}
+
+void XcbPixelFormat::Convert(const uint8_t* src, size_t srcStride, int width, int height,
+                             uint8_t* dst, size_t dstStride) const {
+    const int bytes = BitsPerPixel / 8;
+    // The usual screen: a pixel's bytes are blue, green, red, unused.
+    if (bytes == 4 && !MsbFirst && RedMask == 0xFF0000 && GreenMask == 0xFF00 && BlueMask == 0xFF) {
+        for (int y = 0; y < height; ++y, src += srcStride, dst += dstStride)
+            for (int x = 0; x < width; ++x) {
+                dst[4 * x] = src[3 * x];
+                dst[4 * x + 1] = src[3 * x + 1];
+                dst[4 * x + 2] = src[3 * x + 2];
+                dst[4 * x + 3] = 0;
+            }
+        return;
+    }
+    const Channel red(RedMask), green(GreenMask), blue(BlueMask);
+    for (int y = 0; y < height; ++y, src += srcStride, dst += dstStride) {
+        const uint8_t* s = src;
+        uint8_t* d = dst;
+        for (int x = 0; x < width; ++x, s += 3, d += bytes) {
+            const uint32_t pixel = blue.Place(s[0]) | green.Place(s[1]) | red.Place(s[2]);
+            for (int i = 0; i < bytes; ++i)
+                d[i] = uint8_t(pixel >> (8 * (MsbFirst ? bytes - 1 - i : i)));
+        }
+    }
+}
+
+} // namespace kt

@@ -1,0 +1,200 @@
+#include "kt/platform/x11/XcbPresenter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace kt {
+
+namespace {
+
+// PutImage's own fields before the pixels.
+constexpr size_t kPutImageHeader = 24;
+// A bound on one piece, so that a large window costs no large buffer.
+constexpr size_t kMaxPiece = 256 * 1024;
+// How long the server may take to copy from a segment before we give up waiting.
+constexpr auto kCompletionWait = std::chrono::seconds(2);
+
+} // namespace
+
+std::vector<PlatformRect> SplitForPutImage(const PlatformRect& rect, const XcbPixelFormat& format,
+                                           size_t maxBytes) {
+    std::vector<PlatformRect> pieces;
+    if (rect.W <= 0 || rect.H <= 0)
+        return pieces;
+    int columns = rect.W;
+    while (columns > 1 && format.RowBytes(columns) > maxBytes)
+        columns = (columns + 1) / 2;
+    const int rows = int(std::clamp<size_t>(maxBytes / format.RowBytes(columns), 1, rect.H));
+    for (int x = 0; x < rect.W; x += columns)
+        for (int y = 0; y < rect.H; y += rows)
+            pieces.push_back({rect.X + x, rect.Y + y, std::min(columns, rect.W - x),
+                              std::min(rows, rect.H - y)});
+    return pieces;
+}
+
+void XcbPresenter::Prefetch(XcbConnection& connection) {
+    xcb_prefetch_extension_data(connection.Get(), &xcb_shm_id);
+    xcb_prefetch_maximum_request_length(connection.Get());
+}
+
+XcbPresenter::XcbPresenter(XcbConnection& connection, const XcbPixelFormat& format)
+    : m_connection(connection), m_format(format) {}
+
+XcbPresenter::~XcbPresenter() {
+    for (auto& [window, segment] : m_segments)
+        Detach(segment);
+    if (m_gc)
+        xcb_free_gc(m_connection.Get(), m_gc);
+}
+
+xcb_gcontext_t XcbPresenter::Gc() {
+    if (!m_gc) {
+        xcb_connection_t* c = m_connection.Get();
+        m_gc = xcb_generate_id(c);
+        const uint32_t noExposures = 0;
+        xcb_create_gc(c, m_gc, m_connection.Screen()->root, XCB_GC_GRAPHICS_EXPOSURES,
+                      &noExposures);
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+        m_shm = shm && shm->present;
+        m_completion = m_shm ? uint8_t(shm->first_event + XCB_SHM_COMPLETION) : 0;
+    }
+    return m_gc;
+}
+
+std::vector<PlatformRect> XcbPresenter::Present(xcb_window_t window, const PixelView& pixels,
+                                                std::span<const PlatformRect> rects) {
+    std::vector<PlatformRect> clipped;
+    for (const PlatformRect& r : rects) {
+        const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.W, pixels.Width);
+        const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.H, pixels.Height);
+        if (x1 > x0 && y1 > y0)
+            clipped.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (clipped.empty())
+        return clipped;
+    Gc();
+    const Segment* segment = m_shm ? SegmentFor(window, pixels.Width, pixels.Height) : nullptr;
+    if (!segment || !PutShm(window, *segment, pixels, clipped))
+        PutImage(window, pixels, clipped);
+    m_connection.Flush();
+    return clipped;
+}
+
+XcbPresenter::Segment* XcbPresenter::SegmentFor(xcb_window_t window, int width, int height) {
+    Segment& segment = m_segments[window];
+    if (segment.Data && segment.Width == width && segment.Height == height)
+        return &segment;
+    Detach(segment);
+    if (Attach(segment, width, height))
+        return &segment;
+    m_segments.erase(window);
+    return nullptr;
+}
+
+bool XcbPresenter::Attach(Segment& segment, int width, int height) {
+    const size_t stride = m_format.RowBytes(width);
+    const int id = shmget(IPC_PRIVATE, stride * size_t(height), IPC_CREAT | 0600);
+    if (id < 0)
+        return false; // out of segments: PutImage serves
+    void* data = shmat(id, nullptr, 0);
+    if (data == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    xcb_connection_t* c = m_connection.Get();
+    const xcb_shm_seg_t seg = xcb_generate_id(c);
+    XcbReply<xcb_generic_error_t> error(
+        xcb_request_check(c, xcb_shm_attach_checked(c, seg, uint32_t(id), 1)));
+    // Marked for removal now, so that the segment goes with the last process that detaches it.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        // A server on another machine cannot see our memory; it will not learn to.
+        shmdt(data);
+        m_shm = false;
+        return false;
+    }
+    segment = {seg, static_cast<uint8_t*>(data), width, height, stride};
+    return true;
+}
+
+void XcbPresenter::Detach(Segment& segment) {
+    if (!segment.Data)
+        return;
+    xcb_shm_detach(m_connection.Get(), segment.Id);
+    shmdt(segment.Data);
+    segment = {};
+}
+
+void XcbPresenter::Forget(xcb_window_t window) {
+    if (auto it = m_segments.find(window); it != m_segments.end()) {
+        Detach(it->second);
+        m_segments.erase(it);
+    }
+}
+
+bool XcbPresenter::PutShm(xcb_window_t window, const Segment& segment, const PixelView& pixels,
+                          std::span<const PlatformRect> rects) {
+    const int bytes = m_format.BitsPerPixel / 8;
+    for (const PlatformRect& r : rects)
+        m_format.Convert(
+            pixels.Data + size_t(r.Y) * pixels.Stride + size_t(r.X) * 3, pixels.Stride, r.W, r.H,
+            segment.Data + size_t(r.Y) * segment.Stride + size_t(r.X) * bytes, segment.Stride);
+    xcb_connection_t* c = m_connection.Get();
+    xcb_void_cookie_t last{};
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const PlatformRect& r = rects[i];
+        const bool lastOne = i + 1 == rects.size();
+        last = xcb_shm_put_image(c, window, m_gc, uint16_t(segment.Width), uint16_t(segment.Height),
+                                 uint16_t(r.X), uint16_t(r.Y), uint16_t(r.W), uint16_t(r.H),
+                                 int16_t(r.X), int16_t(r.Y), m_format.Depth,
+                                 XCB_IMAGE_FORMAT_Z_PIXMAP, lastOne ? 1 : 0, segment.Id, 0);
+    }
+    // The segment is ours again, and the pixels on screen, once the server says it copied them.
+    const xcb_shm_seg_t seg = segment.Id;
+    const uint8_t completion = m_completion;
+    XcbEvent answer = m_connection.WaitFor(
+        [&](const xcb_generic_event_t& e) {
+            if (e.response_type == 0)
+                return reinterpret_cast<const xcb_generic_error_t&>(e).full_sequence ==
+                       last.sequence;
+            const auto& done = reinterpret_cast<const xcb_shm_completion_event_t&>(e);
+            return XcbConnection::EventType(e) == completion && done.drawable == window &&
+                   done.shmseg == seg;
+        },
+        Clock::now() + kCompletionWait);
+    if (answer && answer->response_type == 0) {
+        // The segment was refused after all: the pixels go the other way from now on.
+        m_shm = false;
+        Forget(window);
+        return false;
+    }
+    return true;
+}
+
+void XcbPresenter::PutImage(xcb_window_t window, const PixelView& pixels,
+                            std::span<const PlatformRect> rects) {
+    xcb_connection_t* c = m_connection.Get();
+    const size_t maxRequest = size_t(xcb_get_maximum_request_length(c)) * 4;
+    const size_t limit = std::min(maxRequest - kPutImageHeader, kMaxPiece);
+    for (const PlatformRect& r : rects)
+        for (const PlatformRect& piece : SplitForPutImage(r, m_format, limit)) {
+            const size_t stride = m_format.RowBytes(piece.W);
+            m_buffer.resize(stride * size_t(piece.H));
+            m_format.Convert(pixels.Data + size_t(piece.Y) * pixels.Stride + size_t(piece.X) * 3,
+                             pixels.Stride, piece.W, piece.H, m_buffer.data(), stride);
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_gc, uint16_t(piece.W),
+                          uint16_t(piece.H), int16_t(piece.X), int16_t(piece.Y), 0, m_format.Depth,
+                          uint32_t(m_buffer.size()), m_buffer.data());
+        }
+    // Windows come and go; a piece's buffer need not stay as large as the largest.
+    if (m_buffer.capacity() > kMaxPiece / 4)
+        std::vector<uint8_t>().swap(m_buffer);
+}
+
+bool XcbPresenter::HandleEvent(const xcb_generic_event_t& e) const {
+    return m_completion && XcbConnection::EventType(e) == m_completion;
+}
+
+} // namespace kt
