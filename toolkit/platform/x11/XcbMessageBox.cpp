@@ -105,6 +105,7 @@ private:
     bool m_pressed = false; // the OK button, by the mouse
     bool m_pointerOnButton = false;
     bool m_focused = false;
+    bool m_destroyed = false; // by us or by another client
     xcb_window_t m_previousFocus = XCB_WINDOW_NONE;
 };
 
@@ -139,7 +140,8 @@ MessageBox::~MessageBox() {
     if (focus && focus->focus == m_window && m_previousFocus != XCB_WINDOW_NONE &&
         m_previousFocus != XCB_INPUT_FOCUS_POINTER_ROOT)
         TrySetFocus(m_c, m_previousFocus);
-    xcb_destroy_window(m_c, m_window);
+    if (!m_destroyed)
+        xcb_destroy_window(m_c, m_window);
     xcb_free_gc(m_c, m_gc);
     if (!m_allocated.empty())
         xcb_free_colors(m_c, m_connection.Screen()->default_colormap, 0,
@@ -147,11 +149,10 @@ MessageBox::~MessageBox() {
     m_connection.Flush();
     // What the server still says of the window is the box's to take, up to its end.
     const TimePoint deadline = Clock::now() + std::chrono::seconds(2);
-    for (;;) {
+    while (!m_destroyed) {
         const XcbEvent event = m_connection.WaitFor(
             [&](const xcb_generic_event_t& e) { return WindowOf(e) == m_window; }, deadline);
-        if (!event || (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY)
-            break;
+        m_destroyed = !event || (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY;
     }
 }
 
@@ -340,6 +341,10 @@ bool MessageBox::Handle(const xcb_generic_event_t& event) {
         return e.type == m_connection.Atom("WM_PROTOCOLS") && e.format == 32 &&
                e.data.data32[0] == m_connection.Atom("WM_DELETE_WINDOW");
     }
+    // Another client destroyed it (xkill's kind of tools): there is nothing left to wait for.
+    case XCB_DESTROY_NOTIFY:
+        m_destroyed = true;
+        return true;
     default:
         return false;
     }
