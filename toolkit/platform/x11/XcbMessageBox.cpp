@@ -3,15 +3,12 @@
 #include "kt/platform/x11/MessageText.h"
 #include "kt/platform/x11/XcbCoreFont.h"
 #include "kt/platform/x11/XcbCoreKeys.h"
-#include "kt/platform/xshared/XWindowHints.h"
+#include "kt/platform/x11/XcbWindowHints.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -79,10 +76,9 @@ private:
     void Layout(const std::string& text);
     void Place(xcb_window_t owner, int& x, int& y) const;
     void CreateWindow(xcb_window_t owner, const std::string& title);
-    void SetProperty(const char* name, xcb_atom_t type, uint8_t format, uint32_t count,
-                     const void* data);
     bool Handle(const xcb_generic_event_t& event); // true: the box is done
     void TakeFocus();
+    void AnswerPing(const xcb_client_message_event_t& ping);
     void Paint();
     void PaintButton();
     void SetColor(uint32_t pixel);
@@ -225,41 +221,21 @@ void MessageBox::CreateWindow(xcb_window_t owner, const std::string& title) {
                   XCB_GC_FOREGROUND | XCB_GC_BACKGROUND | XCB_GC_FONT | XCB_GC_GRAPHICS_EXPOSURES,
                   gcValues);
 
-    const xcb_atom_t utf8 = m_connection.Atom("UTF8_STRING");
-    SetProperty("WM_NAME", utf8, 8, uint32_t(title.size()), title.data());
-    SetProperty("_NET_WM_NAME", utf8, 8, uint32_t(title.size()), title.data());
-    const std::string name = program_invocation_short_name;
-    const std::string wmClass = name + '\0' + name + '\0';
-    SetProperty("WM_CLASS", XCB_ATOM_STRING, 8, uint32_t(wmClass.size()), wmClass.data());
-    const xcb_atom_t protocols[] = {m_connection.Atom("WM_DELETE_WINDOW")};
-    SetProperty("WM_PROTOCOLS", XCB_ATOM_ATOM, 32, 1, protocols);
     WindowSpec spec;
     spec.Role = WindowRole::Dialog;
     spec.TitleButtons = kTitleClose;
-    const xcb_atom_t type[] = {m_connection.Atom(NetWmWindowType(spec))};
-    SetProperty("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, 32, 1, type);
+    SetXcbTitle(m_connection, m_window, title);
+    SetXcbIdentity(m_connection, m_window);
+    SetXcbStyleHints(m_connection, m_window, spec);
+    SetXcbNormalHints(m_connection, m_window, spec, x, y, m_width, m_height);
+    SetXcbWmHints(m_connection, m_window, true, false);
     if (owner != XCB_WINDOW_NONE) {
-        SetProperty("WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, 32, 1, &owner);
-        const xcb_atom_t modal[] = {m_connection.Atom("_NET_WM_STATE_MODAL")};
-        SetProperty("_NET_WM_STATE", XCB_ATOM_ATOM, 32, 1, modal);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &owner);
+        const xcb_atom_t modal = m_connection.Atom("_NET_WM_STATE_MODAL");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window,
+                            m_connection.Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &modal);
     }
-    // ICCCM's WM_SIZE_HINTS: placed by the program, and of one size only.
-    enum : uint32_t { kPosition = 4, kSize = 8, kMinSize = 16, kMaxSize = 32 };
-    uint32_t sizeHints[18] = {kPosition | kSize | kMinSize | kMaxSize,
-                              uint32_t(x),
-                              uint32_t(y),
-                              uint32_t(m_width),
-                              uint32_t(m_height),
-                              uint32_t(m_width),
-                              uint32_t(m_height),
-                              uint32_t(m_width),
-                              uint32_t(m_height)};
-    SetProperty("WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
-    // WM_HINTS: it takes keyboard input, and starts in the normal state.
-    const uint32_t wmHints[9] = {1 | 2, 1, 1};
-    SetProperty("WM_HINTS", XCB_ATOM_WM_HINTS, 32, 9, wmHints);
-    const std::array<uint32_t, 5> motif = MotifWmHints(spec);
-    SetProperty("_MOTIF_WM_HINTS", m_connection.Atom("_MOTIF_WM_HINTS"), 32, 5, motif.data());
 
     // Keys held as it appears (the Enter that caused the error, held down) must not end it.
     const XcbReply<xcb_query_keymap_reply_t> keymap{
@@ -274,12 +250,6 @@ void MessageBox::CreateWindow(xcb_window_t owner, const std::string& title) {
 
     xcb_map_window(m_c, m_window);
     m_connection.Flush();
-}
-
-void MessageBox::SetProperty(const char* name, xcb_atom_t type, uint8_t format, uint32_t count,
-                             const void* data) {
-    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, m_connection.Atom(name), type, format,
-                        count, data);
 }
 
 void MessageBox::Run() {
@@ -338,8 +308,11 @@ bool MessageBox::Handle(const xcb_generic_event_t& event) {
     }
     case XCB_CLIENT_MESSAGE: {
         const auto& e = reinterpret_cast<const xcb_client_message_event_t&>(event);
-        return e.type == m_connection.Atom("WM_PROTOCOLS") && e.format == 32 &&
-               e.data.data32[0] == m_connection.Atom("WM_DELETE_WINDOW");
+        if (e.type != m_connection.Atom("WM_PROTOCOLS") || e.format != 32)
+            return false;
+        if (e.data.data32[0] == m_connection.Atom("_NET_WM_PING"))
+            AnswerPing(e);
+        return e.data.data32[0] == m_connection.Atom("WM_DELETE_WINDOW");
     }
     // Another client destroyed it (xkill's kind of tools): there is nothing left to wait for.
     case XCB_DESTROY_NOTIFY:
@@ -357,6 +330,17 @@ void MessageBox::TakeFocus() {
         return;
     m_focused = true;
     TrySetFocus(m_c, m_window);
+}
+
+// The window manager asks whether the program is alive; a box that waits for the user is.
+void MessageBox::AnswerPing(const xcb_client_message_event_t& ping) {
+    xcb_client_message_event_t pong = ping;
+    pong.response_type = XCB_CLIENT_MESSAGE;
+    pong.window = m_connection.Screen()->root;
+    xcb_send_event(m_c, 0, pong.window,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&pong));
+    m_connection.Flush();
 }
 
 void MessageBox::Paint() {
