@@ -127,8 +127,10 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
     }
     case XCB_EXPOSE: {
         const auto& x = As<xcb_expose_event_t>(e);
-        // The last of a series; the toolkit presents the whole window again.
-        if (x.count == 0 && Find(x.window))
+        // The last of a series; the toolkit presents the whole window again, unless a present
+        // of all of it reached the server after the damage (as at a window's first map).
+        const Window* w = x.count == 0 ? Find(x.window) : nullptr;
+        if (w && !(w->PaintedFrom && int32_t(e.full_sequence - w->PaintedFrom) < 0))
             Push({.Kind = EventKind::Exposed, .Window = x.window});
         return;
     }

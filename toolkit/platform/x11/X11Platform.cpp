@@ -30,7 +30,6 @@ X11Platform::X11Platform(std::unique_ptr<XcbConnection> connection, const XcbPix
                                  "UTF8_STRING", "_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE",
                                  "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_PID", "_NET_WM_ICON",
                                  "_NET_WM_STATE", "WM_STATE", "_NET_FRAME_EXTENTS"});
-    XcbPresenter::Prefetch(*m_connection);
     m_presenter = std::make_unique<XcbPresenter>(*m_connection, format);
     m_screen = std::make_unique<XcbScreen>(*m_connection);
     m_keyboard = std::make_unique<XcbKeyboard>(*m_connection, m_events);
@@ -105,11 +104,16 @@ void X11Platform::Wake() {
 
 void X11Platform::Present(WindowId window, const PixelView& pixels,
                           std::span<const PlatformRect> rects) {
-    if (!Find(window))
+    Window* w = Find(window);
+    if (!w)
         return;
-    const std::vector<PlatformRect> shown = m_presenter->Present(window, pixels, rects);
-    if (!shown.empty())
-        m_trace.Presented(shown);
+    const XcbPresented shown = m_presenter->Present(window, pixels, rects);
+    if (shown.Rects.empty())
+        return;
+    m_trace.Presented(shown.Rects);
+    for (const PlatformRect& r : shown.Rects)
+        if (r.X <= 0 && r.Y <= 0 && r.X + r.W >= w->Client.W && r.Y + r.H >= w->Client.H)
+            w->PaintedFrom = shown.FirstRequest;
 }
 
 void X11Platform::SetCursor(CursorShape shape) {

@@ -71,6 +71,8 @@ private:
         // While hidden: the state ShowWindow shows it in.
         std::optional<WindowShowState> Hidden = WindowShowState::Normal;
         WindowShowState State = WindowShowState::Normal; // as last reported
+        // The first request of the last present of the whole client area, 0 before one.
+        uint32_t PaintedFrom = 0;
     };
     // A press, for telling double clicks (as SDL does: within 500 ms and 32 pixels).
     struct Click {
@@ -84,7 +86,7 @@ private:
     X11Platform(std::unique_ptr<XcbConnection> connection, const XcbPixelFormat& format);
     Window* Find(WindowId window);
     void Push(const PlatformEvent& event);
-    // Turns whatever arrives into events on m_events (XcbEvents.cpp).
+    // Turns whatever arrives into events on m_events (X11Events.cpp).
     void Handle(const xcb_generic_event_t& e);
     void HandleButton(const xcb_button_press_event_t& e, bool press);
     void HandleConfigure(Window& w, const xcb_configure_notify_event_t& e);
@@ -94,15 +96,15 @@ private:
     void MapHidden(WindowId id, Window& w); // X11Windows.cpp
 
     std::unique_ptr<XcbConnection> m_connection;
+    std::deque<PlatformEvent> m_events; // translated, not yet taken; the keyboard adds to it too
     std::unique_ptr<XcbPresenter> m_presenter;
     std::unique_ptr<XcbScreen> m_screen;
     std::unique_ptr<XcbCursors> m_cursors;     // made on the first change of shape
     std::unique_ptr<XcbClipboard> m_clipboard; // made on first use
     std::unique_ptr<XcbKeyboard> m_keyboard;   // asks the server nothing before the first key
     std::map<WindowId, Window> m_windows;
-    std::vector<WindowId> m_order;      // in order of creation: the first one hears SIGTERM
-    std::deque<PlatformEvent> m_events; // translated, not yet taken
-    std::array<Click, 3> m_clicks{};    // per MouseButtonId
+    std::vector<WindowId> m_order;   // in order of creation: the first one hears SIGTERM
+    std::array<Click, 3> m_clicks{}; // per MouseButtonId
     CursorShape m_cursor = CursorShape::Arrow;
     PresentTrace m_trace; // KT_TRACE=1: start-up and input-to-screen times on stderr
 };

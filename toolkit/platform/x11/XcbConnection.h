@@ -65,8 +65,9 @@ public:
 private:
     XcbConnection(xcb_connection_t* connection, int screen);
     // Sleeps in poll() on the socket and the pipe until either is readable or the deadline;
-    // false at the deadline. A broken connection ends the program here.
+    // false at the deadline.
     bool Sleep(TimePoint deadline);
+    // A broken connection (xcb noticed on its last read or write) ends the program in one line.
     void CheckConnection();
 
     xcb_connection_t* m_connection = nullptr;

@@ -37,13 +37,10 @@ std::vector<PlatformRect> SplitForPutImage(const PlatformRect& rect, const XcbPi
     return pieces;
 }
 
-void XcbPresenter::Prefetch(XcbConnection& connection) {
-    xcb_prefetch_extension_data(connection.Get(), &xcb_shm_id);
-    xcb_prefetch_maximum_request_length(connection.Get());
-}
-
 XcbPresenter::XcbPresenter(XcbConnection& connection, const XcbPixelFormat& format)
-    : m_connection(connection), m_format(format) {}
+    : m_connection(connection), m_format(format) {
+    xcb_prefetch_extension_data(connection.Get(), &xcb_shm_id);
+}
 
 XcbPresenter::~XcbPresenter() {
     for (auto& [window, segment] : m_segments)
@@ -66,9 +63,10 @@ xcb_gcontext_t XcbPresenter::Gc() {
     return m_gc;
 }
 
-std::vector<PlatformRect> XcbPresenter::Present(xcb_window_t window, const PixelView& pixels,
-                                                std::span<const PlatformRect> rects) {
-    std::vector<PlatformRect> clipped;
+XcbPresented XcbPresenter::Present(xcb_window_t window, const PixelView& pixels,
+                                   std::span<const PlatformRect> rects) {
+    XcbPresented presented;
+    std::vector<PlatformRect>& clipped = presented.Rects;
     for (const PlatformRect& r : rects) {
         const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.W, pixels.Width);
         const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.H, pixels.Height);
@@ -76,13 +74,13 @@ std::vector<PlatformRect> XcbPresenter::Present(xcb_window_t window, const Pixel
             clipped.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     if (clipped.empty())
-        return clipped;
+        return presented;
     Gc();
     Segment* segment = m_shm ? SegmentFor(window, pixels.Width, pixels.Height) : nullptr;
-    if (!segment || !PutShm(window, *segment, pixels, clipped))
-        PutImage(window, pixels, clipped);
+    if (!segment || !PutShm(window, *segment, pixels, clipped, presented.FirstRequest))
+        presented.FirstRequest = PutImage(window, pixels, clipped);
     m_connection.Flush();
-    return clipped;
+    return presented;
 }
 
 XcbPresenter::Segment* XcbPresenter::SegmentFor(xcb_window_t window, int width, int height) {
@@ -133,7 +131,7 @@ void XcbPresenter::Forget(xcb_window_t window) {
 }
 
 bool XcbPresenter::PutShm(xcb_window_t window, Segment& segment, const PixelView& pixels,
-                          std::span<const PlatformRect> rects) {
+                          std::span<const PlatformRect> rects, uint32_t& firstRequest) {
     const int bytes = m_format.BitsPerPixel / 8;
     for (const PlatformRect& r : rects)
         m_format.Convert(
@@ -149,8 +147,10 @@ bool XcbPresenter::PutShm(xcb_window_t window, Segment& segment, const PixelView
                                  int16_t(r.X), int16_t(r.Y), m_format.Depth,
                                  XCB_IMAGE_FORMAT_Z_PIXMAP, lastOne ? 1 : 0, segment.Id, 0)
                    .sequence;
-        if (i == 0)
+        if (i == 0) {
+            firstRequest = last;
             first = segment.ShmId >= 0 ? segment.AttachSequence : last;
+        }
     }
     // The segment is ours again, and the pixels on screen, once the server says it copied
     // them; an error of the attach or of a put comes instead.
@@ -183,8 +183,9 @@ bool XcbPresenter::PutShm(xcb_window_t window, Segment& segment, const PixelView
     return true;
 }
 
-void XcbPresenter::PutImage(xcb_window_t window, const PixelView& pixels,
-                            std::span<const PlatformRect> rects) {
+uint32_t XcbPresenter::PutImage(xcb_window_t window, const PixelView& pixels,
+                                std::span<const PlatformRect> rects) {
+    uint32_t first = 0;
     xcb_connection_t* c = m_connection.Get();
     const size_t maxRequest = size_t(xcb_get_maximum_request_length(c)) * 4;
     const size_t limit = std::min(maxRequest - kPutImageHeader, kMaxPiece);
@@ -194,13 +195,18 @@ void XcbPresenter::PutImage(xcb_window_t window, const PixelView& pixels,
             m_buffer.resize(stride * size_t(piece.H));
             m_format.Convert(pixels.Data + size_t(piece.Y) * pixels.Stride + size_t(piece.X) * 3,
                              pixels.Stride, piece.W, piece.H, m_buffer.data(), stride);
-            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_gc, uint16_t(piece.W),
-                          uint16_t(piece.H), int16_t(piece.X), int16_t(piece.Y), 0, m_format.Depth,
-                          uint32_t(m_buffer.size()), m_buffer.data());
+            const uint32_t sequence =
+                xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_gc, uint16_t(piece.W),
+                              uint16_t(piece.H), int16_t(piece.X), int16_t(piece.Y), 0,
+                              m_format.Depth, uint32_t(m_buffer.size()), m_buffer.data())
+                    .sequence;
+            if (!first)
+                first = sequence;
         }
     // Windows come and go; a piece's buffer need not stay as large as the largest.
     if (m_buffer.capacity() > kMaxPiece / 4)
         std::vector<uint8_t>().swap(m_buffer);
+    return first;
 }
 
 bool XcbPresenter::HandleEvent(const xcb_generic_event_t& e) const {

@@ -14,20 +14,25 @@
 
 namespace kt {
 
+// What a present put on the screen, and the sequence number of its first request: damage that
+// the server reports from before that request is repainted already.
+struct XcbPresented {
+    std::vector<PlatformRect> Rects;
+    uint32_t FirstRequest = 0;
+};
+
 class XcbPresenter {
 public:
+    // Asks whether the server has MIT-SHM; the answer is read at the first present.
     XcbPresenter(XcbConnection& connection, const XcbPixelFormat& format);
     ~XcbPresenter();
     XcbPresenter(const XcbPresenter&) = delete;
     XcbPresenter& operator=(const XcbPresenter&) = delete;
 
-    // Asks the server for MIT-SHM and the request size without waiting for the answers.
-    static void Prefetch(XcbConnection& connection);
-
     // Copies `rects` of `pixels` (the whole client area) into `window`; answers the rectangles,
     // clipped to the pixels, that it copied. Returns once the server has taken the pixels.
-    std::vector<PlatformRect> Present(xcb_window_t window, const PixelView& pixels,
-                                      std::span<const PlatformRect> rects);
+    XcbPresented Present(xcb_window_t window, const PixelView& pixels,
+                         std::span<const PlatformRect> rects);
     // The window is gone: its segment goes too.
     void Forget(xcb_window_t window);
     // Swallows a late MIT-SHM completion.
@@ -48,10 +53,11 @@ private:
     Segment* SegmentFor(xcb_window_t window, int width, int height);
     bool Attach(Segment& segment, int width, int height);
     void Detach(Segment& segment);
+    // Each answers the sequence number of its first request.
     bool PutShm(xcb_window_t window, Segment& segment, const PixelView& pixels,
-                std::span<const PlatformRect> rects);
-    void PutImage(xcb_window_t window, const PixelView& pixels,
-                  std::span<const PlatformRect> rects);
+                std::span<const PlatformRect> rects, uint32_t& firstRequest);
+    uint32_t PutImage(xcb_window_t window, const PixelView& pixels,
+                      std::span<const PlatformRect> rects);
     xcb_gcontext_t Gc();
 
     XcbConnection& m_connection;
