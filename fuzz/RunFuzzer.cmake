@@ -7,13 +7,15 @@ elseif(NAME STREQUAL "panel_stream")
     file(GLOB seeds ${SOURCE_DIR}/fuzz/seeds/panel/*.bin)
 elseif(NAME STREQUAL "icon")
     file(GLOB seeds ${SOURCE_DIR}/fuzz/seeds/icon/*.ico)
+elseif(NAME STREQUAL "font_record")
+    file(GLOB seeds ${SOURCE_DIR}/fuzz/seeds/font-record/*)
 else()
     file(GLOB seeds ${CORPUS}/text/* ${SOURCE_DIR}/fuzz/seeds/*.txt)
 endif()
 file(COPY ${seeds} DESTINATION ${WORK_DIR}/corpus)
-# Form streams have words worth knowing; icon files have none.
+# Form streams have words worth knowing; icon files and font records have none.
 set(dict -dict=${SOURCE_DIR}/fuzz/form.dict)
-if(NAME STREQUAL "icon")
+if(NAME STREQUAL "icon" OR NAME STREQUAL "font_record")
     set(dict "")
 endif()
 execute_process(

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# Speed and resources of SwitchDemo on a private Xvfb, against their targets:
-#   start to first frame      process start (exec) to the first frame on screen    <= 45 ms
-#   click to frame            input arrival to the frame that shows it presented   <= 2 ms
+# Speed and resources of SwitchDemo on a private Xvfb (started with -noreset, see xvfb.sh),
+# against their targets:
+#   start to first frame      process start (exec) to the first frame on screen:
+#                             <= 3 x the XCB floor of the same run, and <= 28 ms (0.4 x the
+#                             70 ms of a Qt 6 widgets window with the same content)
+#   XCB floor                 the same for bench/programs/xcb_floor.c (one window, one image),
+#                             started in turn with the demo
+#   click to frame            input arrival to the frame that shows it presented   <= 1 ms
 #   idle CPU                  user + system CPU time over 10 s without input        < 20 ms
-#   peak memory               VmHWM (peak resident set), after start and clicks     <= 15 MB
+#   peak memory               VmHWM (peak resident set), after start and clicks     <= 8 MB
 #   panel start to frame      the same first frame for a window holding a panel of
 #                             PANEL_SWITCHES switches (1000), started in turn with it <= 100 ms
-# The times come from the SDL platform's trace (KT_TRACE=1), which also lists the rectangles
-# each frame presented: a click must present the switch only.
+# The times come from the platform's trace (KT_TRACE=1), which also lists the rectangles each
+# frame presented: a click must present the switch only. KT_PLATFORM picks the platform as for
+# any program (x11 by default; sdl to compare).
 #   measure.sh [RUNS]      RUNS start-ups (default 20); BUILD_DIR picks the tree (build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" --target SwitchDemo panel-window traced-launch demo-pixels -j 2 >/dev/null
+cmake --build "$build" --target SwitchDemo panel-window traced-launch demo-pixels xcb-floor -j 2 >/dev/null
 panel_switches=${PANEL_SWITCHES:-1000}
 bin="$build/bin"
 . scripts/xvfb.sh
@@ -55,6 +61,10 @@ for _ in $(seq "$runs"); do
     # CPU time as the program saw it at its first frame, threads that have ended included.
     sed -n 's/^kt-trace: present 1 at [0-9.]* ms after start, \([0-9.]*\) ms CPU.*/\1/p' "$work/trace" >>"$work/startcpu"
     stop_gracefully "$demo_pid"
+    start_demo xcb-floor
+    sed -n 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/\1/p' "$work/trace" >>"$work/floor"
+    awk '/VmHWM/ { print $2 }' /proc/"$demo_pid"/status >"$work/floorhwm"
+    stop_gracefully "$demo_pid"
     start_demo panel-window "$panel_switches"
     sed -n 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/\1/p' "$work/trace" >>"$work/panelstart"
     stop_gracefully "$demo_pid"
@@ -63,6 +73,9 @@ done
 read -r start_median start_max < <(stats <"$work/start")
 read -r panel_median panel_max < <(stats <"$work/panelstart")
 read -r startcpu_median _ < <(stats <"$work/startcpu")
+read -r floor_median floor_max < <(stats <"$work/floor")
+ratio=$(awk -v a="$start_median" -v b="$floor_median" 'BEGIN { printf "%.2f", a / b }')
+floor_mb=$(awk -v k="$(cat "$work/floorhwm")" 'BEGIN { printf "%.1f", k / 1024 }')
 
 # 2. Clicks, 3. idle, 4. memory: one run.
 start_demo
@@ -89,12 +102,14 @@ idle_ms=$(awk -v a="$idle0" -v b="$idle1" 'BEGIN { printf "%.2f", (b - a) / 1e6 
 
 verdict() { awk -v v="$1" -v t="$2" -v op="$3" 'BEGIN { ok = op == "<" ? v < t : v <= t; print ok ? "ok" : "MISSED" }'; }
 hwm_mb=$(awk -v k="$hwm_clicks" 'BEGIN { printf "%.1f", k / 1024 }')
-printf '\nSwitchDemo on Xvfb %s, %d start-ups, %d presented clicks (%s)\n\n' "$DISPLAY" "$runs" "$clicks" "$(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
+printf '\nSwitchDemo on Xvfb %s, platform %s, %d start-ups, %d presented clicks (%s)\n\n' "$DISPLAY" "${KT_PLATFORM:-default}" "$runs" "$clicks" "$(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg)"
 printf '%-30s %-24s %-10s %s\n' measure value target result
-printf '%-30s %-24s %-10s %s\n' "start to first frame" "median $start_median ms, max $start_max" "<= 45 ms" "$(verdict "$start_median" 45 "<=")"
+printf '%-30s %-24s %-10s %s\n' "start to first frame" "median $start_median ms, max $start_max" "<= 28 ms" "$(verdict "$start_median" 28 "<=")"
+printf '%-30s %-24s %-10s %s\n' "  XCB floor (xcb_floor.c)" "median $floor_median ms, max $floor_max" "" "peak $floor_mb MB"
+printf '%-30s %-24s %-10s %s\n' "  demo / floor" "$ratio" "<= 3" "$(verdict "$ratio" 3 "<=")"
 printf '%-30s %-24s %-10s %s\n' "  CPU time until then" "median $startcpu_median ms" "" ""
 printf '%-30s %-24s %-10s %s\n' "start, $panel_switches-switch panel" "median $panel_median ms, max $panel_max" "<= 100 ms" "$(verdict "$panel_median" 100 "<=")"
-printf '%-30s %-24s %-10s %s\n' "click to presented frame" "median $click_median ms, max $click_max" "<= 2 ms" "$(verdict "$click_median" 2 "<=")"
+printf '%-30s %-24s %-10s %s\n' "click to presented frame" "median $click_median ms, max $click_max" "<= 1 ms" "$(verdict "$click_median" 1 "<=")"
 printf '%-30s %-24s %-10s %s\n' "idle CPU over 10 s" "$idle_ms ms" "< 20 ms" "$(verdict "$idle_ms" 20 "<")"
-printf '%-30s %-24s %-10s %s\n' "peak resident memory" "$hwm_mb MB (start $((hwm_start / 1024)) MB)" "<= 15 MB" "$(verdict "$hwm_mb" 15 "<=")"
+printf '%-30s %-24s %-10s %s\n' "peak resident memory" "$hwm_mb MB (start $((hwm_start / 1024)) MB)" "<= 8 MB" "$(verdict "$hwm_mb" 8 "<=")"
 printf '\nrectangles presented per click (count WxH+X+Y): %s\n' "$rects"

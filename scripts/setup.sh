@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xdotool xclip x11-xserver-utils x11-utils
-    clang libclang-rt-14-dev imagemagick python3 dpkg-dev)
+    clang libclang-rt-14-dev imagemagick python3 dpkg-dev xfonts-base openbox)
 # Without what they recommend: an X input method server for the keyboard's end-to-end test,
 # not its front ends for the GTK and Qt toolkits.
 bare=(fcitx5)

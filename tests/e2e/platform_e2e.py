@@ -19,7 +19,7 @@ import sys
 import time
 
 from xsession import (Demo, Failure, Screen, Xvfb, read_layout, reference, run, switch_pictures,
-                      workdir)
+                      with_e2e_platform, workdir)
 
 DRAWN_DEPTHS = (15, 16, 24)
 # A program under AddressSanitizer starts and stops several times slower.
@@ -198,6 +198,7 @@ def main():
             env = dict(os.environ, DISPLAY=f":{no_server()}")
             env.pop("WAYLAND_DISPLAY", None)
             env.pop("KT_PLATFORM", None)
+            env = with_e2e_platform(env)
             code, out = run_to_end(bin_dir, env, 5)
             one_line_exit(out, code, "no display")
         elif mode == "depth" and len(sys.argv) == 4:

@@ -38,12 +38,19 @@ class Xvfb:
         env = dict(os.environ, DISPLAY=self.display)
         for name in ("KT_PLATFORM", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
             env.pop(name, None)
-        return env
+        return with_e2e_platform(env)
 
     def stop(self):
         if self.proc.poll() is None:
             self.proc.terminate()
             self.proc.wait()
+
+
+def with_e2e_platform(env):
+    """The platform under test: KT_E2E_PLATFORM, else the one a program picks by itself."""
+    if os.environ.get("KT_E2E_PLATFORM"):
+        env["KT_PLATFORM"] = os.environ["KT_E2E_PLATFORM"]
+    return env
 
 
 class Demo:

@@ -1,6 +1,7 @@
 #include "kt/graphics/FontFace.h"
+#include "kt/graphics/FontResolutionCache.h"
+#include "kt/graphics/FontconfigResolver.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -45,21 +46,18 @@ std::string Lower(std::string s) {
 // Library handles and caches; the faces go before the library that made them.
 struct FontSystem {
     FT_Library library = nullptr;
-    FcConfig* config = nullptr;
-    std::map<std::string, std::string> registered;            // lower-case family -> file
-    std::map<std::string, std::pair<std::string, int>> files; // family/style -> file, index
+    TFontconfigResolver fontconfig;
+    TFontResolutionCache files{TFontResolutionCache::DefaultDirectory(), fontconfig};
+    std::map<std::string, std::string> registered; // lower-case family -> file
     std::map<std::string, std::unique_ptr<TFontFace>> faces;
     unsigned generation = 1;
 
     FontSystem() {
         if (FT_Init_FreeType(&library) != 0)
             library = nullptr;
-        config = FcInitLoadConfigAndFonts();
     }
     ~FontSystem() {
         faces.clear();
-        if (config)
-            FcConfigDestroy(config);
         if (library)
             FT_Done_FreeType(library);
     }
@@ -78,37 +76,13 @@ bool ResolveFile(const TFont& font, std::string& file, int& index) {
         index = 0;
         return true;
     }
-    bool bold = font.Style().Contains(fsBold), italic = font.Style().Contains(fsItalic);
-    std::string key = lower + (bold ? "|b" : "|") + (italic ? "i" : "");
-    if (auto it = sys.files.find(key); it != sys.files.end()) {
-        file = it->second.first;
-        index = it->second.second;
-        return !file.empty();
-    }
-    std::string family = font.Name();
+    TFontRequest request{font.Name(), font.Style().Contains(fsBold),
+                         font.Style().Contains(fsItalic)};
     if (auto alias = Aliases().find(lower); alias != Aliases().end())
-        family = alias->second;
-    file.clear();
-    index = 0;
-    if (sys.config) {
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcConfigSubstitute(sys.config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(sys.config, pattern, &result);
-        FcChar8* path = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
-            file = reinterpret_cast<const char*>(path);
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        }
-        if (match)
-            FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
-    }
-    sys.files[key] = {file, index};
+        request.Family = alias->second;
+    TFontMatch match = sys.files.Resolve(request);
+    file = match.File;
+    index = match.Index;
     return !file.empty();
 }
 

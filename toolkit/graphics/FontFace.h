@@ -8,9 +8,10 @@
 // for the default cell height of 16 pixels.
 //
 // Names: "Arial" and "Helvetica" resolve to Liberation Sans (metric compatible), "MS Sans Serif"
-// and "Microsoft Sans Serif" to Liberation Sans as well (the nearest sans of similar width),
-// "Times New Roman" to Liberation Serif, "Courier New" to Liberation Mono; other names go to
-// fontconfig as they are.
+// and "Microsoft Sans Serif" to DejaVu Sans (the same text height at 8 points), "Times New
+// Roman" to Liberation Serif, "Courier New" to Liberation Mono; other names go to fontconfig as
+// they are. fontconfig's answers are kept across runs while they hold (FontResolutionCache.h);
+// KT_FONT_CACHE=0 asks fontconfig every time.
 #include "kt/Export.h"
 #include "kt/graphics/Font.h"
 #include "kt/graphics/Utf8.h"

@@ -1,6 +1,7 @@
 #include "kt/platform/x11/KeyTranslator.h"
 
 #include "kt/platform/x11/KeysymKeys.h"
+#include "kt/platform/x11/LateApi.h"
 #include "kt/platform/x11/XkbComposer.h"
 
 #include <xcb/xproto.h>

@@ -144,13 +144,6 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
             w->Parent = r.parent;
         return;
     }
-    case XCB_MAP_NOTIFY:
-    case XCB_UNMAP_NOTIFY: {
-        const auto& m = As<xcb_map_notify_event_t>(e);
-        if (Window* w = m.event == m.window ? Find(m.window) : nullptr)
-            w->Mapped = type == XCB_MAP_NOTIFY;
-        return;
-    }
     case XCB_CLIENT_MESSAGE: {
         const auto& m = As<xcb_client_message_event_t>(e);
         if (Window* w = Find(m.window))
@@ -248,8 +241,15 @@ void X11Platform::HandleProperty(WindowId id, Window& w, const xcb_property_noti
             x, xcb_get_property(x, 0, id, e.atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
         if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 16) {
             const auto* extents = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-            w.FrameLeft = int(extents[0]);
-            w.FrameTop = int(extents[2]);
+            // The frame may come after the window was placed in it: the outer corner moved.
+            if (int(extents[0]) != w.FrameLeft || int(extents[2]) != w.FrameTop) {
+                w.FrameLeft = int(extents[0]);
+                w.FrameTop = int(extents[2]);
+                Push({.Kind = EventKind::Moved,
+                      .Window = id,
+                      .X = w.Client.X - w.FrameLeft,
+                      .Y = w.Client.Y - w.FrameTop});
+            }
         }
     } else if (e.atom == c.Atom("WM_STATE") || e.atom == c.Atom("_NET_WM_STATE")) {
         ReportState(id, w);

@@ -68,7 +68,6 @@ private:
         int FrameLeft = 0;   // the window manager's frame around it (_NET_FRAME_EXTENTS)
         int FrameTop = 0;
         uint32_t Parent = 0; // the root, or the frame a window manager put it in
-        bool Mapped = false;
         // While hidden: the state ShowWindow shows it in.
         std::optional<WindowShowState> Hidden = WindowShowState::Normal;
         WindowShowState State = WindowShowState::Normal; // as last reported

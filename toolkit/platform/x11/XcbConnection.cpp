@@ -68,6 +68,7 @@ XcbConnection::XcbConnection(xcb_connection_t* connection, int screen) : m_conne
         xcb_disconnect(connection);
         throw EOutOfResources("Cannot make a pipe for the event loop");
     }
+    g_terminate = 0; // a signal before this connection is no concern of it
     m_oldPipe = g_signalPipe.exchange(m_pipe[1]);
     struct sigaction action {};
     action.sa_handler = OnTerminateSignal;

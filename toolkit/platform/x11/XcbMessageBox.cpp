@@ -3,16 +3,13 @@
 #include "kt/platform/x11/MessageText.h"
 #include "kt/platform/x11/XcbCoreFont.h"
 #include "kt/platform/x11/XcbCoreKeys.h"
-#include "kt/platform/xshared/XWindowHints.h"
+#include "kt/platform/x11/XcbWindowHints.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace kt {
@@ -79,10 +76,9 @@ private:
     void Layout(const std::string& text);
     void Place(xcb_window_t owner, int& x, int& y) const;
     void CreateWindow(xcb_window_t owner, const std::string& title);
-    void SetProperty(const char* name, xcb_atom_t type, uint8_t format, uint32_t count,
-                     const void* data);
     bool Handle(const xcb_generic_event_t& event); // true: the box is done
     void TakeFocus();
+    void AnswerPing(const xcb_client_message_event_t& ping);
     void Paint();
     void PaintButton();
     void SetColor(uint32_t pixel);
@@ -98,10 +94,14 @@ private:
     int m_lineHeight = 0, m_margin = 0, m_width = 0, m_height = 0;
     Rect m_button;
     std::vector<xcb_keycode_t> m_keys; // those that end the box
-    std::set<xcb_keycode_t> m_held;    // already down when it came: they count once released
-    bool m_pressed = false;            // the OK button, by the mouse
+    // Keys already down when it came, with the time they were let go (0: not yet). They count
+    // from their next press on; auto-repeat, which may come as a release and a press at one
+    // time, is no new press.
+    std::map<xcb_keycode_t, xcb_timestamp_t> m_held;
+    bool m_pressed = false; // the OK button, by the mouse
     bool m_pointerOnButton = false;
     bool m_focused = false;
+    bool m_destroyed = false; // by us or by another client
     xcb_window_t m_previousFocus = XCB_WINDOW_NONE;
 };
 
@@ -136,7 +136,8 @@ MessageBox::~MessageBox() {
     if (focus && focus->focus == m_window && m_previousFocus != XCB_WINDOW_NONE &&
         m_previousFocus != XCB_INPUT_FOCUS_POINTER_ROOT)
         TrySetFocus(m_c, m_previousFocus);
-    xcb_destroy_window(m_c, m_window);
+    if (!m_destroyed)
+        xcb_destroy_window(m_c, m_window);
     xcb_free_gc(m_c, m_gc);
     if (!m_allocated.empty())
         xcb_free_colors(m_c, m_connection.Screen()->default_colormap, 0,
@@ -144,11 +145,10 @@ MessageBox::~MessageBox() {
     m_connection.Flush();
     // What the server still says of the window is the box's to take, up to its end.
     const TimePoint deadline = Clock::now() + std::chrono::seconds(2);
-    for (;;) {
+    while (!m_destroyed) {
         const XcbEvent event = m_connection.WaitFor(
             [&](const xcb_generic_event_t& e) { return WindowOf(e) == m_window; }, deadline);
-        if (!event || (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY)
-            break;
+        m_destroyed = !event || (event->response_type & 0x7f) == XCB_DESTROY_NOTIFY;
     }
 }
 
@@ -221,48 +221,28 @@ void MessageBox::CreateWindow(xcb_window_t owner, const std::string& title) {
                   XCB_GC_FOREGROUND | XCB_GC_BACKGROUND | XCB_GC_FONT | XCB_GC_GRAPHICS_EXPOSURES,
                   gcValues);
 
-    const xcb_atom_t utf8 = m_connection.Atom("UTF8_STRING");
-    SetProperty("WM_NAME", utf8, 8, uint32_t(title.size()), title.data());
-    SetProperty("_NET_WM_NAME", utf8, 8, uint32_t(title.size()), title.data());
-    const std::string name = program_invocation_short_name;
-    const std::string wmClass = name + '\0' + name + '\0';
-    SetProperty("WM_CLASS", XCB_ATOM_STRING, 8, uint32_t(wmClass.size()), wmClass.data());
-    const xcb_atom_t protocols[] = {m_connection.Atom("WM_DELETE_WINDOW")};
-    SetProperty("WM_PROTOCOLS", XCB_ATOM_ATOM, 32, 1, protocols);
     WindowSpec spec;
     spec.Role = WindowRole::Dialog;
     spec.TitleButtons = kTitleClose;
-    const xcb_atom_t type[] = {m_connection.Atom(NetWmWindowType(spec))};
-    SetProperty("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, 32, 1, type);
+    SetXcbTitle(m_connection, m_window, title);
+    SetXcbIdentity(m_connection, m_window);
+    SetXcbStyleHints(m_connection, m_window, spec);
+    SetXcbNormalHints(m_connection, m_window, spec, x, y, m_width, m_height);
+    SetXcbWmHints(m_connection, m_window, true, false);
     if (owner != XCB_WINDOW_NONE) {
-        SetProperty("WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, 32, 1, &owner);
-        const xcb_atom_t modal[] = {m_connection.Atom("_NET_WM_STATE_MODAL")};
-        SetProperty("_NET_WM_STATE", XCB_ATOM_ATOM, 32, 1, modal);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &owner);
+        const xcb_atom_t modal = m_connection.Atom("_NET_WM_STATE_MODAL");
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window,
+                            m_connection.Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &modal);
     }
-    // ICCCM's WM_SIZE_HINTS: placed by the program, and of one size only.
-    enum : uint32_t { kPosition = 4, kSize = 8, kMinSize = 16, kMaxSize = 32 };
-    uint32_t sizeHints[18] = {kPosition | kSize | kMinSize | kMaxSize,
-                              uint32_t(x),
-                              uint32_t(y),
-                              uint32_t(m_width),
-                              uint32_t(m_height),
-                              uint32_t(m_width),
-                              uint32_t(m_height),
-                              uint32_t(m_width),
-                              uint32_t(m_height)};
-    SetProperty("WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
-    // WM_HINTS: it takes keyboard input, and starts in the normal state.
-    const uint32_t wmHints[9] = {1 | 2, 1, 1};
-    SetProperty("WM_HINTS", XCB_ATOM_WM_HINTS, 32, 9, wmHints);
-    const std::array<uint32_t, 5> motif = MotifWmHints(spec);
-    SetProperty("_MOTIF_WM_HINTS", m_connection.Atom("_MOTIF_WM_HINTS"), 32, 5, motif.data());
 
     // Keys held as it appears (the Enter that caused the error, held down) must not end it.
     const XcbReply<xcb_query_keymap_reply_t> keymap{
         xcb_query_keymap_reply(m_c, xcb_query_keymap(m_c), nullptr)};
     for (const xcb_keycode_t key : m_keys)
         if (keymap && (keymap->keys[key / 8] >> (key % 8)) & 1)
-            m_held.insert(key);
+            m_held[key] = 0;
     const XcbReply<xcb_get_input_focus_reply_t> focus{
         xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)};
     if (focus)
@@ -270,12 +250,6 @@ void MessageBox::CreateWindow(xcb_window_t owner, const std::string& title) {
 
     xcb_map_window(m_c, m_window);
     m_connection.Flush();
-}
-
-void MessageBox::SetProperty(const char* name, xcb_atom_t type, uint8_t format, uint32_t count,
-                             const void* data) {
-    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, m_window, m_connection.Atom(name), type, format,
-                        count, data);
 }
 
 void MessageBox::Run() {
@@ -295,12 +269,23 @@ bool MessageBox::Handle(const xcb_generic_event_t& event) {
         TakeFocus();
         return false;
     case XCB_KEY_PRESS: {
-        const xcb_keycode_t key = reinterpret_cast<const xcb_key_press_event_t&>(event).detail;
-        return std::find(m_keys.begin(), m_keys.end(), key) != m_keys.end() && !m_held.count(key);
+        const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(event);
+        if (std::find(m_keys.begin(), m_keys.end(), e.detail) == m_keys.end())
+            return false;
+        const auto held = m_held.find(e.detail);
+        if (held == m_held.end())
+            return true;
+        if (held->second == 0 || held->second == e.time)
+            return false;
+        m_held.erase(held);
+        return true;
     }
-    case XCB_KEY_RELEASE:
-        m_held.erase(reinterpret_cast<const xcb_key_release_event_t&>(event).detail);
+    case XCB_KEY_RELEASE: {
+        const auto& e = reinterpret_cast<const xcb_key_release_event_t&>(event);
+        if (const auto held = m_held.find(e.detail); held != m_held.end())
+            held->second = e.time;
         return false;
+    }
     case XCB_BUTTON_PRESS:
     case XCB_MOTION_NOTIFY:
     case XCB_BUTTON_RELEASE: {
@@ -323,9 +308,16 @@ bool MessageBox::Handle(const xcb_generic_event_t& event) {
     }
     case XCB_CLIENT_MESSAGE: {
         const auto& e = reinterpret_cast<const xcb_client_message_event_t&>(event);
-        return e.type == m_connection.Atom("WM_PROTOCOLS") && e.format == 32 &&
-               e.data.data32[0] == m_connection.Atom("WM_DELETE_WINDOW");
+        if (e.type != m_connection.Atom("WM_PROTOCOLS") || e.format != 32)
+            return false;
+        if (e.data.data32[0] == m_connection.Atom("_NET_WM_PING"))
+            AnswerPing(e);
+        return e.data.data32[0] == m_connection.Atom("WM_DELETE_WINDOW");
     }
+    // Another client destroyed it (xkill's kind of tools): there is nothing left to wait for.
+    case XCB_DESTROY_NOTIFY:
+        m_destroyed = true;
+        return true;
     default:
         return false;
     }
@@ -338,6 +330,17 @@ void MessageBox::TakeFocus() {
         return;
     m_focused = true;
     TrySetFocus(m_c, m_window);
+}
+
+// The window manager asks whether the program is alive; a box that waits for the user is.
+void MessageBox::AnswerPing(const xcb_client_message_event_t& ping) {
+    xcb_client_message_event_t pong = ping;
+    pong.response_type = XCB_CLIENT_MESSAGE;
+    pong.window = m_connection.Screen()->root;
+    xcb_send_event(m_c, 0, pong.window,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&pong));
+    m_connection.Flush();
 }
 
 void MessageBox::Paint() {

@@ -24,8 +24,11 @@ std::vector<PlatformRect> SplitForPutImage(const PlatformRect& rect, const XcbPi
     if (rect.W <= 0 || rect.H <= 0)
         return pieces;
     int columns = rect.W;
-    while (columns > 1 && format.RowBytes(columns) > maxBytes)
-        columns = (columns + 1) / 2;
+    if (format.RowBytes(columns) > maxBytes) {
+        columns = int(std::max<size_t>(maxBytes / (format.BitsPerPixel / 8), 1));
+        while (columns > 1 && format.RowBytes(columns) > maxBytes)
+            --columns; // the row's padding
+    }
     const int rows = int(std::clamp<size_t>(maxBytes / format.RowBytes(columns), 1, rect.H));
     for (int x = 0; x < rect.W; x += columns)
         for (int y = 0; y < rect.H; y += rows)
@@ -75,7 +78,7 @@ std::vector<PlatformRect> XcbPresenter::Present(xcb_window_t window, const Pixel
     if (clipped.empty())
         return clipped;
     Gc();
-    const Segment* segment = m_shm ? SegmentFor(window, pixels.Width, pixels.Height) : nullptr;
+    Segment* segment = m_shm ? SegmentFor(window, pixels.Width, pixels.Height) : nullptr;
     if (!segment || !PutShm(window, *segment, pixels, clipped))
         PutImage(window, pixels, clipped);
     m_connection.Flush();
@@ -103,19 +106,12 @@ bool XcbPresenter::Attach(Segment& segment, int width, int height) {
         shmctl(id, IPC_RMID, nullptr);
         return false;
     }
+    // Not checked on its own: the answer to the first put tells whether the server took it,
+    // without a round trip of its own.
     xcb_connection_t* c = m_connection.Get();
     const xcb_shm_seg_t seg = xcb_generate_id(c);
-    XcbReply<xcb_generic_error_t> error(
-        xcb_request_check(c, xcb_shm_attach_checked(c, seg, uint32_t(id), 1)));
-    // Marked for removal now, so that the segment goes with the last process that detaches it.
-    shmctl(id, IPC_RMID, nullptr);
-    if (error) {
-        // A server on another machine cannot see our memory; it will not learn to.
-        shmdt(data);
-        m_shm = false;
-        return false;
-    }
-    segment = {seg, static_cast<uint8_t*>(data), width, height, stride};
+    const xcb_void_cookie_t attach = xcb_shm_attach(c, seg, uint32_t(id), 1);
+    segment = {seg, static_cast<uint8_t*>(data), width, height, stride, id, attach.sequence};
     return true;
 }
 
@@ -124,6 +120,8 @@ void XcbPresenter::Detach(Segment& segment) {
         return;
     xcb_shm_detach(m_connection.Get(), segment.Id);
     shmdt(segment.Data);
+    if (segment.ShmId >= 0)
+        shmctl(segment.ShmId, IPC_RMID, nullptr);
     segment = {};
 }
 
@@ -134,7 +132,7 @@ void XcbPresenter::Forget(xcb_window_t window) {
     }
 }
 
-bool XcbPresenter::PutShm(xcb_window_t window, const Segment& segment, const PixelView& pixels,
+bool XcbPresenter::PutShm(xcb_window_t window, Segment& segment, const PixelView& pixels,
                           std::span<const PlatformRect> rects) {
     const int bytes = m_format.BitsPerPixel / 8;
     for (const PlatformRect& r : rects)
@@ -142,33 +140,45 @@ bool XcbPresenter::PutShm(xcb_window_t window, const Segment& segment, const Pix
             pixels.Data + size_t(r.Y) * pixels.Stride + size_t(r.X) * 3, pixels.Stride, r.W, r.H,
             segment.Data + size_t(r.Y) * segment.Stride + size_t(r.X) * bytes, segment.Stride);
     xcb_connection_t* c = m_connection.Get();
-    xcb_void_cookie_t last{};
+    uint32_t first = 0, last = 0;
     for (size_t i = 0; i < rects.size(); ++i) {
         const PlatformRect& r = rects[i];
         const bool lastOne = i + 1 == rects.size();
         last = xcb_shm_put_image(c, window, m_gc, uint16_t(segment.Width), uint16_t(segment.Height),
                                  uint16_t(r.X), uint16_t(r.Y), uint16_t(r.W), uint16_t(r.H),
                                  int16_t(r.X), int16_t(r.Y), m_format.Depth,
-                                 XCB_IMAGE_FORMAT_Z_PIXMAP, lastOne ? 1 : 0, segment.Id, 0);
+                                 XCB_IMAGE_FORMAT_Z_PIXMAP, lastOne ? 1 : 0, segment.Id, 0)
+                   .sequence;
+        if (i == 0)
+            first = segment.ShmId >= 0 ? segment.AttachSequence : last;
     }
-    // The segment is ours again, and the pixels on screen, once the server says it copied them.
+    // The segment is ours again, and the pixels on screen, once the server says it copied
+    // them; an error of the attach or of a put comes instead.
     const xcb_shm_seg_t seg = segment.Id;
     const uint8_t completion = m_completion;
     XcbEvent answer = m_connection.WaitFor(
         [&](const xcb_generic_event_t& e) {
-            if (e.response_type == 0)
-                return reinterpret_cast<const xcb_generic_error_t&>(e).full_sequence ==
-                       last.sequence;
+            if (e.response_type == 0) {
+                const uint32_t sequence =
+                    reinterpret_cast<const xcb_generic_error_t&>(e).full_sequence;
+                return sequence - first <= last - first;
+            }
             const auto& done = reinterpret_cast<const xcb_shm_completion_event_t&>(e);
             return XcbConnection::EventType(e) == completion && done.drawable == window &&
                    done.shmseg == seg;
         },
         Clock::now() + kCompletionWait);
     if (answer && answer->response_type == 0) {
-        // The segment was refused after all: the pixels go the other way from now on.
+        // A server on another machine cannot see our memory; it will not learn to. The pixels
+        // go the other way from now on.
         m_shm = false;
         Forget(window);
         return false;
+    }
+    if (answer && segment.ShmId >= 0) {
+        // The server has it: removed now, the segment goes with the last process that detaches.
+        shmctl(segment.ShmId, IPC_RMID, nullptr);
+        segment.ShmId = -1;
     }
     return true;
 }

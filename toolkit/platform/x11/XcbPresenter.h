@@ -40,11 +40,15 @@ private:
         int Width = 0;
         int Height = 0;
         size_t Stride = 0;
+        // Until the server's first answer about it: the system's id, to remove the segment
+        // once the server has it (-1 after), and the sequence of the attach request.
+        int ShmId = -1;
+        uint32_t AttachSequence = 0;
     };
     Segment* SegmentFor(xcb_window_t window, int width, int height);
     bool Attach(Segment& segment, int width, int height);
     void Detach(Segment& segment);
-    bool PutShm(xcb_window_t window, const Segment& segment, const PixelView& pixels,
+    bool PutShm(xcb_window_t window, Segment& segment, const PixelView& pixels,
                 std::span<const PlatformRect> rects);
     void PutImage(xcb_window_t window, const PixelView& pixels,
                   std::span<const PlatformRect> rects);

@@ -1,10 +1,9 @@
 #include "kt/platform/x11/XcbScreen.h"
 
 #include "kt/platform/ScreenScale.h"
+#include "kt/platform/x11/LateApi.h"
 #include "kt/platform/xshared/XResources.h"
 #include "kt/platform/xshared/XSettingsData.h"
-
-#include <xcb/randr.h>
 
 #include <algorithm>
 #include <cstdlib>

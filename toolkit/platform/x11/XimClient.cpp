@@ -1,9 +1,7 @@
 #include "kt/platform/x11/XimClient.h"
 
+#include "kt/platform/x11/LateApi.h"
 #include "kt/platform/x11/XcbConnection.h"
-
-#include <xcb-imdkit/encoding.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #include "kt/platform/x11/XkbComposer.h"
 
+#include "kt/platform/x11/LateApi.h"
+
 #include <algorithm>
 #include <cstdlib>
 

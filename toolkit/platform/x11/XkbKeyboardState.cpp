@@ -1,10 +1,6 @@
 #include "kt/platform/x11/XkbKeyboardState.h"
 
-// xkb.h names a member `explicit`, which C++ reserves.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#include <xkbcommon/xkbcommon-x11.h>
+#include "kt/platform/x11/LateApi.h"
 
 namespace kt {
 
@@ -23,6 +19,9 @@ constexpr uint16_t kMapParts = XCB_XKB_MAP_PART_KEY_TYPES | XCB_XKB_MAP_PART_KEY
 XkbKeyboardState::XkbKeyboardState(xcb_connection_t* connection) : m_connection(connection) {}
 
 XkbKeyboardState::~XkbKeyboardState() {
+    // A program that never had a key never loaded xkbcommon: nothing to free, nothing to load.
+    if (!m_context)
+        return;
     xkb_state_unref(m_state);
     xkb_keymap_unref(m_keymap);
     xkb_context_unref(m_context);

@@ -1,0 +1,181 @@
+#include "kt/graphics/FontResolutionCache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kt {
+
+namespace {
+
+constexpr const char* kRecordName = "/fonts";
+
+bool Absolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+// The record's bytes, if it is a regular file small enough to be one; a FIFO put in its place
+// is not waited for.
+std::optional<std::string> ReadRecordFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> text;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        uint64_t(info.st_size) <= TFontRecord::MaxBytes) {
+        // One byte more than its size, so a file that grew meanwhile shows as changed.
+        std::string data(size_t(info.st_size) + 1, '\0');
+        size_t got = 0;
+        while (got < data.size()) {
+            ssize_t n = read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += size_t(n);
+        }
+        data.resize(got);
+        text = std::move(data);
+    }
+    close(fd);
+    return text;
+}
+
+// Whether the world is still as the record saw it: the same context, every path in the same
+// state, and every answer a regular file among those paths.
+bool StillValid(const TFontRecord& record, const std::vector<std::string>& context) {
+    if (record.Context != context)
+        return false;
+    for (const auto& [path, state] : record.Paths)
+        if (!Absolute(path) || StatPath(path) != state)
+            return false;
+    for (const auto& [key, match] : record.Fonts) {
+        if (match.File.empty())
+            continue;
+        auto it = record.Paths.find(match.File);
+        if (it == record.Paths.end() || it->second.Kind != TPathKind::File)
+            return false;
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// A new file beside `path`, renamed over it when complete. No fsync: a record that a crash
+// cuts short or fills with zeros fails to parse and is made again.
+void WriteReplacing(const std::string& directory, const std::string& path,
+                    const std::string& text) {
+    // The cache directory and the one holding it, private as the XDG cache directory is.
+    if (size_t slash = directory.rfind('/'); slash != std::string::npos && slash > 0)
+        mkdir(directory.substr(0, slash).c_str(), 0700);
+    mkdir(directory.c_str(), 0700);
+    std::string temp = path + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return;
+    bool written = WriteAll(fd, text);
+    written = close(fd) == 0 && written;
+    if (!written || std::rename(temp.c_str(), path.c_str()) != 0)
+        unlink(temp.c_str());
+}
+
+} // namespace
+
+TFontResolutionCache::TFontResolutionCache(std::string directory, TFontResolver& resolver)
+    : m_directory(std::move(directory)), m_resolver(resolver), m_program(resolver.Program()) {}
+
+std::string TFontResolutionCache::DefaultDirectory() {
+    if (const char* enabled = std::getenv("KT_FONT_CACHE"); enabled && std::string(enabled) == "0")
+        return {};
+    // Relative values are ignored, as the XDG base directory rules ask.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        return std::string(cache) + "/ktrotaryswitch";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.cache/ktrotaryswitch";
+    return {};
+}
+
+std::string TFontResolutionCache::RecordPath() const {
+    return m_directory.empty() ? std::string() : m_directory + kRecordName;
+}
+
+TFontMatch TFontResolutionCache::Resolve(const TFontRequest& request) {
+    TFontKey key{m_program, request};
+    if (auto it = m_resolved.find(key); it != m_resolved.end())
+        return it->second;
+    if (!m_loaded) {
+        m_loaded = true;
+        if (auto record = ReadValid())
+            m_recorded = std::move(record->Fonts);
+    }
+    if (auto it = m_recorded.find(key); it != m_recorded.end())
+        return it->second;
+    TFontMatch match = m_resolver.Resolve(request);
+    m_resolved[key] = match;
+    Save();
+    return match;
+}
+
+std::optional<TFontRecord> TFontResolutionCache::ReadValid() const {
+    if (m_directory.empty())
+        return std::nullopt;
+    std::optional<std::string> text = ReadRecordFile(RecordPath());
+    std::optional<TFontRecord> record = text ? ParseFontRecord(*text) : std::nullopt;
+    if (!record || !StillValid(*record, m_resolver.Context()))
+        return std::nullopt;
+    return record;
+}
+
+void TFontResolutionCache::Save() {
+    if (m_directory.empty())
+        return;
+    const std::vector<std::string> watched = m_resolver.WatchedPaths();
+    if (watched.empty())
+        return;
+    TFontRecord record;
+    record.Context = m_resolver.Context();
+    // Read again: another program may have added answers since this one started.
+    if (std::optional<TFontRecord> current = ReadValid())
+        record.Fonts = std::move(current->Fonts);
+    // A record grown too large starts again with this run's answers.
+    if (record.Fonts.size() + m_resolved.size() > TFontRecord::MaxFonts)
+        record.Fonts.clear();
+    for (const auto& [key, match] : m_resolved)
+        if (FitsFontRecord(key.Program) && FitsFontRecord(key.Request.Family))
+            record.Fonts[key] = match;
+    for (const std::string& path : watched)
+        if (Absolute(path))
+            record.Paths.emplace(path, StatPath(path));
+    // An answer naming no regular file is kept for this run only.
+    for (auto it = record.Fonts.begin(); it != record.Fonts.end();) {
+        const std::string& file = it->second.File;
+        TPathState state = Absolute(file) ? StatPath(file) : TPathState{};
+        if (!file.empty() && state.Kind != TPathKind::File) {
+            it = record.Fonts.erase(it);
+            continue;
+        }
+        if (!file.empty())
+            record.Paths[file] = state;
+        ++it;
+    }
+    if (std::optional<std::string> text = FormatFontRecord(record))
+        WriteReplacing(m_directory, RecordPath(), *text);
+}
+
+} // namespace kt
