@@ -201,6 +201,7 @@ class Session:
         self.x = X(self.xvfb.display)
         self.bin_dir = bin_dir
         self.helpers = []
+        self.home = tempfile.mkdtemp(prefix="kt-keys-")  # for the helpers' settings
 
     def probe(self, *args):
         return Probe(self.bin_dir, self.env, *args)
@@ -212,6 +213,7 @@ class Session:
                 h.wait()
         self.x.close()
         self.xvfb.stop()
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 def typing(s):
@@ -338,9 +340,7 @@ def fcitx(s):
     """A real XIM server: its commits arrive as text; when it dies, the keys go on without it."""
     if not x11_only(s):
         return
-    home = os.path.join(s.xvfb_home, "fcitx")
-    os.makedirs(home, exist_ok=True)
-    env = dict(s.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"))
+    env = dict(s.env, HOME=s.home, XDG_CONFIG_HOME=os.path.join(s.home, "config"))
     server = subprocess.Popen(["fcitx5", "-D", "--disable=dbus,wayland,waylandim"], env=env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     s.helpers.append(server)
@@ -386,7 +386,6 @@ def main():
             print("skipped: fcitx5 is not installed")
             continue
         s = Session(bin_dir, extra)
-        s.xvfb_home = tempfile.mkdtemp(prefix="kt-keys-")
         try:
             check(s)
         except Failure as e:
@@ -394,7 +393,6 @@ def main():
             return 1
         finally:
             s.close()
-            shutil.rmtree(s.xvfb_home, ignore_errors=True)
     return 0
 
 
