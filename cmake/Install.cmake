@@ -19,13 +19,15 @@ set(kt_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/ktRotarySwitch)
 install(TARGETS ${kt_libraries} ktRotarySwitch EXPORT ktRotarySwitchTargets)
 install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt_cmake_dir})
 
-# The headers by folder, so that a new one needs no edit here; the SDL platform's stay inside.
+# The headers by folder, so that a new one needs no edit here; those of the platforms that speak
+# to a window system (sdl/, x11/, and xshared/ beside them) stay inside.
 foreach(entry ${KT_LAYER_DIRS})
     string(REPLACE "=" ";" entry ${entry})
     list(GET entry 0 layer)
     list(GET entry 1 dir)
     install(DIRECTORY ${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt/${layer}
-        FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE)
+        FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
+        PATTERN "xshared" EXCLUDE)
 endforeach()
 install(FILES toolkit/Export.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt)
 
@@ -46,9 +48,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake
 # pkg-config. With static libraries every program links the dependencies: Requires. With
 # shared ones only a static link would: Requires.private.
 if(KT_SHARED)
-    set(KT_PC_REQUIRES "Requires.private: sdl2 x11 freetype2 fontconfig libpng")
+    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm freetype2 fontconfig libpng")
 else()
-    set(KT_PC_REQUIRES "Requires: sdl2 x11 freetype2 fontconfig libpng")
+    set(KT_PC_REQUIRES "Requires: xcb xcb-shm freetype2 fontconfig libpng")
 endif()
 set(KT_PC_LIBS "")
 foreach(lib IN LISTS kt_libraries)
@@ -75,19 +77,22 @@ if(NOT KT_SHARED)
     set(CPACK_PACKAGE_DESCRIPTION [=[
 TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:
 forms read from form streams, controls, a canvas with FreeType text,
-SDL2 and headless platforms. With the CMake package ktRotarySwitch, the
+X11 (XCB), SDL2 and headless platforms. With the CMake package ktRotarySwitch, the
 pkg-config module ktrotaryswitch and the tools formconv, switch-render
 and form-render.]=])
     set(CPACK_PACKAGE_CONTACT "ktRotarySwitch developers")
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-    # What the CMake package and the .pc file ask for, as Debian's development packages; the
-    # tools' run-time libraries come from dpkg-shlibdeps.
+    # What the CMake package and the .pc file ask for, as Debian's development packages, and
+    # what the X11 platform loads when first needed (the keyboard, screens); the tools'
+    # run-time libraries come from dpkg-shlibdeps. SDL is loaded only for KT_PLATFORM=sdl, an
+    # input method library only when an input method runs.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libsdl2-dev, libx11-dev, libfreetype-dev, libfontconfig-dev, libpng-dev")
+        "libxcb1-dev, libxcb-shm0-dev, libfreetype-dev, libfontconfig-dev, libpng-dev, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0")
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # The forms name Arial and MS Sans Serif; these stand in for them.
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+        "fonts-liberation2, fonts-dejavu-core, libxcb-imdkit1, libsdl2-2.0-0")
     set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config")
     include(CPack)
 endif()

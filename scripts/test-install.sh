@@ -41,7 +41,7 @@ build() {
     cmake --build "$dir" -j "$jobs" >/dev/null
 }
 
-# check_tree PREFIX: the files a user looks for, none of the SDL platform's headers, and every
+# check_tree PREFIX: the files a user looks for, none of the platforms' private headers, and every
 # header compiling on its own terms.
 check_tree() {
     local prefix=$1 f
@@ -52,7 +52,9 @@ check_tree() {
     done
     [ -n "$(find "$prefix" -path '*/cmake/ktRotarySwitch/ktRotarySwitchConfigVersion.cmake')" ] ||
         fail "no CMake package in $prefix"
-    [ ! -e "$prefix/include/kt/platform/sdl" ] || fail "the SDL platform's headers are installed"
+    for d in sdl x11 xshared; do
+        [ ! -e "$prefix/include/kt/platform/$d" ] || fail "the platform's private headers ($d/) are installed"
+    done
     (cd "$prefix/include" && find kt -name '*.h' | sort | sed 's/.*/#include <&>/') >"$work/all.cpp"
     g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" "$work/all.cpp" ||
         fail "the installed headers do not compile"
@@ -110,14 +112,16 @@ for flavour in static shared; do
 
     if [ $flavour = shared ]; then
         step "shared: versions, links and exports"
-        for lib in kt_sysutils kt_graphics kt_classes kt_platform kt_controls kt_forms ktswitch; do
+        for lib in kt_sysutils kt_graphics kt_classes kt_platform_base kt_platform_headless \
+            kt_platform_xshared kt_platform_x11 kt_platform_sdl kt_platform kt_controls kt_forms ktswitch; do
             [ -f "$libdir/lib$lib.so.1.0.0" ] || fail "no lib$lib.so.1.0.0"
             # Through a variable: grep -q leaving early would fail the pipe (pipefail).
             grep -q "SONAME.*\[lib$lib.so.1\]" <<<"$(readelf -d "$libdir/lib$lib.so")" ||
                 fail "lib$lib.so has no SONAME lib$lib.so.1"
             nm -DC --defined-only "$libdir/lib$lib.so" >"$work/$lib.syms"
-            ! grep -E 'kt::(detail::|Sdl|X11)' "$work/$lib.syms" ||
-                fail "lib$lib.so exports internals"
+            # Of a platform's own classes only its Open, which Platform::Select calls.
+            ! grep -E 'kt::(detail::|Sdl|X11|Xcb)' "$work/$lib.syms" |
+                grep -vE 'kt::(Sdl|X11)Platform::Open\(\)' || fail "lib$lib.so exports internals"
         done
         for symbol in "kt::HeadlessPlatform::Click(" "kt::Platform::Select()" \
             "typeinfo for kt::HeadlessPlatform"; do
@@ -148,7 +152,7 @@ for flavour in static shared; do
         [ "$(dpkg-deb -f $deb Package Version)" = "Package: libktrotaryswitch-dev
 Version: 1.0.0" ] || fail "wrong name or version: $(dpkg-deb -f $deb Package Version)"
         depends=$(dpkg-deb -f $deb Depends)
-        for p in libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libsdl2-2.0-0; do
+        for p in libxcb1-dev libxcb-shm0-dev libfreetype-dev libfontconfig-dev libpng-dev libxkbcommon-x11-0; do
             [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
         done
         dpkg-deb -c $deb | awk '{ print $NF }' >"$work/contents"
@@ -160,7 +164,8 @@ Version: 1.0.0" ] || fail "wrong name or version: $(dpkg-deb -f $deb Package Ver
             ./usr/bin/switch-render ./usr/bin/form-render; do
             grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
         done
-        ! grep -E '\.so|/sdl/' "$work/contents" || fail "the package holds shared libraries or SDL headers"
+        ! grep -E '\.so|/(sdl|x11|xshared)/' "$work/contents" ||
+            fail "the package holds shared libraries or the platforms' private headers"
         dpkg-deb -x $deb "$work/deb"
         grep -qx 'prefix=/usr' "$work/deb/usr/lib/$multiarch/pkgconfig/ktrotaryswitch.pc" ||
             fail "the package's ktrotaryswitch.pc is not for /usr"

@@ -5,19 +5,26 @@
 #include "kt/platform/x11/X11Platform.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace kt {
 
 std::unique_ptr<Platform> Platform::Select() {
     const char* wanted = std::getenv("KT_PLATFORM");
-    if (wanted && std::strcmp(wanted, "headless") == 0)
+    const std::string name = wanted ? wanted : "";
+    if (name == "headless")
         return std::make_unique<HeadlessPlatform>();
-    if (wanted && std::strcmp(wanted, "x11") == 0)
+    if (name == "x11")
         return X11Platform::Open();
-    if (wanted && *wanted && std::strcmp(wanted, "sdl") != 0)
-        throw Exception(std::string("unknown KT_PLATFORM \"") + wanted + "\": use headless or sdl");
+    if (name == "sdl")
+        return SdlPlatform::Open();
+    if (!name.empty())
+        throw Exception("unknown KT_PLATFORM \"" + name + "\": use x11, sdl or headless");
+    // X11 where there is an X display; elsewhere (a Wayland session without Xwayland) SDL,
+    // which also says "no display" when there is none at all.
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        return X11Platform::Open();
     return SdlPlatform::Open();
 }
 

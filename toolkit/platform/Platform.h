@@ -1,6 +1,7 @@
 #pragma once
-// The window-system interface. Controls and forms talk only to this; `sdl/` gives real windows,
-// `headless/` windows in memory. Pixels cross it as 24-bit BGR rows, so it knows no bitmap class.
+// The window-system interface. Controls and forms talk only to this; `x11/` and `sdl/` give
+// real windows, `headless/` windows in memory. Pixels cross it as 24-bit BGR rows, so it knows no
+// bitmap class.
 #include "kt/Export.h"
 #include "kt/platform/VirtualKeys.h"
 #include "kt/sysutils/SysUtils.h"
@@ -142,8 +143,8 @@ class KT_API Platform {
 public:
     virtual ~Platform() = default;
 
-    // Picks the platform for a program: KT_PLATFORM=headless|sdl when set, otherwise SDL when
-    // a display exists. Raises ENoDisplay when SDL is wanted but there is no display.
+    // Picks the platform for a program: KT_PLATFORM=x11|sdl|headless when set, otherwise X11
+    // where DISPLAY is set and SDL elsewhere. Raises ENoDisplay when there is no display.
     static std::unique_ptr<Platform> Select();
 
     virtual const char* Name() const = 0;

@@ -20,7 +20,7 @@ class X11Clipboard;
 class SdlPlatform : public Platform {
 public:
     // Initialises SDL's video; raises ENoDisplay when there is no display to open.
-    static std::unique_ptr<Platform> Open();
+    KT_API static std::unique_ptr<Platform> Open();
     ~SdlPlatform() override;
 
     const char* Name() const override { return "sdl"; }

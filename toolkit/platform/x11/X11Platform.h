@@ -29,7 +29,7 @@ class X11Platform : public Platform {
 public:
     // Connects to DISPLAY; raises ENoDisplay when no server answers or its screen's pixels are
     // not of a kind the platform draws.
-    static std::unique_ptr<Platform> Open();
+    KT_API static std::unique_ptr<Platform> Open();
     ~X11Platform() override;
 
     const char* Name() const override { return "x11"; }
