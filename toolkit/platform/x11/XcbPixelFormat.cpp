@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace kt {
 
@@ -72,14 +73,17 @@ void XcbPixelFormat::Convert(const uint8_t* src, size_t srcStride, int width, in
                              uint8_t* dst, size_t dstStride) const {
     const int bytes = BitsPerPixel / 8;
     // The usual screen: a pixel's bytes are blue, green, red, unused.
-    if (bytes == 4 && !MsbFirst && RedMask == 0xFF0000 && GreenMask == 0xFF00 && BlueMask == 0xFF) {
-        for (int y = 0; y < height; ++y, src += srcStride, dst += dstStride)
-            for (int x = 0; x < width; ++x) {
-                dst[4 * x] = src[3 * x];
-                dst[4 * x + 1] = src[3 * x + 1];
-                dst[4 * x + 2] = src[3 * x + 2];
-                dst[4 * x + 3] = 0;
+    if (bytes == 4 && !MsbFirst && std::endian::native == std::endian::little &&
+        RedMask == 0xFF0000 && GreenMask == 0xFF00 && BlueMask == 0xFF) {
+        // Whole pixels at a time: a start-up converts the whole window once, a click a switch.
+        for (int y = 0; y < height; ++y, src += srcStride, dst += dstStride) {
+            const uint8_t* s = src;
+            uint8_t* d = dst;
+            for (int x = 0; x < width; ++x, s += 3, d += 4) {
+                const uint32_t pixel = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16;
+                std::memcpy(d, &pixel, 4);
             }
+        }
         return;
     }
     const Channel red(RedMask), green(GreenMask), blue(BlueMask);
