@@ -48,9 +48,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake
 # pkg-config. With static libraries every program links the dependencies: Requires. With
 # shared ones only a static link would: Requires.private.
 if(KT_SHARED)
-    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm freetype2 fontconfig libpng")
+    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm freetype2 libpng")
 else()
-    set(KT_PC_REQUIRES "Requires: xcb xcb-shm freetype2 fontconfig libpng")
+    set(KT_PC_REQUIRES "Requires: xcb xcb-shm freetype2 libpng")
 endif()
 set(KT_PC_LIBS "")
 foreach(lib IN LISTS kt_libraries)
@@ -84,11 +84,11 @@ and form-render.]=])
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
     # What the CMake package and the .pc file ask for, as Debian's development packages, and
-    # what the X11 platform loads when first needed (the keyboard, screens); the tools'
+    # what is loaded when first needed (fontconfig, the keyboard, screens); the tools'
     # run-time libraries come from dpkg-shlibdeps. SDL is loaded only for KT_PLATFORM=sdl, an
     # input method library only when an input method runs.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libxcb1-dev, libxcb-shm0-dev, libfreetype-dev, libfontconfig-dev, libpng-dev, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0")
+        "libxcb1-dev, libxcb-shm0-dev, libfreetype-dev, libpng-dev, libfontconfig1, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0")
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # The forms name Arial and MS Sans Serif; these stand in for them.
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
