@@ -82,6 +82,20 @@ enum class EventKind : uint8_t {
     Restored, // neither minimised nor maximised any more
 };
 
+// Input from the user: what the start-up trace times a frame from (PresentTrace).
+constexpr bool IsUserInput(EventKind kind) {
+    switch (kind) {
+    case EventKind::MouseDown:
+    case EventKind::MouseUp:
+    case EventKind::KeyDown:
+    case EventKind::KeyUp:
+    case EventKind::TextInput:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct KT_API PlatformEvent {
     EventKind Kind = EventKind::Wake;
     WindowId Window = kNoWindow;

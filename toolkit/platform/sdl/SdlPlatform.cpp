@@ -433,17 +433,8 @@ bool SdlPlatform::TranslateButton(const SDL_Event& e, PlatformEvent& out) {
 }
 
 void SdlPlatform::NoteInput(const PlatformEvent& event) {
-    switch (event.Kind) {
-    case EventKind::MouseDown:
-    case EventKind::MouseUp:
-    case EventKind::KeyDown:
-    case EventKind::KeyUp:
-    case EventKind::TextInput:
+    if (IsUserInput(event.Kind))
         m_trace.InputArrived();
-        break;
-    default:
-        break;
-    }
 }
 
 CaretBlinkSettings SdlPlatform::CaretBlink() {

@@ -3,6 +3,7 @@
 #include "kt/platform/sdl/X11Window.h"
 
 #include "kt/platform/sdl/SdlApi.h"
+#include "kt/platform/xshared/XLatin1Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -49,26 +50,6 @@ private:
     Display* m_display;
     XErrorHandler m_previous;
 };
-
-// For requestors that ask for STRING, which is Latin-1; other characters become '?'.
-std::string Utf8ToLatin1(const std::string& utf8) {
-    std::string latin1;
-    latin1.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char c = utf8[i];
-        if (c < 0x80) {
-            latin1 += char(c);
-            ++i;
-            continue;
-        }
-        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        const bool fits = (c == 0xC2 || c == 0xC3) && i + 1 < utf8.size() &&
-                          (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80;
-        latin1 += fits ? char(((c & 0x03) << 6) | (utf8[i + 1] & 0x3F)) : '?';
-        i += std::min(length, utf8.size() - i);
-    }
-    return latin1;
-}
 
 using SharedText = std::shared_ptr<const std::string>;
 

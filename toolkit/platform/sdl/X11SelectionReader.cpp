@@ -1,6 +1,7 @@
 #include "kt/platform/sdl/X11SelectionReader.h"
 
 #include "kt/platform/sdl/SdlApi.h"
+#include "kt/platform/xshared/XLatin1Text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,17 +37,6 @@ template <class Match> bool WaitFor(Display* display, Match match, XEvent& event
         pollfd fd{ConnectionNumber(display), POLLIN, 0};
         if (poll(&fd, 1, int(left.count()) + 1) < 0 && errno != EINTR)
             return false;
-    }
-}
-
-void AppendLatin1AsUtf8(std::string& to, const std::string& latin1) {
-    for (const unsigned char c : latin1) {
-        if (c < 0x80) {
-            to += char(c);
-        } else {
-            to += char(0xC0 | (c >> 6));
-            to += char(0x80 | (c & 0x3F));
-        }
     }
 }
 

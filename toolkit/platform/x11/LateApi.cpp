@@ -27,64 +27,23 @@ template <typename F> void Find(void* handle, const char* library, const char* n
 
 } // namespace
 
-const Xkbcommon& XkbcommonApi() {
-    static const Xkbcommon api = [] {
-        void* handle = Open("libxkbcommon.so.0");
-        Xkbcommon table;
-#define KT_LATE_FIND(f) Find(handle, "libxkbcommon.so.0", #f, table.f);
-        KT_LATE_XKBCOMMON(KT_LATE_FIND)
-#undef KT_LATE_FIND
-        return table;
-    }();
-    return api;
-}
+// Each table is filled on its first use, from its library; a missing function is an error.
+#define KT_LATE_FIND(f) Find(handle, library, #f, table.f);
+#define KT_LATE_LOADER(Table, Getter, Library, List)                                               \
+    const Table& Getter() {                                                                        \
+        static const Table api = [] {                                                              \
+            const char* library = Library;                                                         \
+            void* handle = Open(library);                                                          \
+            Table table;                                                                           \
+            List(KT_LATE_FIND) return table;                                                       \
+        }();                                                                                       \
+        return api;                                                                                \
+    }
 
-const XkbcommonX11& XkbcommonX11Api() {
-    static const XkbcommonX11 api = [] {
-        void* handle = Open("libxkbcommon-x11.so.0");
-        XkbcommonX11 table;
-#define KT_LATE_FIND(f) Find(handle, "libxkbcommon-x11.so.0", #f, table.f);
-        KT_LATE_XKBCOMMON_X11(KT_LATE_FIND)
-#undef KT_LATE_FIND
-        return table;
-    }();
-    return api;
-}
-
-const XcbXkb& XcbXkbApi() {
-    static const XcbXkb api = [] {
-        void* handle = Open("libxcb-xkb.so.1");
-        XcbXkb table;
-#define KT_LATE_FIND(f) Find(handle, "libxcb-xkb.so.1", #f, table.f);
-        KT_LATE_XCB_XKB(KT_LATE_FIND)
-#undef KT_LATE_FIND
-        return table;
-    }();
-    return api;
-}
-
-const Imdkit& ImdkitApi() {
-    static const Imdkit api = [] {
-        void* handle = Open("libxcb-imdkit.so.1");
-        Imdkit table;
-#define KT_LATE_FIND(f) Find(handle, "libxcb-imdkit.so.1", #f, table.f);
-        KT_LATE_IMDKIT(KT_LATE_FIND)
-#undef KT_LATE_FIND
-        return table;
-    }();
-    return api;
-}
-
-const Randr& RandrApi() {
-    static const Randr api = [] {
-        void* handle = Open("libxcb-randr.so.0");
-        Randr table;
-#define KT_LATE_FIND(f) Find(handle, "libxcb-randr.so.0", #f, table.f);
-        KT_LATE_RANDR(KT_LATE_FIND)
-#undef KT_LATE_FIND
-        return table;
-    }();
-    return api;
-}
+KT_LATE_LOADER(Xkbcommon, XkbcommonApi, "libxkbcommon.so.0", KT_LATE_XKBCOMMON)
+KT_LATE_LOADER(XkbcommonX11, XkbcommonX11Api, "libxkbcommon-x11.so.0", KT_LATE_XKBCOMMON_X11)
+KT_LATE_LOADER(XcbXkb, XcbXkbApi, "libxcb-xkb.so.1", KT_LATE_XCB_XKB)
+KT_LATE_LOADER(Imdkit, ImdkitApi, "libxcb-imdkit.so.1", KT_LATE_IMDKIT)
+KT_LATE_LOADER(Randr, RandrApi, "libxcb-randr.so.0", KT_LATE_RANDR)
 
 } // namespace kt::lateapi

@@ -70,6 +70,15 @@ template <typename T> const T& As(const xcb_generic_event_t& e) {
 
 } // namespace
 
+// A move, or where the pointer came in.
+void X11Platform::PushMove(xcb_window_t window, int x, int y, uint16_t state) {
+    Push({.Kind = EventKind::MouseMove,
+          .Window = window,
+          .X = x,
+          .Y = y,
+          .Modifiers = uint16_t(m_keyboard->Modifiers(state) | ButtonModifiers(state))});
+}
+
 void X11Platform::Handle(const xcb_generic_event_t& e) {
     if (m_keyboard->Filter(e) || m_presenter->HandleEvent(e) ||
         (m_clipboard && m_clipboard->HandleEvent(e)))
@@ -90,12 +99,7 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
     case XCB_MOTION_NOTIFY: {
         const auto& m = As<xcb_motion_notify_event_t>(e);
         if (Find(m.event))
-            Push(
-                {.Kind = EventKind::MouseMove,
-                 .Window = m.event,
-                 .X = m.event_x,
-                 .Y = m.event_y,
-                 .Modifiers = uint16_t(m_keyboard->Modifiers(m.state) | ButtonModifiers(m.state))});
+            PushMove(m.event, m.event_x, m.event_y, m.state);
         return;
     }
     case XCB_ENTER_NOTIFY:
@@ -107,12 +111,7 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
         if (type == XCB_LEAVE_NOTIFY)
             Push({.Kind = EventKind::MouseLeave, .Window = m.event});
         else // where the pointer came in, as a move
-            Push(
-                {.Kind = EventKind::MouseMove,
-                 .Window = m.event,
-                 .X = m.event_x,
-                 .Y = m.event_y,
-                 .Modifiers = uint16_t(m_keyboard->Modifiers(m.state) | ButtonModifiers(m.state))});
+            PushMove(m.event, m.event_x, m.event_y, m.state);
         return;
     }
     case XCB_FOCUS_IN:

@@ -61,17 +61,8 @@ Platform::WaitResult X11Platform::WaitEvent(PlatformEvent& event, TimePoint dead
         if (!m_events.empty()) {
             event = std::move(m_events.front());
             m_events.pop_front();
-            switch (event.Kind) {
-            case EventKind::MouseDown:
-            case EventKind::MouseUp:
-            case EventKind::KeyDown:
-            case EventKind::KeyUp:
-            case EventKind::TextInput:
+            if (IsUserInput(event.Kind))
                 m_trace.InputArrived();
-                break;
-            default:
-                break;
-            }
             return WaitResult::Event;
         }
         if (XcbEvent e = m_connection->Next(deadline)) {

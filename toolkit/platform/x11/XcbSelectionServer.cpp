@@ -1,6 +1,6 @@
 #include "kt/platform/x11/XcbSelectionServer.h"
 
-#include "kt/platform/x11/Latin1Text.h"
+#include "kt/platform/xshared/XLatin1Text.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "kt/platform/x11/Latin1Text.h"
+#include "kt/platform/xshared/XLatin1Text.h"
 
 #include <algorithm>
 
