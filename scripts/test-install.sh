@@ -113,7 +113,7 @@ for flavour in static shared; do
     if [ $flavour = shared ]; then
         step "shared: versions, links and exports"
         for lib in kt_sysutils kt_graphics kt_classes kt_platform_base kt_platform_headless \
-            kt_platform_xshared kt_platform_x11 kt_platform_sdl kt_platform kt_controls kt_forms ktswitch; do
+            kt_platform_x11 kt_platform_sdl kt_platform kt_controls kt_forms ktswitch; do
             [ -f "$libdir/lib$lib.so.1.0.0" ] || fail "no lib$lib.so.1.0.0"
             # Through a variable: grep -q leaving early would fail the pipe (pipefail).
             grep -q "SONAME.*\[lib$lib.so.1\]" <<<"$(readelf -d "$libdir/lib$lib.so")" ||
