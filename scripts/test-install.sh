@@ -123,9 +123,11 @@ for flavour in static shared; do
             ! grep -E 'kt::(detail::|Sdl|X11|Xcb)' "$work/$lib.syms" |
                 grep -vE 'kt::(Sdl|X11)Platform::Open\(\)' || fail "lib$lib.so exports internals"
         done
-        for symbol in "kt::HeadlessPlatform::Click(" "kt::Platform::Select()" \
-            "typeinfo for kt::HeadlessPlatform"; do
-            grep -qF "$symbol" "$work/kt_platform.syms" || fail "libkt_platform.so lacks $symbol"
+        grep -qF "kt::Platform::Select()" "$work/kt_platform.syms" ||
+            fail "libkt_platform.so lacks kt::Platform::Select()"
+        for symbol in "kt::HeadlessPlatform::Click(" "typeinfo for kt::HeadlessPlatform"; do
+            grep -qF "$symbol" "$work/kt_platform_headless.syms" ||
+                fail "libkt_platform_headless.so lacks $symbol"
         done
         for symbol in "kt::TForm::TForm(" "kt::Application" "kt::RunProgram(" "kt::TEdit::"; do
             grep -qF "$symbol" "$work/kt_forms.syms" || fail "libkt_forms.so lacks $symbol"
