@@ -5,6 +5,7 @@
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbKeyboard.h"
 #include "kt/platform/x11/XcbPresenter.h"
+#include "kt/platform/x11/XcbWindowHints.h"
 
 #include <cstdlib>
 
@@ -69,6 +70,14 @@ template <typename T> const T& As(const xcb_generic_event_t& e) {
 }
 
 } // namespace
+
+// The outer corner: the client area's less the frame's left and top.
+void X11Platform::PushMoved(WindowId id, const Window& w) {
+    Push({.Kind = EventKind::Moved,
+          .Window = id,
+          .X = w.Client.X - w.FrameLeft,
+          .Y = w.Client.Y - w.FrameTop});
+}
 
 // A move, or where the pointer came in.
 void X11Platform::PushMove(xcb_window_t window, int x, int y, uint16_t state) {
@@ -209,10 +218,7 @@ void X11Platform::HandleConfigure(Window& w, const xcb_configure_notify_event_t&
     if (client.W != old.W || client.H != old.H)
         Push({.Kind = EventKind::Resized, .Window = e.window, .X = client.W, .Y = client.H});
     if (client.X != old.X || client.Y != old.Y)
-        Push({.Kind = EventKind::Moved,
-              .Window = e.window,
-              .X = client.X - w.FrameLeft,
-              .Y = client.Y - w.FrameTop});
+        PushMoved(e.window, w);
 }
 
 void X11Platform::HandleClientMessage(Window&, const xcb_client_message_event_t& e) {
@@ -223,14 +229,7 @@ void X11Platform::HandleClientMessage(Window&, const xcb_client_message_event_t&
     if (protocol == c.Atom("WM_DELETE_WINDOW")) {
         Push({.Kind = EventKind::CloseRequest, .Window = e.window});
     } else if (protocol == c.Atom("_NET_WM_PING")) {
-        // Back to the window manager: the program is alive.
-        xcb_client_message_event_t pong = e;
-        pong.response_type = XCB_CLIENT_MESSAGE;
-        pong.window = c.Screen()->root;
-        xcb_send_event(c.Get(), 0, c.Screen()->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&pong));
-        c.Flush();
+        AnswerXcbPing(c, e);
     }
 }
 
@@ -246,10 +245,7 @@ void X11Platform::HandleProperty(WindowId id, Window& w, const xcb_property_noti
             if (int(extents[0]) != w.FrameLeft || int(extents[2]) != w.FrameTop) {
                 w.FrameLeft = int(extents[0]);
                 w.FrameTop = int(extents[2]);
-                Push({.Kind = EventKind::Moved,
-                      .Window = id,
-                      .X = w.Client.X - w.FrameLeft,
-                      .Y = w.Client.Y - w.FrameTop});
+                PushMoved(id, w);
             }
         }
     } else if (e.atom == c.Atom("WM_STATE") || e.atom == c.Atom("_NET_WM_STATE")) {

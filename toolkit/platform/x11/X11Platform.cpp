@@ -146,16 +146,18 @@ void X11Platform::StopTextInput(WindowId window) {
         m_keyboard->StopTextInput(window);
 }
 
-std::string X11Platform::ClipboardText() {
+XcbClipboard& X11Platform::Clipboard() {
     if (!m_clipboard)
         m_clipboard = std::make_unique<XcbClipboard>(*m_connection);
-    return m_clipboard->Text();
+    return *m_clipboard;
+}
+
+std::string X11Platform::ClipboardText() {
+    return Clipboard().Text();
 }
 
 void X11Platform::SetClipboardText(const std::string& text) {
-    if (!m_clipboard)
-        m_clipboard = std::make_unique<XcbClipboard>(*m_connection);
-    m_clipboard->SetText(text);
+    Clipboard().SetText(text);
 }
 
 void X11Platform::ShowMessage(WindowId owner, const std::string& title, const std::string& text) {

@@ -87,6 +87,8 @@ private:
     Window* Find(WindowId window);
     void Push(const PlatformEvent& event);
     void PushMove(xcb_window_t window, int x, int y, uint16_t state);
+    void PushMoved(WindowId id, const Window& w);
+    XcbClipboard& Clipboard(); // made on first use
     // Turns whatever arrives into events on m_events (X11Events.cpp).
     void Handle(const xcb_generic_event_t& e);
     void HandleButton(const xcb_button_press_event_t& e, bool press);

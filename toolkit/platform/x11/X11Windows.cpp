@@ -75,10 +75,13 @@ void X11Platform::ShowWindow(WindowId window, bool visible) {
     if (!w)
         return;
     XcbConnection& c = *m_connection;
+    const auto raise = [&] {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c.Get(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    };
     if (w->Style.Kind == WindowKind::Tooltip) {
         if (visible) {
-            const uint32_t above = XCB_STACK_MODE_ABOVE;
-            xcb_configure_window(c.Get(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            raise();
             xcb_map_window(c.Get(), window);
         } else {
             xcb_unmap_window(c.Get(), window);
@@ -87,8 +90,7 @@ void X11Platform::ShowWindow(WindowId window, bool visible) {
     } else if (visible && w->Hidden) {
         MapHidden(window, *w);
     } else if (visible) {
-        const uint32_t above = XCB_STACK_MODE_ABOVE;
-        xcb_configure_window(c.Get(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        raise();
         SendXcbActivate(c, window);
     } else if (!w->Hidden) {
         w->Hidden = w->State;

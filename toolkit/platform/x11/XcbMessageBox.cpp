@@ -78,7 +78,6 @@ private:
     void CreateWindow(xcb_window_t owner, const std::string& title);
     bool Handle(const xcb_generic_event_t& event); // true: the box is done
     void TakeFocus();
-    void AnswerPing(const xcb_client_message_event_t& ping);
     void Paint();
     void PaintButton();
     void SetColor(uint32_t pixel);
@@ -311,7 +310,7 @@ bool MessageBox::Handle(const xcb_generic_event_t& event) {
         if (e.type != m_connection.Atom("WM_PROTOCOLS") || e.format != 32)
             return false;
         if (e.data.data32[0] == m_connection.Atom("_NET_WM_PING"))
-            AnswerPing(e);
+            AnswerXcbPing(m_connection, e);
         return e.data.data32[0] == m_connection.Atom("WM_DELETE_WINDOW");
     }
     // Another client destroyed it (xkill's kind of tools): there is nothing left to wait for.
@@ -330,17 +329,6 @@ void MessageBox::TakeFocus() {
         return;
     m_focused = true;
     TrySetFocus(m_c, m_window);
-}
-
-// The window manager asks whether the program is alive; a box that waits for the user is.
-void MessageBox::AnswerPing(const xcb_client_message_event_t& ping) {
-    xcb_client_message_event_t pong = ping;
-    pong.response_type = XCB_CLIENT_MESSAGE;
-    pong.window = m_connection.Screen()->root;
-    xcb_send_event(m_c, 0, pong.window,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&pong));
-    m_connection.Flush();
 }
 
 void MessageBox::Paint() {

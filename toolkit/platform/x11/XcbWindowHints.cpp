@@ -32,7 +32,14 @@ void Replace(XcbConnection& c, xcb_window_t w, xcb_atom_t property, xcb_atom_t t
     xcb_change_property(c.Get(), XCB_PROP_MODE_REPLACE, w, property, type, format, count, data);
 }
 
-// A client message to the root window, where the window manager listens.
+// An event to the root window, where the window manager listens; sent events are 32 bytes.
+void SendToRoot(XcbConnection& c, const void* event) {
+    xcb_send_event(c.Get(), 0, c.Screen()->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   static_cast<const char*>(event));
+}
+
+// A client message about `w` to the window manager.
 void SendToRoot(XcbConnection& c, xcb_window_t w, xcb_atom_t type, std::array<uint32_t, 5> data) {
     static_assert(sizeof(xcb_client_message_event_t) == 32);
     xcb_client_message_event_t e{};
@@ -41,9 +48,7 @@ void SendToRoot(XcbConnection& c, xcb_window_t w, xcb_atom_t type, std::array<ui
     e.window = w;
     e.type = type;
     std::memcpy(e.data.data32, data.data(), sizeof e.data.data32);
-    xcb_send_event(c.Get(), 0, c.Screen()->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&e));
+    SendToRoot(c, &e);
 }
 
 } // namespace
@@ -153,9 +158,15 @@ void WithdrawXcbWindow(XcbConnection& c, xcb_window_t w) {
     event.e.response_type = XCB_UNMAP_NOTIFY;
     event.e.event = c.Screen()->root;
     event.e.window = w;
-    xcb_send_event(c.Get(), 0, c.Screen()->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   event.bytes);
+    SendToRoot(c, event.bytes);
+}
+
+void AnswerXcbPing(XcbConnection& c, const xcb_client_message_event_t& ping) {
+    xcb_client_message_event_t pong = ping;
+    pong.response_type = XCB_CLIENT_MESSAGE;
+    pong.window = c.Screen()->root;
+    SendToRoot(c, &pong);
+    c.Flush();
 }
 
 } // namespace kt

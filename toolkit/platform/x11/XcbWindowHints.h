@@ -31,5 +31,7 @@ void SendXcbIconify(XcbConnection& c, xcb_window_t w);
 void SendXcbActivate(XcbConnection& c, xcb_window_t w);
 // Unmaps a window and tells the window manager it is withdrawn.
 void WithdrawXcbWindow(XcbConnection& c, xcb_window_t w);
+// Answers the window manager's _NET_WM_PING: the program is alive.
+void AnswerXcbPing(XcbConnection& c, const xcb_client_message_event_t& ping);
 
 } // namespace kt
