@@ -1,4 +1,5 @@
 #include "kt/platform/headless/HeadlessPlatform.h"
+#include "kt/platform/ClipRects.h"
 #include "kt/platform/ScreenScale.h"
 
 #include <algorithm>
@@ -83,16 +84,10 @@ void HeadlessPlatform::Present(WindowId window, const PixelView& pixels,
     Window& w = Get(window);
     const int width = std::min(pixels.Width, w.Spec.ClientWidth);
     const int height = std::min(pixels.Height, w.Spec.ClientHeight);
-    for (const PlatformRect& r : rects) {
-        const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.W, width);
-        const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.H, height);
-        if (x1 <= x0)
-            continue;
-        for (int y = y0; y < y1; ++y)
-            std::memcpy(&w.Pixels[(size_t(y) * w.Spec.ClientWidth + x0) * 3],
-                        pixels.Data + size_t(y) * pixels.Stride + size_t(x0) * 3,
-                        size_t(x1 - x0) * 3);
-    }
+    for (const PlatformRect& r : ClipRects(rects, width, height))
+        for (int y = r.Y; y < r.Y + r.H; ++y)
+            std::memcpy(&w.Pixels[(size_t(y) * w.Spec.ClientWidth + r.X) * 3],
+                        pixels.Data + size_t(y) * pixels.Stride + size_t(r.X) * 3, size_t(r.W) * 3);
     ++w.PresentCount;
     w.LastPresented.assign(rects.begin(), rects.end());
 }

@@ -1,4 +1,5 @@
 #include "kt/platform/sdl/SdlPlatform.h"
+#include "kt/platform/ClipRects.h"
 #include "kt/platform/sdl/SdlScreen.h"
 #include "kt/platform/sdl/X11Clipboard.h"
 #include "kt/platform/sdl/X11ConnectionGuard.h"
@@ -245,30 +246,23 @@ void SdlPlatform::Present(WindowId window, const PixelView& pixels,
         surface->userdata = this;
         rects = {&all, 1};
     }
-    std::vector<SDL_Rect> clipped;
-    clipped.reserve(rects.size());
-    const int bpp = surface->format->BytesPerPixel;
-    for (const PlatformRect& r : rects) {
-        const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.W, width);
-        const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.H, height);
-        if (x1 <= x0 || y1 <= y0)
-            continue;
-        const uint8_t* src = pixels.Data + size_t(y0) * pixels.Stride + size_t(x0) * 3;
-        uint8_t* dst =
-            static_cast<uint8_t*>(surface->pixels) + size_t(y0) * surface->pitch + size_t(x0) * bpp;
-        SDL_ConvertPixels(x1 - x0, y1 - y0, SDL_PIXELFORMAT_BGR24, src, pixels.Stride,
-                          surface->format->format, dst, surface->pitch);
-        clipped.push_back({x0, y0, x1 - x0, y1 - y0});
-    }
-    if (clipped.empty())
+    const std::vector<PlatformRect> shown = ClipRects(rects, width, height);
+    if (shown.empty())
         return;
-    SDL_UpdateWindowSurfaceRects(w, clipped.data(), int(clipped.size()));
-    if (m_trace.Enabled()) {
-        std::vector<PlatformRect> shown;
-        for (const SDL_Rect& r : clipped)
-            shown.push_back({r.x, r.y, r.w, r.h});
-        m_trace.Presented(shown);
+    std::vector<SDL_Rect> updates;
+    updates.reserve(shown.size());
+    const int bpp = surface->format->BytesPerPixel;
+    for (const PlatformRect& r : shown) {
+        const uint8_t* src = pixels.Data + size_t(r.Y) * pixels.Stride + size_t(r.X) * 3;
+        uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + size_t(r.Y) * surface->pitch +
+                       size_t(r.X) * bpp;
+        SDL_ConvertPixels(r.W, r.H, SDL_PIXELFORMAT_BGR24, src, pixels.Stride,
+                          surface->format->format, dst, surface->pitch);
+        updates.push_back({r.X, r.Y, r.W, r.H});
     }
+    SDL_UpdateWindowSurfaceRects(w, updates.data(), int(updates.size()));
+    if (m_trace.Enabled())
+        m_trace.Presented(shown);
 }
 
 bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) {

@@ -1,4 +1,5 @@
 #include "kt/platform/x11/XcbPresenter.h"
+#include "kt/platform/ClipRects.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,13 +67,8 @@ xcb_gcontext_t XcbPresenter::Gc() {
 XcbPresented XcbPresenter::Present(xcb_window_t window, const PixelView& pixels,
                                    std::span<const PlatformRect> rects) {
     XcbPresented presented;
-    std::vector<PlatformRect>& clipped = presented.Rects;
-    for (const PlatformRect& r : rects) {
-        const int x0 = std::max(r.X, 0), x1 = std::min(r.X + r.W, pixels.Width);
-        const int y0 = std::max(r.Y, 0), y1 = std::min(r.Y + r.H, pixels.Height);
-        if (x1 > x0 && y1 > y0)
-            clipped.push_back({x0, y0, x1 - x0, y1 - y0});
-    }
+    presented.Rects = ClipRects(rects, pixels.Width, pixels.Height);
+    const std::vector<PlatformRect>& clipped = presented.Rects;
     if (clipped.empty())
         return presented;
     Gc();
