@@ -1,6 +1,5 @@
 #include "kt/platform/x11/XcbScreen.h"
 
-#include "kt/platform/ScreenScale.h"
 #include "kt/platform/x11/LateApi.h"
 #include "kt/platform/xshared/XResources.h"
 #include "kt/platform/xshared/XSettingsData.h"
@@ -19,10 +18,9 @@ constexpr uint32_t kMaxPropertyWords = 1 << 22;
 
 } // namespace
 
+// The resources are asked for now and read when the resolution is first wanted, before the
+// first form is read; with KT_SCALE set the answer goes unread.
 XcbScreen::XcbScreen(XcbConnection& connection) : m_connection(connection) {
-    const char* scale = std::getenv("KT_SCALE");
-    if (scale && PixelsPerInchOfScale(scale))
-        return; // the resources would not be read
     m_resources =
         xcb_get_property(connection.Get(), 0, connection.Screen()->root, XCB_ATOM_RESOURCE_MANAGER,
                          XCB_ATOM_STRING, 0, kMaxPropertyWords);
