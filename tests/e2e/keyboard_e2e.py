@@ -114,11 +114,19 @@ class Probe:
                          daemon=True).start()
         threading.Thread(target=self._read, args=(self.proc.stderr, self.errors),
                          daemon=True).start()
-        found = run(["timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                     "^Key events$"], env=env)
-        ids = found.stdout.split()
-        if not ids:
-            raise Failure("key-events showed no window: " + self.stderr())
+        # xdotool's search gives up at once when a window it looks at goes away meanwhile (an
+        # input method's windows come and go as it starts): it is asked again until the deadline.
+        deadline = time.monotonic() + 20
+        ids = []
+        while not ids:
+            found = run(["timeout", "5", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                         "^Key events$"], env=env)
+            ids = found.stdout.split()
+            if not ids and (time.monotonic() > deadline or self.proc.poll() is not None):
+                raise Failure("key-events showed no window: " + self.stderr() +
+                              " (xdotool: " + found.stderr.decode().strip() + ")")
+            if not ids:
+                time.sleep(0.1)
         self.window = int(ids[0])
         self.env = env
         with self.lock:
