@@ -21,15 +21,9 @@ install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt
 
 # The headers by folder, so that a new one needs no edit here; those of the platforms that speak
 # to a window system (sdl/, x11/, and xshared/ beside them) stay inside.
-foreach(entry ${KT_LAYER_DIRS})
-    string(REPLACE "=" ";" entry ${entry})
-    list(GET entry 0 layer)
-    list(GET entry 1 dir)
-    install(DIRECTORY ${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt/${layer}
-        FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
-        PATTERN "xshared" EXCLUDE)
-endforeach()
-install(FILES toolkit/Export.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt)
+install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt
+    FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
+    PATTERN "xshared" EXCLUDE)
 
 # A static build hands the libraries' own dependencies on to the program; a shared one keeps
 # them (no public header includes theirs).

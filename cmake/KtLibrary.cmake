@@ -1,20 +1,9 @@
-# The libraries of the toolkit and of the unit, one a layer, and the include tree they share.
+# The libraries of the toolkit and of the unit, one a layer, and the include root they share.
 #
-# Public headers are included as "kt/<layer>/Name.h", in the build as once installed. The
-# sources stay in their folders (toolkit/<layer>/, ktswitch/): the build tree's include/kt/ holds
-# links to them, and that is the libraries' include directory while building.
-set(KT_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
-set(KT_LAYER_DIRS
-    sysutils=toolkit/sysutils graphics=toolkit/graphics classes=toolkit/classes
-    platform=toolkit/platform controls=toolkit/controls forms=toolkit/forms ktswitch=ktswitch)
-file(MAKE_DIRECTORY "${KT_INCLUDE_DIR}/kt")
-foreach(entry ${KT_LAYER_DIRS})
-    string(REPLACE "=" ";" entry ${entry})
-    list(GET entry 0 layer)
-    list(GET entry 1 dir)
-    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${dir}" "${KT_INCLUDE_DIR}/kt/${layer}" SYMBOLIC)
-endforeach()
-file(CREATE_LINK "${PROJECT_SOURCE_DIR}/toolkit/Export.h" "${KT_INCLUDE_DIR}/kt/Export.h" SYMBOLIC)
+# The source tree is the include tree: "kt/<layer>/Name.h" is src/kt/<layer>/Name.h, in the
+# build as once installed, so src/ is the libraries' include directory.
+set(KT_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/src)
+set(KT_LAYERS sysutils graphics classes platform controls forms ktswitch)
 
 # kt_add_library(<target> <name> <source>...): a library exported as ktRotarySwitch::<name>
 # (the same alias works in this build). Static unless BUILD_SHARED_LIBS is on; shared ones carry
