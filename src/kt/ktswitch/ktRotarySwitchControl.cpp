@@ -86,9 +86,24 @@ void TktRotarySwitch::SetPosition(int value) {
     // A stream may hold a position that only the SwitchMode read after it makes valid.
     if (!Loading() && (value < 0 || value > PositionCount() - 1))
         throw Exception(kPositionError);
-    m_position = value;
+    StorePosition(value);
     Invalidate();
     OnChange(this);
+}
+
+namespace {
+uint64_t g_positionChanges = 0; // one thread: the user interface's
+} // namespace
+
+uint64_t TktRotarySwitch::PositionChanges() {
+    return g_positionChanges;
+}
+
+void TktRotarySwitch::StorePosition(int value) {
+    if (value == m_position)
+        return;
+    m_position = value;
+    ++g_positionChanges;
 }
 
 void TktRotarySwitch::SetSwitchMode(TktSwitchMode value) {
@@ -98,7 +113,7 @@ void TktRotarySwitch::SetSwitchMode(TktSwitchMode value) {
     if (Loading())
         return;
     SetupPainter();
-    m_position = 0; // no event: the old position means nothing in the new mode
+    StorePosition(0); // no event: the old position means nothing in the new mode
     Invalidate();
 }
 
@@ -209,7 +224,7 @@ void TktRotarySwitch::Assign(const TPersistent* source) {
     SetHint(other->Hint());
     SetLeft(other->Left());
     SetName(other->Name());
-    m_position = other->m_position;
+    StorePosition(other->m_position);
     OnChange = other->OnChange;
     SetPopupMenu(other->PopupMenu());
     m_switchMode = other->m_switchMode;

@@ -20,6 +20,7 @@
 #include "kt/controls/CustomControl.h"
 #include "kt/ktswitch/ktSwitchPainter.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace kt {
@@ -71,6 +72,12 @@ protected:
     void Paint() override;
 
 private:
+    friend class TktRotarySwitchPanel;
+    // How often the position of any switch was changed, by whatever path (a writer, Assign, a
+    // new mode): a panel tells by it whether one of its switches changed unseen.
+    static uint64_t PositionChanges();
+    void StorePosition(int value);
+
     struct WithoutPainter {};
     explicit TktRotarySwitch(WithoutPainter);
     void InitDefaults();

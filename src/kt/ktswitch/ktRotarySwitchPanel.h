@@ -146,8 +146,11 @@ private:
     int m_switchesBottom = 0;
     int m_numberAscent = 0;
     // Setting already equals the positions in uppercase digits, so a change of one switch
-    // rewrites one character; any other write of Setting clears it.
+    // rewrites one character; any other write of Setting clears it. It holds only while no
+    // switch changed since but the one reported: a child turned without telling the panel (a
+    // new mode, Assign, its OnChange hooked elsewhere) makes the next change rewrite it all.
     bool m_settingInStep = false;
+    uint64_t m_positionChangesSeen = 0;
     int m_lastChanged = -1; // where the next change is looked for first
 };
 
