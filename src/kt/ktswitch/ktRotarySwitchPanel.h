@@ -86,6 +86,12 @@ public:
     TktRotarySwitch* Switch(int index) const { return m_switchList.Items(index).get(); }
     const TktSwitchPainter& Painter() const { return *m_painter; }
 
+    // The size the panel takes when it arranges itself, computed now from its settings
+    // (NumSwitches, the margins, Spacing, Labels, the size in Switches), window or not. A panel
+    // made in code keeps the 200 x 100 of its constructor, its switches unplaced and without
+    // the template, until it has a window; this tells its size before, to lay out a form.
+    TSize ArrangedSize() const;
+
     // The geometry of the last arrangement, in client coordinates.
     int SwitchesLeft() const { return m_switchesLeft; }
     int SwitchesTop() const { return m_switchesTop; }
@@ -127,6 +133,13 @@ private:
     // margins and spacing from a stream may be anything.
     static constexpr int64_t kFarthest = int64_t(1) << 30;
     static int Place(int64_t v);
+    // Where the switches go and how large the panel is, for switches of W0 x H0 and N of them,
+    // measured with the label font on `canvas`; width and height clipped to the largest control.
+    struct TLayout {
+        int ascent = 0;
+        int64_t top = 0, bottom = 0, left = 0, right = 0, width = 0, height = 0;
+    };
+    TLayout Layout(TCanvas& canvas, int64_t W0, int64_t H0, int64_t N) const;
     void FitSettingToCount();
 
     std::unique_ptr<TktRotarySwitchPanelLabels> m_labels;

@@ -43,6 +43,12 @@ public:
         std::string Text;
     };
 
+    // The widest and highest client area a window or the screen may have, in pixels: a larger
+    // one raises EOutOfResources ("Cannot make a window of W x H pixels"). Below the toolkit's
+    // own limit (TControl::kMaxWindowExtent), so that no test keeps gigabytes of pixels; a test
+    // of something wider sizes its window by this.
+    static constexpr int kLargestWindow = 16384;
+
     // At KT_SCALE when it is set (ScreenScale.h), otherwise 96.
     HeadlessPlatform();
 
