@@ -91,20 +91,7 @@ void TktRotarySwitch::SetPosition(int value) {
     OnChange(this);
 }
 
-namespace {
-uint64_t g_positionChanges = 0; // one thread: the user interface's
-} // namespace
-
-uint64_t TktRotarySwitch::PositionChanges() {
-    return g_positionChanges;
-}
-
-void TktRotarySwitch::StorePosition(int value) {
-    if (value == m_position)
-        return;
-    m_position = value;
-    ++g_positionChanges;
-}
+uint64_t TktRotarySwitch::s_positionChanges = 0;
 
 void TktRotarySwitch::SetSwitchMode(TktSwitchMode value) {
     if (value == m_switchMode)

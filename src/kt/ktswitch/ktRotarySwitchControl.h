@@ -75,8 +75,14 @@ private:
     friend class TktRotarySwitchPanel;
     // How often the position of any switch was changed, by whatever path (a writer, Assign, a
     // new mode): a panel tells by it whether one of its switches changed unseen.
-    static uint64_t PositionChanges();
-    void StorePosition(int value);
+    static uint64_t PositionChanges() { return s_positionChanges; }
+    void StorePosition(int value) {
+        if (value == m_position)
+            return;
+        m_position = value;
+        ++s_positionChanges;
+    }
+    static uint64_t s_positionChanges; // one thread: the user interface's
 
     struct WithoutPainter {};
     explicit TktRotarySwitch(WithoutPainter);
