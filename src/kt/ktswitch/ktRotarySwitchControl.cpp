@@ -1,5 +1,7 @@
 #include "kt/ktswitch/ktRotarySwitchControl.h"
 
+#include <algorithm>
+
 #include "kt/classes/ClassBuilder.h"
 #include "kt/classes/TypeInfo.h"
 
@@ -137,19 +139,27 @@ void TktRotarySwitch::Paint() {
     }
 }
 
+void TktRotarySwitch::StepTo(int64_t position) {
+    // A position from a stream may lie outside the mode: a step from there lands on the nearest
+    // detent rather than on another position the mode refuses.
+    SetPosition(int(std::clamp<int64_t>(position, 0, PositionCount() - 1)));
+}
+
 void TktRotarySwitch::KeyDown(uint16_t& key, TShiftState) {
     switch (key) {
-    case VK_SPACE:
-        // 64-bit: a stream may have left the position at INT_MAX.
-        SetPosition(int((int64_t(m_position) + 1) % PositionCount()));
+    case VK_SPACE: {
+        // 64-bit and a true modulo: a stream may have left the position at INT_MAX or below 0.
+        const int64_t n = PositionCount();
+        SetPosition(int(((int64_t(m_position) + 1) % n + n) % n));
         break;
+    }
     case VK_DOWN:
         if (m_position > 0)
-            SetPosition(m_position - 1);
+            StepTo(int64_t(m_position) - 1);
         break;
     case VK_UP:
         if (m_position < PositionCount() - 1)
-            SetPosition(m_position + 1);
+            StepTo(int64_t(m_position) + 1);
         break;
     default:
         break;
@@ -190,9 +200,9 @@ void TktRotarySwitch::MouseUp(TMouseButton button, TShiftState shift, int x, int
     if (ForwardToDesigner(WM_LBUTTONUP, x, y))
         return;
     if (button == mbLeft && m_position < PositionCount() - 1)
-        SetPosition(m_position + 1);
+        StepTo(int64_t(m_position) + 1);
     else if (button == mbRight && m_position > 0)
-        SetPosition(m_position - 1);
+        StepTo(int64_t(m_position) - 1);
     TCustomControl::MouseUp(button, shift, x, y);
 }
 

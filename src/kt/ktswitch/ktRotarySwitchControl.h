@@ -87,6 +87,8 @@ private:
     struct WithoutPainter {};
     explicit TktRotarySwitch(WithoutPainter);
     void InitDefaults();
+    // One step of a click or an arrow key, to `position` or the nearest detent of the mode.
+    void StepTo(int64_t position);
     // The painter's set-up for the switch's current size, mode and colour; nothing without one.
     void SetupPainter();
     // In design mode, hands a mouse message to the parent and answers true.
