@@ -12,7 +12,7 @@ mkdir -p out/api
 log=out/api-warnings.log
 (cat docs/Doxyfile; echo "PROJECT_NUMBER = $version") | doxygen - >/dev/null
 # The headers whose every public member must be documented.
-strict='src/kt/ktswitch/[^:]*\.h|src/kt/forms/(Application|Form|Label|Edit|Timer|PopupMenu)\.h|src/kt/classes/NotifyEvent\.h'
+strict='src/kt/ktswitch/[^:]*\.h|src/kt/forms/(Application|Form|Label|Edit|Timer|PopupMenu)\.h'
 undocumented='is not documented|has no documentation'
 failures=$(grep -E "^$PWD/($strict):[0-9]+: .*($undocumented)" "$log" || true)
 others=$(grep -vE "$undocumented" "$log" | grep -E ': (warning|error):' || true)

@@ -5,6 +5,7 @@
 #include "kt/platform/Platform.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -83,6 +84,13 @@ public:
     int PixelsPerInch() override { return m_pixelsPerInch; }
     // A screen of another resolution; values below 1 raise Exception.
     void SetPixelsPerInch(int value);
+
+    // Called when a wait finds no event queued and no timer due, before the wait gives up (on
+    // which Application->Run returns and a modal loop such as an open popup menu ends): a test
+    // queues what comes next there, seeing the state that the queued input led to, such as the
+    // menu that a right click just opened. Queuing nothing gives up as before. It may replace
+    // or clear itself; it is called again at the next dry wait.
+    std::function<void()> WhenDry;
 
     // The clock starts at an arbitrary point and moves only when a test moves it.
     void Advance(std::chrono::milliseconds ms) { m_now += ms; }
