@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit tests, the API reference
-# (scripts/api-docs.sh), the installed package
-# (scripts/test-install.sh), the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# (built with clang, which also builds the fuzz targets that run briefly over the corpus), and
-# the end-to-end tests.
+# (scripts/api-docs.sh), the installed package (scripts/test-install.sh), the unit tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer (built with clang, which also builds the fuzz
+# targets that run briefly over the corpus), and the end-to-end tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
