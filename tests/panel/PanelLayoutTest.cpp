@@ -30,7 +30,8 @@ TEST_F(PanelLayout, TheDemoPanelWithRoundMetrics) {
     EXPECT_THROW(panel->Switch(8), EListError);
 }
 
-// A panel made in code keeps the size of its constructor until it has a window; ArrangedSize tells before what it arranges itself to then, for any settings.
+// A panel made in code keeps the size of its constructor until it has a window; ArrangedSize
+// tells before what it arranges itself to then, for any settings.
 TEST_F(PanelLayout, TheArrangedSizeIsKnownBeforeTheWindow) {
     UseMetricsFont();
     const struct {
