@@ -8,13 +8,10 @@
 #include "HeadlessCheck.h"
 
 #include <kt/classes/ClassBuilder.h>
-#include <kt/classes/FormConvert.h>
 #include <kt/forms/Forms.h>
 #include <kt/ktswitch/ktRotarySwitch.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 using namespace kt;
 
@@ -49,23 +46,6 @@ const TClassInfo& TSwitchForm::StaticClass() {
     return *info;
 }
 
-// The form file as a binary form stream, the form it takes in a program's resources.
-static std::string ReadFormFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    std::ostringstream data;
-    if (!in || !(data << in.rdbuf()))
-        throw Exception("cannot read " + fileName);
-    switch (DetectFormFormat(data.str())) {
-    case TFormFormat::Text:
-        return ObjectTextToBinary(data.str());
-    case TFormFormat::Binary:
-        return data.str();
-    case TFormFormat::Unknown:
-        break;
-    }
-    throw Exception(fileName + " is not a form file");
-}
-
 int main(int argc, char** argv) {
     example::Options options;
     if (!example::ParseOptions(argc, argv, options, true))
@@ -76,13 +56,9 @@ int main(int argc, char** argv) {
         Application->Initialize();
         // Classes the file names without a field of ours to tell them.
         RegisterRotarySwitchClasses();
-        // CreateForm reads the stream registered under the form's class name, as it reads
-        // one compiled into the program; the bytes must stay while the program runs.
-        static const std::string stream = ReadFormFile(options.File);
-        RegisterResource(TSwitchForm::StaticClass().Name(),
-                         reinterpret_cast<const unsigned char*>(stream.data()), stream.size());
+        // Text form or binary stream: a file that is neither, or does not parse, raises.
         TSwitchForm* form = nullptr;
-        Application->CreateForm(form);
+        Application->CreateFormFromFile(options.File, form);
         if (!options.Check && options.Screenshot.empty()) {
             Application->Run();
             return;
