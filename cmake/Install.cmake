@@ -73,10 +73,10 @@ list(JOIN KT_PC_LIBS " " KT_PC_LIBS)
 # The prefix is the one installed to (cmake --install --prefix, cpack's /usr), known only then.
 set(KT_PC_PREFIX "@KT_PC_PREFIX@")
 configure_file(cmake/ktrotaryswitch.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc.in @ONLY)
-install(COMPONENT dev CODE "
+install(CODE "
     set(KT_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc.in\"
-        \"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc\" @ONLY)")
+        \"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc\" @ONLY)" COMPONENT dev)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 

@@ -10,7 +10,7 @@
 #define KT_VERSION_PATCH 0
 
 // One number that orders versions: 1.1.0 is 10100.
-#define KT_MAKE_VERSION(major, minor, patch) ((major) * 10000 + (minor) * 100 + (patch))
+#define KT_MAKE_VERSION(major, minor, patch) ((major)*10000 + (minor)*100 + (patch))
 #define KT_VERSION KT_MAKE_VERSION(KT_VERSION_MAJOR, KT_VERSION_MINOR, KT_VERSION_PATCH)
 
 #define KT_VERSION_TEXT_(major, minor, patch) #major "." #minor "." #patch
