@@ -67,29 +67,41 @@ install(FILES ${kt_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT to
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ktrotaryswitch)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Each package's own description below, its first line the summary.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${kt_debian_revision})
 set(CPACK_PACKAGE_CONTACT "ktRotarySwitch developers <devel@ktrotaryswitch.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps finds our own libraries in the build; the tools' dependency on them is ours.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "")
+foreach(lib IN LISTS kt_libraries)
+    get_target_property(dir ${lib} BINARY_DIR)
+    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${dir})
+endforeach()
+list(REMOVE_DUPLICATES CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS)
 set(CPACK_COMPONENTS_ALL runtime dev staticdev tools)
 set(CPACK_COMPONENT_DEV_GROUP development)
 set(CPACK_COMPONENT_STATICDEV_GROUP development)
-set(CPACK_INSTALL_CMAKE_PROJECTS
-    "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};runtime;/"
-    "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};dev;/"
-    "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};tools;/")
+# Each build installs the components of its set (CPACK_COMPONENTS_<set>).
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};FROMSHARED;/")
+set(CPACK_COMPONENTS_FROMSHARED runtime dev tools)
 if(KT_DEBIAN_STATIC_BUILD)
-    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS "${KT_DEBIAN_STATIC_BUILD};${PROJECT_NAME};staticdev;/")
+    list(APPEND CPACK_INSTALL_CMAKE_PROJECTS "${KT_DEBIAN_STATIC_BUILD};${PROJECT_NAME};FROMSTATIC;/")
+    set(CPACK_COMPONENTS_FROMSTATIC staticdev)
 endif()
 
 set(kt_exact "(= ${kt_debian_version})")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${kt_package_runtime})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_GENERATE_SHLIBS ON)
+# The shlibs file tells packages built against these libraries what to depend on; the
+# trigger runs ldconfig once after dpkg is done, as debhelper's packages do.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${kt_debian_dir}/triggers)
 # What is loaded when first needed (fontconfig, the keyboard, screens); what is linked comes
 # from dpkg-shlibdeps. SDL is loaded only for KT_PLATFORM=sdl, an input method library only
 # when an input method runs; the forms name Arial and MS Sans Serif, which these stand in for.
@@ -97,7 +109,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS
     "libfontconfig1, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS
     "fonts-liberation2, fonts-dejavu-core, libxcb-imdkit1, libsdl2-2.0-0")
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION [=[rotary coding switch controls and their toolkit (shared libraries)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION [=[rotary coding switch controls and their toolkit (shared libraries)
 TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:
 forms read from form streams, controls, a canvas with FreeType text,
 X11 (XCB), SDL2 and headless platforms.
@@ -111,7 +123,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
     "${kt_package_runtime} ${kt_exact}, ${kt_package_tools} ${kt_exact}, libxcb1-dev, libxcb-shm0-dev, libfreetype-dev, libpng-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config")
-set(CPACK_COMPONENT_GROUP_DEVELOPMENT_DESCRIPTION [=[rotary coding switch controls and their toolkit (development files)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [=[rotary coding switch controls and their toolkit (development files)
 TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:
 forms read from form streams, controls, a canvas with FreeType text,
 X11 (XCB), SDL2 and headless platforms.
@@ -123,7 +135,7 @@ libraries, the guides and the examples.]=])
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME ${kt_package_tools})
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${kt_package_runtime} ${kt_exact}")
-set(CPACK_COMPONENT_TOOLS_DESCRIPTION [=[tools for the forms of the ktRotarySwitch toolkit
+set(CPACK_DEBIAN_TOOLS_DESCRIPTION [=[tools for the forms of the ktRotarySwitch toolkit
 formconv converts form files between the text form and the binary
 stream, switch-render draws rotary switches to PNG files, and
 form-render draws any form file as the toolkit shows it.]=])

@@ -1,11 +1,12 @@
-# What `cmake --install` puts under the prefix, and the Debian package made of it (cpack -G DEB):
+# What `cmake --install` puts under the prefix (the Debian packages: cmake/Debian.cmake):
 #
 #   lib/          the libraries, one a layer (static, or shared with -DBUILD_SHARED_LIBS=ON)
-#   include/kt/   the public headers, kt/<layer>/Name.h, and kt/Export.h
+#   include/kt/   the public headers, kt/<layer>/Name.h, kt/Export.h and kt/Version.h
 #   lib/cmake/ktRotarySwitch/   the CMake package: ktRotarySwitch::ktRotarySwitch links it all,
-#                 ktRotarySwitch::<layer> one layer and those below it
+#                 ktRotarySwitch::<layer> one layer and those below it; kt_add_form_resources
 #   lib/pkgconfig/ktrotaryswitch.pc
-#   bin/          formconv, switch-render, form-render
+#   bin/          formconv, switch-render, form-render; share/man/man1/ their manual pages
+#   share/doc/ktRotarySwitch/   LICENSE, README, CHANGELOG, CONTRIBUTING, docs/, examples/
 include(CMakePackageConfigHelpers)
 
 # Everything at once; the layer libraries remain for programs that need less (a converter of
