@@ -14,16 +14,16 @@ if { [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; } ||
     exec "$demo"
 fi
 
-. scripts/xvfb.sh
+. scripts/display.sh
 demo_pid=""
 finish() {
     # The demo first: it must leave the X server before the server goes.
     [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
-    xvfb_stop
+    display_stop
 }
 trap finish EXIT
 # A screen with room for the window at the scale asked for; the demo itself judges KT_SCALE.
-xvfb_start "$(awk -v s="${KT_SCALE:-1}" 'BEGIN {
+display_start --screen "$(awk -v s="${KT_SCALE:-1}" 'BEGIN {
     s += 0; if (s < 1 || s > 8) s = 1
     printf "%dx%dx24", int(800 * s + 0.999), int(600 * s + 0.999) }')"
 echo "no display: running the demo on Xvfb $DISPLAY${KT_SCALE:+ with KT_SCALE=$KT_SCALE}"

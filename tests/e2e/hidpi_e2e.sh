@@ -9,10 +9,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
 
 
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
 # Room for the window at twice its size where the description puts it (256, 156).
-xvfb_session 1600x1000x24
+display_session --screen 1600x1000x24
 
 # picture MODE W H POSITION: the file of switch-render's picture.
 picture() {

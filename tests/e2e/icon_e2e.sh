@@ -5,9 +5,9 @@
 set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
-xvfb_session
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
+display_session
 
 
 

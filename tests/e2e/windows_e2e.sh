@@ -14,9 +14,9 @@ bin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
-xvfb_session
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
+display_session
 
 # find TITLE: the window of that title (mapped or not)
 find_window() {

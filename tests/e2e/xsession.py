@@ -1,4 +1,4 @@
-"""A private Xvfb, SwitchDemo on it, and its pixels read back from the X server.
+"""A private display (display.py), SwitchDemo on it, and its pixels read back from the X server.
 
 Pixels come through XGetImage and the visual's channel masks, so a 16-bit screen is read as the
 5-6-5 values it holds; references are cut to the same number of bits per channel.
@@ -8,42 +8,25 @@ import ctypes
 import os
 import signal
 import subprocess
+import sys
 import tempfile
 
-
-class Failure(Exception):
-    pass
+# The one harness of displays, shared with the shell tests and scripts.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from display import Display, Failure  # noqa: E402
 
 
 def run(args, **kw):
     return subprocess.run(args, check=False, capture_output=True, **kw)
 
 
-class Xvfb:
-    def __init__(self, screen="800x600x24"):
-        read_fd, write_fd = os.pipe()
-        # -displayfd: Xvfb picks a free display number itself and writes it once it is ready.
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd, "rb") as r:
-            number = r.readline().strip()
-        if not number:
-            self.stop()
-            raise Failure(f"Xvfb did not start with the screen {screen}")
-        self.display = ":" + number.decode()
+class TestDisplay(Display):
+    """A private display whose programs run on the platform under test."""
 
-    def env(self):
-        env = dict(os.environ, DISPLAY=self.display)
-        for name in ("KT_PLATFORM", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
-            env.pop(name, None)
+    def env(self, base=None):
+        env = super().env(base)
+        env.pop("KT_PLATFORM", None)
         return with_e2e_platform(env)
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait()
 
 
 def with_e2e_platform(env):
