@@ -6,9 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 dir=build-package
-# -O2 as Debian builds: GCC 12 at -O3 warns wrongly of overlapping copies in std::string.
-cmake -S . -B $dir -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DKT_BENCH=OFF >/dev/null
+cmake -C cmake/Release.cmake -S . -B $dir >/dev/null
 cmake --build $dir -j "$(nproc)"
 (cd $dir && cpack -G DEB >/dev/null)
 mkdir -p out
