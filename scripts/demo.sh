@@ -15,6 +15,7 @@ if { [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; } ||
 fi
 
 . scripts/display.sh
+demo_title=$("$build/bin/demo-pixels" title) # as the demo's form gives it
 demo_pid=""
 finish() {
     # The demo first: it must leave the X server before the server goes.
@@ -31,7 +32,7 @@ trace=$(mktemp)
 # The trace says when the first frame is on screen.
 KT_TRACE=1 "$demo" 2>"$trace" &
 demo_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1)
+window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -1)
 for _ in $(seq 100); do
     grep -q "^kt-trace: present" "$trace" && break
     sleep 0.05

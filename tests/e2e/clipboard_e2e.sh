@@ -10,6 +10,7 @@ set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
+demo_title=$("$bin/demo-pixels" title) # as the demo's form gives it
 
 fail() {
     echo "FAIL: $*" >&2
@@ -65,7 +66,7 @@ read -r _ ex ey ew eh < <("$bin/demo-pixels" layout | grep '^edit ')
 display_start
 "$demo" >"$work/demo.log" 2>&1 &
 demo_pid=$!
-win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1) ||
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -1) ||
     fail "no window; demo said: $(cat "$work/demo.log")"
 xdotool mousemove --window "$win" $((ex + ew / 2)) $((ey + eh / 2)) click 1
 

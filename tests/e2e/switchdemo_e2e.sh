@@ -12,6 +12,7 @@ mode=$1
 bin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
+demo_title=$("$bin/demo-pixels" title) # as the demo's form gives it
 
 fail() {
     echo "FAIL: $*" >&2
@@ -37,7 +38,7 @@ if [ "$mode" = lost-display ]; then
     err=$(mktemp)
     "$demo" 2>"$err" &
     pid=$!
-    timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" >/dev/null ||
+    timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" >/dev/null ||
         fail "no window: $(cat "$err")"
     kill "$display_server_pid"
     for _ in $(seq 20); do
@@ -91,7 +92,7 @@ picture() {
 display_start
 "$demo" >"$work/demo.log" 2>&1 &
 demo_pid=$!
-win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1) ||
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -1) ||
     fail "no window; demo said: $(cat "$work/demo.log")"
 # Without a window manager there is no frame: the window is the client area.
 eval "$(xdotool getwindowgeometry --shell "$win")"

@@ -6,6 +6,7 @@ Pixels come through XGetImage and the visual's channel masks, so a 16-bit screen
 import array
 import ctypes
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -37,9 +38,8 @@ def with_e2e_platform(env):
 
 
 class Demo:
-    TITLE = "^TktRotarySwitch Demo$"
-
     def __init__(self, bin_dir, env, work):
+        self.title = demo_title(bin_dir)
         self.log_path = os.path.join(work, "demo.log")
         self.log = open(self.log_path, "wb")
         self.proc = subprocess.Popen([os.path.join(bin_dir, "SwitchDemo")], env=env,
@@ -49,7 +49,7 @@ class Demo:
 
     def wait_window(self, env, bound=20):
         found = run(["timeout", str(bound), "xdotool", "search", "--sync", "--onlyvisible",
-                     "--name", self.TITLE], env=env)
+                     "--name", title_pattern(self.title)], env=env)
         ids = found.stdout.split()
         if not ids:
             raise Failure("no window; the demo said: " + self.output())
@@ -186,6 +186,18 @@ def switch_pictures(bin_dir, rect, work, bits):
                            stdout=subprocess.DEVNULL)
         pictures.append(reference(png, bits))
     return pictures
+
+
+def demo_title(bin_dir):
+    """The title of the demo's window, as its form gives it."""
+    env = dict(os.environ, KT_PLATFORM="headless")
+    return subprocess.run([os.path.join(bin_dir, "demo-pixels"), "title"], check=True,
+                          capture_output=True, env=env).stdout.decode().rstrip("\n")
+
+
+def title_pattern(title):
+    """xdotool's pattern (a POSIX extended expression) of exactly `title`."""
+    return "^" + re.sub(r"([.^$*+?()[\]{}|\\])", r"\\\1", title) + "$"
 
 
 def read_layout(bin_dir):
