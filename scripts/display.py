@@ -8,7 +8,7 @@ asked for (WINDOW_MANAGERS). Each part starts with the environment of those befo
 change the environment of the programs on the display; the parts stop in reverse order. A new
 kind of server (a Wayland compositor) or a new part (an accessibility bus) is one more entry.
 
-    display.py serve [--screen WxHxD] [--wm NAME]
+    display.py serve [--server NAME] [--screen WxHxD] [--wm NAME]
         starts a display, prints what changes in the environment of its programs ("set NAME
         VALUE", "unset NAME"), "server PID" (the display server's process) and "ready", then
         stops it on SIGTERM, SIGINT or SIGHUP
@@ -142,7 +142,7 @@ class Display:
 def serve(opts):
     _die_with_parent()  # as for the servers: the display ends with the script that asked for it
     try:
-        d = Display(opts.screen, opts.wm)
+        d = Display(opts.screen, opts.wm, opts.server)
     except Failure as f:
         print(f, file=sys.stderr)
         return 1
@@ -167,6 +167,7 @@ def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     sub = p.add_subparsers(dest="command", required=True)
     s = sub.add_parser("serve", help="start a display and keep it until SIGTERM")
+    s.add_argument("--server", choices=sorted(SERVERS), default="xvfb")
     s.add_argument("--screen", default="800x600x24", help="WIDTHxHEIGHTxDEPTH")
     s.add_argument("--wm", choices=sorted(WINDOW_MANAGERS), help="a window manager on it")
     opts = p.parse_args()

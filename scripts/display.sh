@@ -1,7 +1,8 @@
+# shellcheck shell=bash
 # Sourced by the shell scripts that need a private display (the end-to-end tests, demo.sh,
 # measure.sh): display.py starts and stops it, as for the Python tests; this only runs it.
 #
-#   display_start [--screen WxHxD] [--wm NAME]
+#   display_start [--server NAME] [--screen WxHxD] [--wm NAME]
 #                         starts a display (Xvfb, 800x600x24 by default; with a window manager
 #                         such as openbox when asked) and exports its environment (DISPLAY);
 #                         $display_server_pid is the server, for a test that takes it away
