@@ -13,14 +13,12 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 static=build-package
 shared=build-package-shared
-# configure DIR [cmake arguments]: a release build for /usr without tests and benchmarks. -O2 as
-# Debian builds: GCC 12 at -O3 warns wrongly of overlapping copies in std::string.
+# configure DIR [cmake arguments]: the package's flags (cmake/Release.cmake: a release build for
+# /usr without tests and benchmarks), as scripts/test-install.sh builds.
 configure() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_INSTALL_PREFIX=/usr \
-        -DBUILD_TESTING=OFF -DKT_BENCH=OFF \
+    cmake -C cmake/Release.cmake -S . -B "$dir" --no-warn-unused-cli \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
         "$@" >/dev/null
 }

@@ -46,9 +46,8 @@ shopt -u nullglob
 build() {
     local dir=$1
     shift
-    # -O2 as Debian builds: GCC 12 at -O3 warns wrongly of overlapping copies in std::string.
-    cmake -S . -B "$dir" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-        -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DKT_BENCH=OFF \
+    # The package's flags (cmake/Release.cmake).
+    cmake -C cmake/Release.cmake -S . -B "$dir" --no-warn-unused-cli \
         -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
         "$@" >/dev/null
     cmake --build "$dir" -j "$jobs" >/dev/null
