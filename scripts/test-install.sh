@@ -6,8 +6,8 @@
 #     and the code-built example with pkg-config, runs them headless and checks what they show;
 #   - shared: the libraries' version and exports (the public API, not the SDL platform).
 # Then the Debian packages (scripts/package.sh): their names, fields and contents, lintian
-# without errors, and the examples built against them, unpacked, with the shared libraries and
-# with the static ones.
+# without errors, apt's simulated install, and the examples built against them, unpacked, with
+# the shared libraries and with the static ones.
 #
 #   test-install.sh        JOBS=N: build jobs (2)
 set -euo pipefail
@@ -237,6 +237,10 @@ lintian --fail-on error "out/${runtime}_${debversion}_amd64.deb" "out/${dev}_${d
     "out/${tools}_${debversion}_amd64.deb" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
 grep -E '^W:' "$work/lintian.log" | sed 's/^/test-install: lintian warns: /' || true
+# What apt would do with them: every dependency found (a simulation, nothing installed).
+apt-get -s install "./out/${runtime}_${debversion}_amd64.deb" "./out/${dev}_${debversion}_amd64.deb" \
+    "./out/${tools}_${debversion}_amd64.deb" >"$work/apt.log" 2>&1 ||
+    fail "apt cannot install the packages: $(cat "$work/apt.log")"
 
 # The examples against the unpacked packages, as after apt install: the system's loader finds
 # the libraries (formconv too, which kt_add_form_resources runs at build time).
