@@ -76,8 +76,9 @@ public:
     /// Raises OnDestroy, while the form's controls still exist, then frees them.
     ~TForm() override;
 
-    /// Reads the form stream registered under the class name in upper case, if there is one.
-    /// Returns whether one was read. Errors raise EReadError with the reader's message.
+    /// Reads the form stream registered under the class name in upper case, if there is one
+    /// (bare or behind a resource header). Returns whether one was read. Errors raise
+    /// EReadError with the reader's message.
     bool ReadFormResource();
 
     /// The client area: the outer size less the frame, at (0, 0).
