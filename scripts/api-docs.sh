@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v doxygen >/dev/null || { echo "api-docs: doxygen is missing (scripts/setup.sh installs it)" >&2; exit 1; }
-version=$(sed -n 's/^project(ktRotarySwitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(awk '/^#define KT_VERSION_(MAJOR|MINOR|PATCH) /{v = v (v == "" ? "" : ".") $3} END{print v}' src/kt/Version.h)
 rm -rf out/api
 mkdir -p out/api
 log=out/api-warnings.log

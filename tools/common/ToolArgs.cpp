@@ -1,21 +1,15 @@
 #include "ToolArgs.h"
 
 #include "ReplaceFile.h"
+#include "kt/Version.h"
 
 #include <algorithm>
 #include <cctype>
 
-#if __has_include("kt/Version.h")
-#include "kt/Version.h"
-#define KT_TOOL_VERSION KT_VERSION_STRING
-#else
-#define KT_TOOL_VERSION KT_VERSION
-#endif
-
 namespace kt {
 
 std::string VersionLine(const std::string& tool) {
-    return tool + " (ktRotarySwitch) " KT_TOOL_VERSION "\n";
+    return tool + " (ktRotarySwitch) " + VersionText + "\n";
 }
 
 void TOptionsSeen::Take(const std::string& option) {
