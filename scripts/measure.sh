@@ -2,13 +2,17 @@
 # Speed and resources of SwitchDemo on a private Xvfb (started with -noreset, see display.py),
 # against their targets:
 #   start to first frame      process start (exec) to the first frame on screen:
-#                             <= 3 x the XCB floor of the same run, and <= 28 ms (0.4 x the
+#                             <= 1.5 x the XCB floor of the same run, and <= 28 ms (0.4 x the
 #                             70 ms of a Qt 6 widgets window with the same content)
 #   XCB floor                 the same for bench/programs/xcb_floor.c (one window, one image),
 #                             started in turn with the demo
 #   click to frame            input arrival to the frame that shows it presented   <= 1 ms
 #   idle CPU                  user + system CPU time over 10 s without input        < 20 ms
 #   peak memory               VmHWM (peak resident set), after start and clicks     <= 8 MB
+#   peak at the first frame   VmHWM as the demo's trace gives it at its first present  <= 4.5 MB
+#   phases                    the median time of each step of the start-up (TracePhase), from
+#                             the one before it: exec and loader to "loaded", static set-up to
+#                             "main", ..., painting to "painted", the present to the frame
 #   panel start to frame      the same first frame for a window holding a panel of
 #                             PANEL_SWITCHES switches (1000), started in turn with it <= 100 ms
 # The times come from the platform's trace (KT_TRACE=1), which also lists the rectangles each
@@ -61,6 +65,11 @@ for _ in $(seq "$runs"); do
     sed -n 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/\1/p' "$work/trace" >>"$work/start"
     # CPU time as the program saw it at its first frame, threads that have ended included.
     sed -n 's/^kt-trace: present 1 at [0-9.]* ms after start, \([0-9.]*\) ms CPU.*/\1/p' "$work/trace" >>"$work/startcpu"
+    sed -n 's/^kt-trace: memory at present 1: \([0-9]*\) kB.*/\1/p' "$work/trace" >>"$work/firsthwm"
+    # Each phase as the time since the one before it, one "name ms" a line.
+    sed -n -e 's/^kt-trace: phase \(.*\) at \([0-9.]*\) ms$/\1|\2/p' \
+        -e 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/presented|\1/p' "$work/trace" |
+        awk -F'|' '{ printf "%s|%.3f\n", $1, $2 - last; last = $2 }' >>"$work/phases"
     stop_gracefully "$demo_pid"
     start_demo xcb-floor
     sed -n 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/\1/p' "$work/trace" >>"$work/floor"
@@ -76,6 +85,13 @@ read -r panel_median panel_max < <(stats <"$work/panelstart")
 read -r startcpu_median _ < <(stats <"$work/startcpu")
 read -r floor_median floor_max < <(stats <"$work/floor")
 ratio=$(awk -v a="$start_median" -v b="$floor_median" 'BEGIN { printf "%.2f", a / b }')
+first_mb=$(stats <"$work/firsthwm" | awk '{ printf "%.1f", $1 / 1024 }')
+phase_names=$(cut -d'|' -f1 "$work/phases" | awk '!seen[$0]++')
+phase_table=""
+while IFS= read -r name; do
+    read -r median _ < <(awk -F'|' -v n="$name" '$1 == n { print $2 }' "$work/phases" | stats)
+    phase_table+=$(printf '  %-28s %s ms' "$name" "$median")$'\n'
+done <<<"$phase_names"
 floor_mb=$(awk -v k="$(cat "$work/floorhwm")" 'BEGIN { printf "%.1f", k / 1024 }')
 
 # 2. Clicks, 3. idle, 4. memory: one run.
@@ -107,10 +123,12 @@ printf '\nSwitchDemo on Xvfb %s, platform %s, %d start-ups, %d presented clicks 
 printf '%-30s %-24s %-10s %s\n' measure value target result
 printf '%-30s %-24s %-10s %s\n' "start to first frame" "median $start_median ms, max $start_max" "<= 28 ms" "$(verdict "$start_median" 28 "<=")"
 printf '%-30s %-24s %-10s %s\n' "  XCB floor (xcb_floor.c)" "median $floor_median ms, max $floor_max" "" "peak $floor_mb MB"
-printf '%-30s %-24s %-10s %s\n' "  demo / floor" "$ratio" "<= 3" "$(verdict "$ratio" 3 "<=")"
+printf '%-30s %-24s %-10s %s\n' "  demo / floor" "$ratio" "<= 1.5" "$(verdict "$ratio" 1.5 "<=")"
+printf '%-30s %-24s %-10s %s\n' "  peak memory until then" "median $first_mb MB" "<= 4.5 MB" "$(verdict "$first_mb" 4.5 "<=")"
 printf '%-30s %-24s %-10s %s\n' "  CPU time until then" "median $startcpu_median ms" "" ""
 printf '%-30s %-24s %-10s %s\n' "start, $panel_switches-switch panel" "median $panel_median ms, max $panel_max" "<= 100 ms" "$(verdict "$panel_median" 100 "<=")"
 printf '%-30s %-24s %-10s %s\n' "click to presented frame" "median $click_median ms, max $click_max" "<= 1 ms" "$(verdict "$click_median" 1 "<=")"
 printf '%-30s %-24s %-10s %s\n' "idle CPU over 10 s" "$idle_ms ms" "< 20 ms" "$(verdict "$idle_ms" 20 "<")"
 printf '%-30s %-24s %-10s %s\n' "peak resident memory" "$hwm_mb MB (start $((hwm_start / 1024)) MB)" "<= 8 MB" "$(verdict "$hwm_mb" 8 "<=")"
+printf '\nstart-up by phase (median time since the phase before; "loaded" counts from exec):\n%s' "$phase_table"
 printf '\nrectangles presented per click (count WxH+X+Y): %s\n' "$rects"

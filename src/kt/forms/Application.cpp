@@ -10,6 +10,7 @@
 #include "kt/forms/PopupMenu.h"
 #include "kt/forms/Resources.h"
 #include "kt/forms/Timer.h"
+#include "kt/platform/PresentTrace.h"
 
 #include <cerrno>
 
@@ -65,8 +66,10 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+    TracePhase("initialize");
     if (!m_platform)
         SetPlatform(Platform::Select());
+    TracePhase("platform");
     if (auto icon = FindResource("MAINICON"); icon && m_icon.Empty()) {
         try {
             m_icon.LoadFromStream(*icon);
@@ -97,9 +100,11 @@ void TApplication::AddForm(TForm* form, const std::string* stream) {
         else
             form->ReadFormResource();
         form->OnCreate(form);
+        TracePhase("form read");
         if (!m_mainForm) {
             m_mainForm = form;
             form->HandleNeeded();
+            TracePhase("window");
         }
     } catch (...) {
         delete form; // leaves the application's components on the way
@@ -129,6 +134,7 @@ void TApplication::Run() {
     if (m_mainForm) {
         try {
             m_mainForm->Show();
+            TracePhase("shown");
         } catch (const std::exception& e) {
             ShowException(e);
         }

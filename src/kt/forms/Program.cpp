@@ -1,5 +1,6 @@
 #include "kt/forms/Program.h"
 
+#include "kt/platform/PresentTrace.h"
 #include "kt/sysutils/SysUtils.h"
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 namespace kt {
 
 int RunProgram(const char* programName, const std::function<void()>& body) {
+    TracePhase("main");
     try {
         body();
         return 0;

@@ -50,7 +50,40 @@ double ProcessCpuMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+struct Phase {
+    const char* Name;
+    int64_t Ns;
+};
+constexpr int kMaxPhases = 16;
+Phase g_phases[kMaxPhases];
+int g_phaseCount = 0;
+bool g_phasesDone = false;
+
+// The peak resident set so far, from /proc/self/status; -1 where there is none.
+long PeakResidentKb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            break;
+    std::fclose(f);
+    return kb;
+}
+
+// The first thing of ours to run: what exec and the dynamic loader took shows as its time.
+__attribute__((constructor(101))) void MarkLoaded() {
+    TracePhase("loaded");
+}
+
 } // namespace
+
+void TracePhase(const char* phase) {
+    if (!g_phasesDone && g_phaseCount < kMaxPhases)
+        g_phases[g_phaseCount++] = {phase, Now(CLOCK_MONOTONIC)};
+}
 
 PresentTrace::PresentTrace() {
     const char* flag = std::getenv("KT_TRACE");
@@ -86,6 +119,19 @@ void PresentTrace::Presented(std::span<const PlatformRect> rects) {
         line += " " + std::to_string(r.W) + "x" + std::to_string(r.H) + "+" + std::to_string(r.X) +
                 "+" + std::to_string(r.Y);
     line += "\n";
+    if (m_presents == 1) {
+        g_phasesDone = true;
+        std::string phases;
+        char text[128];
+        for (int i = 0; i < g_phaseCount; ++i) {
+            std::snprintf(text, sizeof text, "kt-trace: phase %s at %.2f ms\n", g_phases[i].Name,
+                          double(g_phases[i].Ns - m_startNs) / 1e6);
+            phases += text;
+        }
+        std::snprintf(text, sizeof text, "kt-trace: memory at present 1: %ld kB peak resident\n",
+                      PeakResidentKb());
+        line = phases + line + text;
+    }
     std::fputs(line.c_str(), stderr);
     m_inputNs = -1;
 }

@@ -9,6 +9,11 @@
 // the launcher) or, without it, from the kernel's start time of the process (10 ms ticks).
 // The CPU time is the whole process's (user plus system, ended threads included) until then.
 // "after input" counts from the arrival of the newest input event not yet followed by a present.
+// Before the first present's line come the phases of the start-up that reached TracePhase, and
+// after it the peak memory until then:
+//
+//   kt-trace: phase main at 1.20 ms
+//   kt-trace: memory at present 1: 4420 kB peak resident
 #include "kt/Export.h"
 #include "kt/platform/Platform.h"
 
@@ -16,6 +21,10 @@
 #include <span>
 
 namespace kt {
+
+// Notes that the start-up has reached `phase` (a string that lives for the program); costs one
+// clock read, whether the trace is on or not, and nothing after the first present.
+KT_API void TracePhase(const char* phase);
 
 class KT_API PresentTrace {
 public:

@@ -98,6 +98,7 @@ void X11Platform::Present(WindowId window, const PixelView& pixels,
     Window* w = Find(window);
     if (!w)
         return;
+    TracePhase("painted");
     const XcbPresented shown = m_presenter->Present(window, pixels, rects);
     if (shown.Rects.empty())
         return;
