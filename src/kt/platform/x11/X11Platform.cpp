@@ -106,6 +106,8 @@ void X11Platform::Present(WindowId window, const PixelView& pixels,
     for (const PlatformRect& r : shown.Rects)
         if (r.X <= 0 && r.Y <= 0 && r.X + r.W >= w->Client.W && r.Y + r.H >= w->Client.H)
             w->PaintedFrom = shown.FirstRequest;
+    if (!w->Presented)
+        SendPendingIcon(window, *w);
 }
 
 void X11Platform::SetCursor(CursorShape shape) {

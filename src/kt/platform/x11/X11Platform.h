@@ -73,6 +73,9 @@ private:
         WindowShowState State = WindowShowState::Normal; // as last reported
         // The first request of the last present of the whole client area, 0 before one.
         uint32_t PaintedFrom = 0;
+        bool Presented = false; // once: what the first frame does not need waits for it
+        // _NET_WM_ICON as given before the first present; sent after it.
+        std::optional<std::vector<uint32_t>> PendingIcon;
     };
     // A press, for telling double clicks (as SDL does: within 500 ms and 32 pixels).
     struct Click {
@@ -89,6 +92,9 @@ private:
     void PushMove(xcb_window_t window, int x, int y, uint16_t state);
     void PushMoved(WindowId id, const Window& w);
     XcbClipboard& Clipboard(); // made on first use
+    void SendIcon(xcb_window_t window, const std::vector<uint32_t>& data);
+    // The icon held back for the first frame, now; nothing is held back after.
+    void SendPendingIcon(xcb_window_t window, Window& w);
     // Turns whatever arrives into events on m_events (X11Events.cpp).
     void Handle(const xcb_generic_event_t& e);
     void HandleButton(const xcb_button_press_event_t& e, bool press);

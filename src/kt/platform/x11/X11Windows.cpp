@@ -9,6 +9,7 @@
 #include "kt/platform/xshared/XIconData.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kt {
 
@@ -88,6 +89,8 @@ void X11Platform::ShowWindow(WindowId window, bool visible) {
         }
         w->Hidden = visible ? std::nullopt : std::optional(WindowShowState::Normal);
     } else if (visible && w->Hidden) {
+        if (*w->Hidden == WindowShowState::Minimized)
+            SendPendingIcon(window, *w); // shown as its icon: no frame comes first
         MapHidden(window, *w);
     } else if (visible) {
         raise();
@@ -173,6 +176,7 @@ void X11Platform::SetWindowState(WindowId window, WindowShowState state) {
     XcbConnection& c = *m_connection;
     switch (state) {
     case WindowShowState::Minimized:
+        SendPendingIcon(window, *w);
         SendXcbIconify(c, window);
         break;
     case WindowShowState::Maximized:
@@ -186,10 +190,26 @@ void X11Platform::SetWindowState(WindowId window, WindowShowState state) {
 }
 
 void X11Platform::SetWindowIcon(WindowId window, std::span<const IconImageView> images) {
-    if (!Find(window))
+    Window* w = Find(window);
+    if (!w)
         return;
+    std::vector<uint32_t> data = NetWmIconData(images);
+    // Some 30 kB of pixels the window manager has no use for before the window shows.
+    if (!w->Presented) {
+        w->PendingIcon = std::move(data);
+        return;
+    }
+    SendIcon(window, data);
+}
+
+void X11Platform::SendPendingIcon(xcb_window_t window, Window& w) {
+    w.Presented = true;
+    if (w.PendingIcon)
+        SendIcon(window, *std::exchange(w.PendingIcon, std::nullopt));
+}
+
+void X11Platform::SendIcon(xcb_window_t window, const std::vector<uint32_t>& data) {
     XcbConnection& c = *m_connection;
-    const std::vector<uint32_t> data = NetWmIconData(images);
     if (data.empty())
         xcb_delete_property(c.Get(), window, c.Atom("_NET_WM_ICON"));
     else
