@@ -160,5 +160,35 @@ TEST(SwitchPainter, WithoutOutlineMetricsTheAscentIsHalfTheWidth) {
     EXPECT_FALSE(SameArea(painter.BodyImage(), 0, 0, normal.BodyImage(), 0, 0, 40, 30));
 }
 
+// A dial drawn on its own, when its position is first shown, equals the one in the strip drawn
+// whole: the smoothing reads its neighbours' columns, which hold dials of their own only at
+// small sizes; the strip's first and last columns stay unsmoothed.
+TEST(SwitchPainter, ADialDrawnAloneEqualsTheOneInTheWholeStrip) {
+    struct Case {
+        int w, h, n;
+        bool hex;
+    };
+    const Case cases[] = {{40, 70, 10, false}, {30, 50, 16, true}, {20, 36, 10, false},
+                          {14, 26, 16, true},  {13, 24, 2, false}, {6, 12, 10, false},
+                          {3, 8, 16, true},    {1, 4, 3, false}};
+    for (const Case& c : cases) {
+        TktSwitchPainter whole, alone;
+        whole.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        alone.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        const TBitmap& strip = whole.DialStrip(); // every dial at once
+        // Every other position alone first, then the rest beside dials already drawn.
+        for (int start : {0, 1})
+            for (int p = start; p < c.n; p += 2) {
+                TBitmap a, b;
+                Clear(a, c.w, c.h);
+                Clear(b, c.w, c.h);
+                whole.DrawSwitch(a.Canvas(), 0, 0, p);
+                alone.DrawSwitch(b.Canvas(), 0, 0, p);
+                EXPECT_TRUE(SamePixels(a, b)) << c.w << "x" << c.h << " position " << p;
+            }
+        EXPECT_TRUE(SamePixels(alone.DialStrip(), strip)) << c.w << "x" << c.h;
+    }
+}
+
 } // namespace
 } // namespace kt

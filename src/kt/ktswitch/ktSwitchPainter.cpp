@@ -33,6 +33,7 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
                              TColor backgroundColor, bool hexadecimal) {
     // Until every picture is rebuilt the old ones no longer match the parameters.
     m_ready = false;
+    m_dialBuilt.clear();
     if (width < 1 || height < 1 || positionCount < 1)
         return;
     const int64_t stripWidth = int64_t(positionCount) * width;
@@ -62,8 +63,13 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
     m_dialStrip->SetWidth(int32_t(stripWidth));
     m_dialStrip->SetHeight(m_width);
 
+    // Black, as the strip is outside its dials; the dials come when first drawn (a switch
+    // shows one of them).
+    TCanvas& strip = m_dialStrip->Canvas();
+    strip.Brush().SetColor(clBlack);
+    strip.FillRect(Rect(0, 0, int32_t(stripWidth), m_width));
+    m_dialBuilt.assign(size_t(positionCount), false);
     BuildBody();
-    BuildDialStrip();
     m_ready = true;
 }
 
@@ -76,6 +82,7 @@ void TktSwitchPainter::DrawSwitch(TCanvas& canvas, int32_t x, int32_t y, int32_t
         p += n;
     const std::string digit = p < 16 ? std::string(1, "0123456789ABCDEF"[p]) : IntToHex(p, 1);
 
+    BuildDial(p);
     TCanvas& frame = m_frameImage->Canvas();
     frame.Draw(0, 0, *m_bodyImage);
     {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kt {
 
@@ -41,11 +42,12 @@ public:
 
     /// The pictures of the last Setup: the parts that never turn (width x height), the
     /// scratch picture DrawSwitch composes in, and the dials of every position side by side
-    /// (PositionCount() cells of width x width).
+    /// (PositionCount() cells of width x width). A dial is drawn when its position is first
+    /// drawn; DialStrip draws those not drawn yet.
     ///@{
     const TBitmap& BodyImage() const { return *m_bodyImage; }
     const TBitmap& FrameImage() const { return *m_frameImage; }
-    const TBitmap& DialStrip() const { return *m_dialStrip; }
+    const TBitmap& DialStrip() const;
     ///@}
     /// What the last Setup was given, and the ascent of the digits' font it chose (0 before).
     ///@{
@@ -61,11 +63,16 @@ public:
 
 private:
     void BuildBody();
-    void BuildDialStrip();
+    // The dial of position `g` at its place in the strip, less `left` columns, on `target`.
+    void DrawDial(TCanvas& target, const TBitmap& pattern, TBitmap& work, int g, int left) const;
+    std::unique_ptr<TBitmap> DialPattern() const;
+    void BuildDialStrip() const;
+    void BuildDial(int position) const;
 
     std::unique_ptr<TBitmap> m_bodyImage;  // W x H, the parts that never turn
     std::unique_ptr<TBitmap> m_frameImage; // W x H scratch picture; its canvas holds the font
     std::unique_ptr<TBitmap> m_dialStrip;  // n cells of W x W, one dial per position
+    mutable std::vector<bool> m_dialBuilt; // per cell of the strip
     TColor m_backgroundColor = 0;
     int32_t m_digitAscent = 0;
     int32_t m_positionCount = 0;

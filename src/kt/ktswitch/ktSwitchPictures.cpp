@@ -1,7 +1,10 @@
-// The pictures a painter builds in Setup: the body and the strip of dials.
+// The pictures a painter builds: the body in Setup, each dial of the strip when first drawn.
 #include "kt/graphics/Gdi.h"
 #include "kt/ktswitch/GraphicsHelper.h"
 #include "kt/ktswitch/ktSwitchPainter.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace kt {
 
@@ -106,46 +109,102 @@ void TktSwitchPainter::BuildBody() {
     SmoothBitmap(*m_bodyImage);
 }
 
-void TktSwitchPainter::BuildDialStrip() {
-    const int n = m_positionCount;
-    const int stripWidth = m_dialStrip->Width(), ch = m_dialStrip->Height();
-    const int cw = stripWidth / n, i = cw / 7;
+void TktSwitchPainter::DrawDial(TCanvas& target, const TBitmap& pattern, TBitmap& work, int g,
+                                int left) const {
+    const int cw = m_width, ch = m_width, i = cw / 7;
+    work.Assign(pattern);
+    const DialTurn turn = TurnFor(g, m_positionCount, m_hexadecimal);
+    if (turn.kind == TurnKind::Rotate)
+        RotateBitmap(work, turn.angle, 0);
+    else if (turn.kind == TurnKind::Transpose)
+        TransposeBitmap(work);
 
+    TCanvas& wc = work.Canvas();
+    wc.Pen().SetColor(clWhite);
+    wc.Pen().SetWidth(2);
+    wc.Brush().SetStyle(bsClear);
+    wc.Ellipse(i, i, cw - i, ch - i);
+
+    const int x = g * cw - left;
+    TRegionHandle region(CreateEllipticRgn(x + i - 1, i - 1, x + cw - i + 2, ch - i + 2));
+    SelectClipRgn(target.Handle(), region.Get());
+    target.CopyRect(Rect(x, 0, x + cw, ch), wc, Rect(0, 0, cw, ch));
+    SelectClipRgn(target.Handle(), nullptr);
+}
+
+std::unique_ptr<TBitmap> TktSwitchPainter::DialPattern() const {
+    const int cw = m_width, ch = m_width;
     std::unique_ptr<TBitmap> pattern = MakePicture(cw, ch);
-    std::unique_ptr<TBitmap> work = MakePicture(cw, ch);
-
-    TCanvas& strip = m_dialStrip->Canvas();
-    strip.Brush().SetColor(clBlack);
-    strip.FillRect(Rect(0, 0, stripWidth, ch));
-
     TCanvas& p = pattern->Canvas();
     p.Brush().SetColor(clBlack);
     p.FillRect(Rect(0, 0, cw, ch));
     p.Brush().SetColor(clWhite);
     p.FillRect(Rect(0, ch / 2 - ch / 8, cw, ch / 2 + ch / 8));
+    return pattern;
+}
 
-    for (int g = 0; g < n; ++g) {
-        work->Assign(*pattern);
-        const DialTurn turn = TurnFor(g, n, m_hexadecimal);
-        if (turn.kind == TurnKind::Rotate)
-            RotateBitmap(*work, turn.angle, 0);
-        else if (turn.kind == TurnKind::Transpose)
-            TransposeBitmap(*work);
+void TktSwitchPainter::BuildDialStrip() const {
+    const int n = m_positionCount;
+    const int stripWidth = m_dialStrip->Width(), ch = m_dialStrip->Height();
+    std::unique_ptr<TBitmap> pattern = DialPattern();
+    std::unique_ptr<TBitmap> work = MakePicture(m_width, ch);
 
-        TCanvas& wc = work->Canvas();
-        wc.Pen().SetColor(clWhite);
-        wc.Pen().SetWidth(2);
-        wc.Brush().SetStyle(bsClear);
-        wc.Ellipse(i, i, cw - i, ch - i);
-
-        TRegionHandle region(
-            CreateEllipticRgn(g * cw + i - 1, i - 1, (g + 1) * cw - i + 2, ch - i + 2));
-        SelectClipRgn(strip.Handle(), region.Get());
-        strip.CopyRect(Rect(g * cw, 0, (g + 1) * cw, ch), wc, Rect(0, 0, cw, ch));
-        SelectClipRgn(strip.Handle(), nullptr);
-    }
-
+    TCanvas& strip = m_dialStrip->Canvas();
+    strip.Brush().SetColor(clBlack);
+    strip.FillRect(Rect(0, 0, stripWidth, ch));
+    for (int g = 0; g < n; ++g)
+        DrawDial(strip, *pattern, *work, g, 0);
     SmoothBitmap(*m_dialStrip);
+    m_dialBuilt.assign(size_t(n), true);
+}
+
+// The cell of one position as BuildDialStrip makes it: a cell's dial stays inside its own
+// columns, but smoothing reads one column of each neighbour, which holds a dial only where the
+// inset (width / 7) is under 3.
+void TktSwitchPainter::BuildDial(int p) const {
+    if (m_dialBuilt[size_t(p)])
+        return;
+    const int n = m_positionCount, cw = m_width, ch = m_width;
+    const int left = p * cw - 1; // the strip's column of the scratch's first one
+    std::unique_ptr<TBitmap> scratch = MakePicture(cw + 2, ch);
+    std::unique_ptr<TBitmap> pattern = DialPattern();
+    std::unique_ptr<TBitmap> work = MakePicture(cw, ch);
+    TCanvas& sc = scratch->Canvas();
+    sc.Brush().SetColor(clBlack);
+    sc.FillRect(Rect(0, 0, cw + 2, ch));
+    for (int g = p - 1; g <= p + 1; ++g)
+        if (g >= 0 && g < n && (g == p || cw / 7 < 3))
+            DrawDial(sc, *pattern, *work, g, left);
+    // The strip's outer columns are left as drawn.
+    std::vector<uint8_t> first, last;
+    auto column = [&](int x, std::vector<uint8_t>& keep, bool save) {
+        for (int y = 0; y < ch; ++y) {
+            uint8_t* px = scratch->ScanLine(y) + x * 3;
+            if (save)
+                keep.insert(keep.end(), px, px + 3);
+            else
+                std::copy_n(keep.data() + y * 3, 3, px);
+        }
+    };
+    if (p == 0)
+        column(1, first, true);
+    if (p == n - 1)
+        column(cw, last, true);
+    SmoothBitmap(*scratch);
+    if (p == 0)
+        column(1, first, false);
+    if (p == n - 1)
+        column(cw, last, false);
+    for (int y = 0; y < ch; ++y)
+        std::copy_n(scratch->ScanLine(y) + 3, size_t(cw) * 3,
+                    m_dialStrip->ScanLine(y) + p * cw * 3);
+    m_dialBuilt[size_t(p)] = true;
+}
+
+const TBitmap& TktSwitchPainter::DialStrip() const {
+    if (std::find(m_dialBuilt.begin(), m_dialBuilt.end(), false) != m_dialBuilt.end())
+        BuildDialStrip();
+    return *m_dialStrip;
 }
 
 } // namespace kt
