@@ -164,6 +164,70 @@ TEST_F(FontResolutionCacheTest, AnyChangeOfWhatTheAnswersDependOnDropsTheRecord)
     }
 }
 
+// A first frame takes the record's answers unchecked; the check after it asks again what an
+// out-of-date record answered, tells whether an answer changed, and records the new ones.
+TEST_F(FontResolutionCacheTest, ADeferredCheckAsksAgainWhatAStaleRecordAnswered) {
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool stale, differs;
+    } cases[] = {
+        {"nothing", [] {}, false, false},
+        {"a watched directory's time, the answer the same",
+         [this] { SetTime(Path("fonts"), 1'000'000'000, 5); }, true, false},
+        {"a configuration file changed, the answer now another",
+         [this] {
+             WriteFile(Path("conf/fonts.conf"), "<fontconfig><dir>b</dir></fontconfig>");
+             m_resolver.answers["A"] = {Path("fonts/b.ttc"), 1};
+         },
+         true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        TearDown();
+        SetUp();
+        const TFontMatch before = m_resolver.answers["A"];
+        ASSERT_EQ(Run("A"), 1);
+        c.make();
+        TableResolver resolver = m_resolver;
+        TFontResolutionCache cache(CacheDir(), resolver);
+        cache.DeferCheck();
+        EXPECT_EQ(cache.Resolve({"A", false, false}), before) << "unchecked, as recorded";
+        EXPECT_EQ(resolver.resolves, 0);
+        EXPECT_EQ(cache.Check(), c.differs);
+        EXPECT_EQ(resolver.resolves, c.stale ? 1 : 0);
+        EXPECT_EQ(cache.Resolve({"A", false, false}), m_resolver.answers["A"]);
+        EXPECT_FALSE(cache.Check()) << "once";
+        EXPECT_EQ(resolver.resolves, c.stale ? 1 : 0);
+        EXPECT_EQ(Run("A"), 0) << "the record holds again";
+    }
+    // The answer's own file gone: not given even once, the record checked at once.
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Run("A"), 1);
+    fs::remove(Path("fonts/a.ttf"));
+    m_resolver.answers["A"] = {Path("fonts/b.ttc"), 1};
+    {
+        TableResolver resolver = m_resolver;
+        TFontResolutionCache cache(CacheDir(), resolver);
+        cache.DeferCheck();
+        EXPECT_EQ(cache.Resolve({"A", false, false}), m_resolver.answers["A"]);
+        EXPECT_EQ(resolver.resolves, 1);
+        EXPECT_FALSE(cache.Check()) << "no answer given was out of date";
+    }
+    // A context of another library version is never taken, checked or not.
+    TearDown();
+    SetUp();
+    ASSERT_EQ(Run("A"), 1);
+    m_resolver.context = {"table 2"};
+    TableResolver resolver = m_resolver;
+    TFontResolutionCache cache(CacheDir(), resolver);
+    cache.DeferCheck();
+    cache.Resolve({"A", false, false});
+    EXPECT_EQ(resolver.resolves, 1);
+    EXPECT_FALSE(cache.Check());
+}
+
 TEST_F(FontResolutionCacheTest, AMalformedOrHostileRecordIsIgnoredAndReplaced) {
     ASSERT_EQ(Run(), 1);
     const std::string good = ReadFile(RecordFile());

@@ -342,6 +342,11 @@ void TControl::SetParentFont(bool value) {
         ParentFontChanged();
 }
 
+void TControl::FontFilesChanged() {
+    FontChanged();
+    ForEachChild([](TControl& c) { c.FontFilesChanged(); });
+}
+
 void TControl::ParentFontChanged() {
     if (!m_parentFont || !m_parent)
         return;

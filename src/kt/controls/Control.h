@@ -159,6 +159,10 @@ public:
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
 
+    /// The font files behind the fonts changed (CheckFontRecord): this control and those on
+    /// it measure and paint their text again.
+    void FontFilesChanged();
+
 protected:
     /// Raise the matching On... event.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -2,6 +2,10 @@
 
 #include "kt/controls/WinControl.h"
 #include "kt/controls/WindowHost.h"
+#include "kt/graphics/FontFace.h"
+
+#include <utility>
+#include <vector>
 
 namespace kt {
 
@@ -94,6 +98,19 @@ void TWindowSystem::PaintAll() {
     for (WindowId id : ids)
         if (TWindowHost* host = Find(id))
             host->Paint();
+}
+
+void TWindowSystem::FirstFramePresented() {
+    if (!std::exchange(m_firstFrame, false))
+        return;
+    if (!CheckFontRecord())
+        return;
+    std::vector<TWindowHost*> hosts;
+    for (const auto& [window, host] : m_hosts)
+        hosts.push_back(host);
+    for (TWindowHost* host : hosts)
+        if (Find(host->Window()) == host) // a control's reaction may free another window
+            host->Top().FontFilesChanged();
 }
 
 } // namespace kt

@@ -44,11 +44,15 @@ public:
     void HandleEvent(const PlatformEvent& event);
     // Paints and presents every window with something pending.
     void PaintAll();
+    // After the first frame: the font answers it used unchecked are checked (CheckFontRecord);
+    // where one was out of date every window measures and paints its text again. Once.
+    void FirstFramePresented();
 
 private:
     void Dispatch(const PlatformEvent& event);
 
     Platform* m_platform = nullptr;
+    bool m_firstFrame = true;
     std::map<WindowId, TWindowHost*> m_hosts; // not owning; hosts unregister themselves
     TInputObserver* m_observer = nullptr;
 };

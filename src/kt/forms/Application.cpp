@@ -10,6 +10,7 @@
 #include "kt/forms/PopupMenu.h"
 #include "kt/forms/Resources.h"
 #include "kt/forms/Timer.h"
+#include "kt/graphics/FontFace.h"
 #include "kt/platform/PresentTrace.h"
 
 #include <cerrno>
@@ -67,6 +68,8 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     TracePhase("initialize");
+    // The first frame uses the recorded font answers; they are checked after it.
+    DeferFontRecordCheck();
     if (!m_platform)
         SetPlatform(Platform::Select());
     TracePhase("platform");
@@ -76,6 +79,7 @@ void TApplication::Initialize() {
         } catch (const EInvalidGraphic& e) {
             throw EInvalidGraphic("MAINICON: " + e.Message());
         }
+        TracePhase("icon");
     }
 }
 

@@ -260,4 +260,17 @@ void UnregisterFontFile(const std::string& family) {
     ++sys.generation;
 }
 
+void DeferFontRecordCheck() {
+    System().files.DeferCheck();
+}
+
+bool CheckFontRecord() {
+    FontSystem& sys = System();
+    if (!sys.files.Check())
+        return false;
+    sys.faces.clear();
+    ++sys.generation;
+    return true;
+}
+
 } // namespace kt

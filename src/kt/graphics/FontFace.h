@@ -105,4 +105,10 @@ private:
 KT_API void RegisterFontFile(const std::string& family, const std::string& path);
 KT_API void UnregisterFontFile(const std::string& family);
 
+// A program's first frame uses the recorded answers of fontconfig unchecked (FontResolutionCache
+// DeferCheck); CheckFontRecord checks them after it. True when an answer was out of date: the
+// faces are then dropped (Generation changes) and whatever measured text measures again.
+KT_API void DeferFontRecordCheck();
+KT_API bool CheckFontRecord();
+
 } // namespace kt

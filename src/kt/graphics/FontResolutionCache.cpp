@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace kt {
 
@@ -48,9 +49,12 @@ std::optional<std::string> ReadRecordFile(const std::string& path) {
 
 // Whether the world is still as the record saw it: the same context, every path in the same
 // state, and every answer a regular file among those paths.
-bool StillValid(const TFontRecord& record, const std::vector<std::string>& context) {
+bool StillValid(const TFontRecord& record, const std::vector<std::string>& context,
+                bool checkPaths) {
     if (record.Context != context)
         return false;
+    if (!checkPaths)
+        return true;
     for (const auto& [path, state] : record.Paths)
         if (!Absolute(path) || StatPath(path) != state)
             return false;
@@ -121,23 +125,65 @@ TFontMatch TFontResolutionCache::Resolve(const TFontRequest& request) {
         return it->second;
     if (!m_loaded) {
         m_loaded = true;
-        if (auto record = ReadValid())
+        if (auto record = ReadValid(!m_deferCheck)) {
             m_recorded = std::move(record->Fonts);
+            m_unchecked = m_deferCheck;
+            if (m_unchecked)
+                m_uncheckedPaths = std::move(record->Paths);
+        }
     }
-    if (auto it = m_recorded.find(key); it != m_recorded.end())
+    if (auto it = m_recorded.find(key); it != m_recorded.end() && m_unchecked) {
+        // A font file gone or replaced is not opened even once: then everything is checked.
+        const std::string& file = it->second.File;
+        auto state = m_uncheckedPaths.find(file);
+        if (!file.empty() && (state == m_uncheckedPaths.end() || StatPath(file) != state->second))
+            m_changedEarly = Check() || m_changedEarly;
+    }
+    if (auto it = m_recorded.find(key); it != m_recorded.end()) {
+        if (m_unchecked)
+            m_givenUnchecked[key] = it->second;
         return it->second;
+    }
     TFontMatch match = m_resolver.Resolve(request);
     m_resolved[key] = match;
     Save();
     return match;
 }
 
-std::optional<TFontRecord> TFontResolutionCache::ReadValid() const {
+void TFontResolutionCache::DeferCheck() {
+    if (!m_loaded)
+        m_deferCheck = true;
+}
+
+bool TFontResolutionCache::Check() {
+    m_deferCheck = false;
+    if (!m_unchecked)
+        return std::exchange(m_changedEarly, false);
+    m_unchecked = false;
+    m_uncheckedPaths.clear();
+    std::map<TFontKey, TFontMatch> given = std::move(m_givenUnchecked);
+    m_givenUnchecked.clear();
+    if (ReadValid())
+        return false;
+    // Out of date: nothing more from it, and what it gave is asked again (and recorded anew).
+    m_recorded.clear();
+    bool changed = false;
+    for (const auto& [key, match] : given) {
+        const TFontMatch now = m_resolver.Resolve(key.Request);
+        m_resolved[key] = now;
+        changed = changed || now != match;
+    }
+    if (!given.empty())
+        Save();
+    return changed || std::exchange(m_changedEarly, false);
+}
+
+std::optional<TFontRecord> TFontResolutionCache::ReadValid(bool checkPaths) const {
     if (m_directory.empty())
         return std::nullopt;
     std::optional<std::string> text = ReadRecordFile(RecordPath());
     std::optional<TFontRecord> record = text ? ParseFontRecord(*text) : std::nullopt;
-    if (!record || !StillValid(*record, m_resolver.Context()))
+    if (!record || !StillValid(*record, m_resolver.Context(), checkPaths))
         return std::nullopt;
     return record;
 }

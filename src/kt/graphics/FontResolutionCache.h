@@ -26,6 +26,14 @@ public:
 
     TFontMatch Resolve(const TFontRequest& request);
 
+    // Until Check, answers come from the record without the stat() of every path it depends
+    // on (some 90): only its context and the answer's own file are compared, so a first frame
+    // need not wait. Asked before the first Resolve.
+    void DeferCheck();
+    // Checks the record now if DeferCheck left it unchecked; when it no longer holds, asks the
+    // resolver again what it answered from it. True when an answer given differs.
+    bool Check();
+
     // $XDG_CACHE_HOME/ktrotaryswitch, else $HOME/.cache/ktrotaryswitch; empty when neither
     // names an absolute directory, or when KT_FONT_CACHE=0 turns the record off.
     static std::string DefaultDirectory();
@@ -33,15 +41,20 @@ public:
     std::string RecordPath() const;
 
 private:
-    std::optional<TFontRecord> ReadValid() const;
+    std::optional<TFontRecord> ReadValid(bool checkPaths = true) const;
     void Save();
 
     std::string m_directory;
     TFontResolver& m_resolver;
     std::string m_program;
     bool m_loaded = false;
-    std::map<TFontKey, TFontMatch> m_recorded; // from a valid record
-    std::map<TFontKey, TFontMatch> m_resolved; // asked of the resolver in this run
+    bool m_deferCheck = false;
+    bool m_unchecked = false; // answers given from a record not yet checked
+    std::map<TFontKey, TFontMatch> m_givenUnchecked;
+    std::map<std::string, TPathState> m_uncheckedPaths; // of the unchecked record
+    bool m_changedEarly = false;                        // a check made early found a changed answer
+    std::map<TFontKey, TFontMatch> m_recorded;          // from a valid record
+    std::map<TFontKey, TFontMatch> m_resolved;          // asked of the resolver in this run
 };
 
 } // namespace kt

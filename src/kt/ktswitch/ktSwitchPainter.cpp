@@ -1,6 +1,7 @@
 #include "kt/ktswitch/ktSwitchPainter.h"
 
 #include "kt/classes/ClassBuilder.h"
+#include "kt/graphics/FontFace.h"
 #include "kt/graphics/Gdi.h"
 #include "kt/ktswitch/GraphicsHelper.h"
 #include "kt/sysutils/SysUtils.h"
@@ -70,12 +71,17 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
     strip.FillRect(Rect(0, 0, int32_t(stripWidth), m_width));
     m_dialBuilt.assign(size_t(positionCount), false);
     BuildBody();
+    m_fontGeneration = TFontFace::Generation();
     m_ready = true;
 }
 
 void TktSwitchPainter::DrawSwitch(TCanvas& canvas, int32_t x, int32_t y, int32_t position) {
     if (!m_ready)
         return;
+    // The digits' font file changed (CheckFontRecord, RegisterFontFile): the arch above the
+    // digit follows its ascent.
+    if (m_fontGeneration != TFontFace::Generation())
+        Setup(m_width, m_height, m_positionCount, m_backgroundColor, m_hexadecimal);
     const int32_t n = m_positionCount, w = m_width, h = m_height;
     int32_t p = position % n;
     if (p < 0)

@@ -78,6 +78,7 @@ private:
     int32_t m_positionCount = 0;
     bool m_hexadecimal = false;
     bool m_ready = false;
+    unsigned m_fontGeneration = 0; // of the faces the pictures were measured with
     int32_t m_width = 0;
     int32_t m_height = 0;
 };
