@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -72,9 +73,19 @@ XcbPresented XcbPresenter::Present(xcb_window_t window, const PixelView& pixels,
     if (clipped.empty())
         return presented;
     Gc();
-    Segment* segment = m_shm ? SegmentFor(window, pixels.Width, pixels.Height) : nullptr;
-    if (!segment || !PutShm(window, *segment, pixels, clipped, presented.FirstRequest))
+    // A window's first frame goes by PutImage: a fresh segment costs more (its pages faulted
+    // in on both sides, an attach) than sending the pixels once. The segment follows it.
+    const bool first = m_shm && !m_segments.contains(window);
+    Segment* segment = m_shm && !first ? SegmentFor(window, pixels.Width, pixels.Height) : nullptr;
+    if (!segment || !PutShm(window, *segment, pixels, clipped, presented.FirstRequest)) {
         presented.FirstRequest = PutImage(window, pixels, clipped);
+        if (first) {
+            // On screen before it returns, as a put through the segment is.
+            xcb_connection_t* c = m_connection.Get();
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            SegmentFor(window, pixels.Width, pixels.Height);
+        }
+    }
     m_connection.Flush();
     return presented;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Puts the toolkit's pixels into windows: through a shared memory segment per window (MIT-SHM)
-// sized to its client area, or, where the server has no MIT-SHM or cannot attach our segment
-// (another machine), through PutImage in pieces under the server's request size.
+// sized to its client area, made after the window's first frame (which PutImage sends), or, where
+// the server has no MIT-SHM or cannot attach our segment (another machine), through PutImage in
+// pieces under the server's request size.
 #include "kt/platform/Platform.h"
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbPixelFormat.h"
