@@ -4,6 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -43,6 +44,16 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// A font file opened once however many sizes of it are drawn: each TFontFace has a size of
+// its own on it.
+struct OpenFile {
+    FT_Face face = nullptr;
+    ~OpenFile() {
+        if (face)
+            FT_Done_Face(face);
+    }
+};
+
 // Library handles and caches; the faces go before the library that made them.
 struct FontSystem {
     FT_Library library = nullptr;
@@ -50,6 +61,7 @@ struct FontSystem {
     TFontResolutionCache files{TFontResolutionCache::DefaultDirectory(), fontconfig};
     std::map<std::string, std::string> registered; // lower-case family -> file
     std::map<std::string, std::unique_ptr<TFontFace>> faces;
+    std::map<std::pair<std::string, int>, std::weak_ptr<OpenFile>> opened; // of the faces
     unsigned generation = 1;
 
     FontSystem() {
@@ -115,10 +127,12 @@ void BuildSpans(TGlyph& glyph) {
 } // namespace
 
 struct TFontFace::Impl {
-    FT_Face face = nullptr;
+    std::shared_ptr<OpenFile> file;
+    FT_Face face = nullptr; // file's
+    FT_Size size = nullptr; // this face's, on it
     ~Impl() {
-        if (face)
-            FT_Done_Face(face);
+        if (size)
+            FT_Done_Size(size);
     }
 };
 
@@ -147,11 +161,22 @@ TFontFace* TFontFace::Find(const TFont& font) {
 
 bool TFontFace::Open(const std::string& file, int index, const TFont& font) {
     m_impl = std::make_unique<Impl>();
-    if (FT_New_Face(System().library, file.c_str(), index, &m_impl->face) != 0) {
-        m_impl->face = nullptr;
-        return false;
+    FontSystem& sys = System();
+    std::weak_ptr<OpenFile>& shared = sys.opened[{file, index}];
+    m_impl->file = shared.lock();
+    if (!m_impl->file) {
+        auto opened = std::make_shared<OpenFile>();
+        if (FT_New_Face(sys.library, file.c_str(), index, &opened->face) != 0) {
+            opened->face = nullptr;
+            sys.opened.erase({file, index});
+            return false;
+        }
+        shared = opened;
+        m_impl->file = std::move(opened);
     }
-    FT_Face face = m_impl->face;
+    FT_Face face = m_impl->face = m_impl->file->face;
+    if (FT_New_Size(face, &m_impl->size) != 0 || FT_Activate_Size(m_impl->size) != 0)
+        return false;
     m_fileName = file;
     // Glyphs of a cell taller than any screen cost time and memory for nothing: a font of
     // absurd height (a hostile form stream) is drawn at the largest sensible one.
@@ -222,7 +247,7 @@ const TGlyph& TFontFace::Glyph(char32_t ch) {
         m_ascii[ch] = &glyph;
     FT_Face face = m_impl->face;
     ++m_renderCount;
-    if (FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0)
+    if (FT_Activate_Size(m_impl->size) != 0 || FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0)
         return glyph;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
