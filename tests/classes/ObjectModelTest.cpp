@@ -32,6 +32,38 @@ TEST(Persistent, AssignToLetsTheSourceDecide) {
     EXPECT_EQ(target.Caption(), "copied");
 }
 
+namespace {
+int g_built = 0;
+const TClassInfo& CountedMenuClass() {
+    ++g_built;
+    return TTestMenu::StaticClass();
+}
+} // namespace
+
+// A class registered on demand is described when a stream first names it, under any case,
+// once; unregistering it before that, or registering another of its name, takes it back.
+TEST(ClassInfo, AClassRegisteredOnDemandIsDescribedWhenFirstNamed) {
+    g_built = 0;
+    RegisterClassOnDemand("TTestMenu", &CountedMenuClass);
+    EXPECT_EQ(g_built, 0);
+    EXPECT_EQ(GetClass("ttestmenu"), &TTestMenu::StaticClass());
+    EXPECT_EQ(&FindClass("TTestMenu"), &TTestMenu::StaticClass());
+    EXPECT_EQ(g_built, 1);
+    UnRegisterClass(TTestMenu::StaticClass());
+    EXPECT_EQ(GetClass("TTestMenu"), nullptr);
+
+    RegisterClassOnDemand("TTestMenu", &CountedMenuClass);
+    UnRegisterClass(TTestMenu::StaticClass());
+    EXPECT_EQ(GetClass("TTestMenu"), nullptr);
+
+    RegisterClassOnDemand("TTestMenu", &CountedMenuClass);
+    RegisterClass(TTestSwitch::StaticClass()); // another name: no effect on it
+    RegisterClasses({&TTestMenu::StaticClass()});
+    EXPECT_EQ(GetClass("TTestMenu"), &TTestMenu::StaticClass());
+    UnRegisterClass(TTestMenu::StaticClass());
+    EXPECT_EQ(GetClass("TTestMenu"), nullptr) << "the on-demand entry went with the first";
+}
+
 TEST(ClassInfo, NamesAndInheritance) {
     TTestSwitch sw(nullptr);
     EXPECT_EQ(sw.ClassName(), "TTestSwitch");

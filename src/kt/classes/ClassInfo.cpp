@@ -139,6 +139,10 @@ std::map<std::string, const TClassInfo*>& Registry() {
     static std::map<std::string, const TClassInfo*> registry;
     return registry;
 }
+std::map<std::string, const TClassInfo& (*)()>& OnDemand() {
+    static std::map<std::string, const TClassInfo& (*)()> onDemand;
+    return onDemand;
+}
 std::string Key(std::string_view name) {
     std::string k(name);
     for (char& c : k)
@@ -148,7 +152,15 @@ std::string Key(std::string_view name) {
 } // namespace
 
 void RegisterClass(const TClassInfo& info) {
-    Registry()[Key(info.Name())] = &info;
+    std::string key = Key(info.Name());
+    OnDemand().erase(key);
+    Registry()[std::move(key)] = &info;
+}
+
+void RegisterClassOnDemand(std::string_view name, const TClassInfo& (*info)()) {
+    std::string key = Key(name);
+    Registry().erase(key);
+    OnDemand()[std::move(key)] = info;
 }
 
 void RegisterClasses(std::initializer_list<const TClassInfo*> infos) {
@@ -157,14 +169,24 @@ void RegisterClasses(std::initializer_list<const TClassInfo*> infos) {
 }
 
 void UnRegisterClass(const TClassInfo& info) {
-    auto it = Registry().find(Key(info.Name()));
-    if (it != Registry().end() && it->second == &info)
+    const std::string key = Key(info.Name());
+    if (auto it = Registry().find(key); it != Registry().end() && it->second == &info)
         Registry().erase(it);
+    if (auto it = OnDemand().find(key); it != OnDemand().end() && &it->second() == &info)
+        OnDemand().erase(it);
 }
 
 const TClassInfo* GetClass(std::string_view name) {
-    auto it = Registry().find(Key(name));
-    return it == Registry().end() ? nullptr : it->second;
+    const std::string key = Key(name);
+    if (auto it = Registry().find(key); it != Registry().end())
+        return it->second;
+    auto it = OnDemand().find(key);
+    if (it == OnDemand().end())
+        return nullptr;
+    const TClassInfo& info = it->second();
+    OnDemand().erase(it);
+    Registry()[key] = &info;
+    return &info;
 }
 
 const TClassInfo& FindClass(std::string_view name) {

@@ -137,6 +137,9 @@ private:
 KT_API void RegisterClass(const TClassInfo& info);
 KT_API void RegisterClasses(std::initializer_list<const TClassInfo*> infos);
 KT_API void UnRegisterClass(const TClassInfo& info);
+// Registers the class that `info` gives under `name` when a stream first names it: a program
+// builds the descriptions of only the classes it reads.
+KT_API void RegisterClassOnDemand(std::string_view name, const TClassInfo& (*info)());
 // Null when unknown.
 KT_API const TClassInfo* GetClass(std::string_view name);
 // Raises EClassNotFound ("Class %s not found").

@@ -36,11 +36,14 @@ TApplication& TApplication::Instance() {
 TApplication::TApplication()
     : TComponent(nullptr), m_title(program_invocation_short_name),
       m_hints(m_hintSettings, [this](const std::string& hint) { SetHint(hint); }) {
-    // The classes a form stream may name without the form declaring a field of that class.
-    for (const TClassInfo* info :
-         {&TForm::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
-          &TPopupMenu::StaticClass(), &TMenuItem::StaticClass(), &TTimer::StaticClass()})
-        RegisterClass(*info);
+    // The classes a form stream may name without the form declaring a field of that class,
+    // described when first named.
+    RegisterClassOnDemand("TForm", &TForm::StaticClass);
+    RegisterClassOnDemand("TLabel", &TLabel::StaticClass);
+    RegisterClassOnDemand("TEdit", &TEdit::StaticClass);
+    RegisterClassOnDemand("TPopupMenu", &TPopupMenu::StaticClass);
+    RegisterClassOnDemand("TMenuItem", &TMenuItem::StaticClass);
+    RegisterClassOnDemand("TTimer", &TTimer::StaticClass);
     TEventLoop::Instance().SetErrorHandler([this](const std::exception& e) { ShowException(e); });
     TWindowSystem::Instance().SetInputObserver(&m_hints);
     m_icon.OnChange = [] { TForm::ApplicationIconChanged(); };
