@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -41,23 +42,28 @@ std::optional<std::string> Unquote(std::string_view token) {
         return std::nullopt;
     token = token.substr(1, token.size() - 2);
     std::string s;
-    for (size_t i = 0; i < token.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(token[i]);
-        if (c == '%') {
-            if (i + 2 >= token.size())
-                return std::nullopt;
-            int hi = HexDigit(token[i + 1]), lo = HexDigit(token[i + 2]);
-            if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
-                return std::nullopt;
-            s += char(hi * 16 + lo);
-            i += 2;
-        } else if (NeedsEscape(c)) {
-            return std::nullopt;
-        } else {
-            s += char(c);
-        }
+    s.reserve(std::min(token.size(), TFontRecord::MaxString + 1));
+    size_t i = 0;
+    while (i < token.size()) {
+        // A run of plain bytes at once: a record is read before a program's first frame.
+        size_t end = i;
+        while (end < token.size() && token[end] != '%' &&
+               !NeedsEscape(static_cast<unsigned char>(token[end])))
+            ++end;
+        s.append(token.data() + i, end - i);
         if (s.size() > TFontRecord::MaxString)
             return std::nullopt;
+        if (end == token.size())
+            break;
+        if (token[end] != '%' || end + 2 >= token.size())
+            return std::nullopt;
+        int hi = HexDigit(token[end + 1]), lo = HexDigit(token[end + 2]);
+        if (hi < 0 || lo < 0 || (hi == 0 && lo == 0))
+            return std::nullopt;
+        s += char(hi * 16 + lo);
+        if (s.size() > TFontRecord::MaxString)
+            return std::nullopt;
+        i = end + 3;
     }
     return s;
 }
