@@ -222,10 +222,7 @@ public:
         using Code = typename E::CodeType;
         TPropInfo p = Make(std::move(name), MethodTypeInfo());
         p.Signature = typeid(Code);
-        p.GetMethod = [get](const void* o) {
-            E e = std::invoke(get, *Self(o));
-            return TGenericMethod{e.Data, ToGenericCode(e.Code)};
-        };
+        p.GetMethod = [get](const void* o) { return std::invoke(get, *Self(o)).Method(); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetMethod = [set](void* o, TGenericMethod m) {
                 std::invoke(set, *Self(o), E(m.Data, FromGenericCode<Code>(m.Code)));

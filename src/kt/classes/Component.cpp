@@ -44,8 +44,26 @@ TComponent::TComponent(TComponent* owner) {
         owner->InsertComponent(this);
 }
 
-TComponent::~TComponent() {
+bool ComponentLife(const TObject* object, std::weak_ptr<const void>& life) {
+    const auto* component = dynamic_cast<const TComponent*>(object);
+    if (!component)
+        return false;
+    if (!component->Destroying()) {
+        if (!component->m_life)
+            component->m_life = std::make_shared<const char>();
+        life = component->m_life;
+    }
+    return true;
+}
+
+void TComponent::BeforeDestruction() {
     m_state.Include(csDestroying);
+    m_life.reset();
+}
+
+TComponent::~TComponent() {
+    if (!Destroying())
+        TComponent::BeforeDestruction();
     while (!m_freeNotifies.empty()) {
         TComponent* other = m_freeNotifies.back();
         m_freeNotifies.pop_back();
@@ -167,6 +185,8 @@ void TComponent::Remove(TComponent* component) {
 void TComponent::DestroyComponents() {
     while (!m_components.empty()) {
         TComponent* last = m_components.back();
+        if (!last->Destroying())
+            last->BeforeDestruction();
         Remove(last);
         delete last;
     }

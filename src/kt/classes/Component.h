@@ -6,6 +6,7 @@
 #include "kt/classes/Set.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     explicit TComponent(TComponent* owner);
     // Frees the owned components (last first) and leaves the owner.
     ~TComponent() override;
+    // Ends the component's life before its destructors run: sets csDestroying and drops the
+    // handlers bound to it. The owner calls it before it frees an owned component, the
+    // destructor for one freed directly. An override acts first, then calls the base.
+    virtual void BeforeDestruction();
 
     TComponent* Owner() const { return m_owner; }
     int ComponentCount() const { return int(m_components.size()); }
@@ -101,6 +106,7 @@ private:
     void Insert(TComponent* component);
     void Remove(TComponent* component);
     void RemoveNotification(TComponent* component);
+    friend bool ComponentLife(const TObject* object, std::weak_ptr<const void>& life);
 
     // The owner frees this component; not owning in reverse.
     TComponent* m_owner = nullptr;
@@ -111,6 +117,9 @@ private:
     std::string m_name;
     intptr_t m_tag = 0;
     TComponentState m_state;
+    // Held weakly by the handlers bound to this component; made on the first binding and
+    // released when its life ends.
+    mutable std::shared_ptr<const void> m_life;
 };
 
 // Makes a component that `owner` frees: NewComponent<TLabel>(form). The owner must exist;

@@ -131,8 +131,15 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner), m_pixelsPerInch(Screen-
 
 TForm::~TForm() {
     std::erase(AllForms(), this);
-    // Handlers may look at the controls, which the owner frees after this body.
+    // A form freed directly, not by its owner.
+    if (!Destroying())
+        TForm::BeforeDestruction();
+}
+
+void TForm::BeforeDestruction() {
+    // Before the handlers bound to the form are dropped; the controls are still there.
     OnDestroy(this);
+    TCustomControl::BeforeDestruction();
 }
 
 bool TForm::ReadFormResource() {

@@ -54,6 +54,8 @@ class KT_API TForm : public TCustomControl {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
+    // Raises OnDestroy while the form and its controls are whole.
+    void BeforeDestruction() override;
 
     // Reads the form stream registered under the class name in upper case, if there is one.
     // Returns whether one was read. Errors raise EReadError with the reader's message.
