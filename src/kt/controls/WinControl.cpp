@@ -31,25 +31,15 @@ const TClassInfo& TWinControl::StaticClass() {
             .Unpublished()
             .Boolean("DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered, false)
             .Unpublished()
-            .Event(
-                "OnEnter", [](const C& c) { return c.OnEnter; },
-                [](C& c, TNotifyEvent e) { c.OnEnter = e; })
+            .Event("OnEnter", &C::OnEnter)
             .Unpublished()
-            .Event(
-                "OnExit", [](const C& c) { return c.OnExit; },
-                [](C& c, TNotifyEvent e) { c.OnExit = e; })
+            .Event("OnExit", &C::OnExit)
             .Unpublished()
-            .Event(
-                "OnKeyDown", [](const C& c) { return c.OnKeyDown; },
-                [](C& c, TKeyEvent e) { c.OnKeyDown = e; })
+            .Event("OnKeyDown", &C::OnKeyDown)
             .Unpublished()
-            .Event(
-                "OnKeyPress", [](const C& c) { return c.OnKeyPress; },
-                [](C& c, TKeyPressEvent e) { c.OnKeyPress = e; })
+            .Event("OnKeyPress", &C::OnKeyPress)
             .Unpublished()
-            .Event(
-                "OnKeyUp", [](const C& c) { return c.OnKeyUp; },
-                [](C& c, TKeyEvent e) { c.OnKeyUp = e; })
+            .Event("OnKeyUp", &C::OnKeyUp)
             .Unpublished()
             .Build();
     return *info;

@@ -30,9 +30,7 @@ const TClassInfo& TktRotarySwitchPanel::StaticClass() {
             .Object("Labels", [](C& c) -> TktRotarySwitchPanelLabels& { return c.Labels(); })
             .Integer("InnerMargin", &C::InnerMargin, &C::SetInnerMargin, NoDefault)
             .Integer("NumSwitches", &C::NumSwitches, &C::SetNumSwitches, 4)
-            .Event(
-                "OnChange", [](const C& c) { return c.OnChange; },
-                [](C& c, TNotifyEvent e) { c.OnChange = e; })
+            .Event("OnChange", &C::OnChange)
             .Integer("OuterMargin", &C::OuterMargin, &C::SetOuterMargin, NoDefault)
             .Object("PanelParams",
                     [](C& c) -> TktRotarySwitchPanelParams& { return c.PanelParams(); })
