@@ -1,6 +1,7 @@
 #include "kt/classes/Component.h"
 
 #include "kt/classes/ClassBuilder.h"
+#include "kt/classes/ComponentNames.h"
 
 #include <algorithm>
 
@@ -100,7 +101,11 @@ void TComponent::SetName(const std::string& value) {
     else
         ValidateRename(nullptr, m_name, value);
     SetReference(false);
+    if (m_owner && m_owner->m_names)
+        m_owner->m_names->Remove(m_name, this);
     m_name = value;
+    if (m_owner && !m_name.empty())
+        m_owner->Names().Add(m_name, this);
     SetReference(true);
 }
 
@@ -142,13 +147,15 @@ void TComponent::SetDesigning(bool value) {
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
-    if (name.empty())
+    if (name.empty() || !m_names)
         return nullptr;
-    for (TComponent* c : m_components) {
-        if (SameText(c->m_name, name))
-            return c;
-    }
-    return nullptr;
+    return m_names->Find(name, m_components);
+}
+
+TComponentNames& TComponent::Names() {
+    if (!m_names)
+        m_names = std::make_unique<TComponentNames>();
+    return *m_names;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -172,13 +179,18 @@ void TComponent::RemoveComponent(TComponent* component) {
 
 void TComponent::Insert(TComponent* component) {
     m_components.push_back(component);
+    if (!component->m_name.empty())
+        Names().Add(component->m_name, component);
     component->m_owner = this;
 }
 
 void TComponent::Remove(TComponent* component) {
-    auto it = std::find(m_components.begin(), m_components.end(), component);
-    if (it != m_components.end())
-        m_components.erase(it);
+    // From the end: an owner frees its components last first.
+    auto it = std::find(m_components.rbegin(), m_components.rend(), component);
+    if (it != m_components.rend())
+        m_components.erase(std::next(it).base());
+    if (m_names)
+        m_names->Remove(component->m_name, component);
     component->m_owner = nullptr;
 }
 
@@ -210,12 +222,6 @@ void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root) {
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component)
         RemoveFreeNotification(component);
-    // Copy: a handler may add or free components.
-    std::vector<TComponent*> owned = m_components;
-    for (TComponent* c : owned) {
-        if (c != component)
-            c->Notification(component, operation);
-    }
 }
 
 void TComponent::FreeNotification(TComponent* component) {

@@ -28,6 +28,8 @@ using TComponentState = TSet<TComponentStateFlag>;
 
 enum TOperation : uint8_t { opInsert, opRemove };
 
+class TComponentNames;
+
 class KT_API TComponent : public TPersistent {
     KT_CLASS(TComponent, TPersistent)
 public:
@@ -84,6 +86,7 @@ public:
     virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
 
     // Told when `component` joins or leaves this owner, or is freed after FreeNotification.
+    // No one else is told: a component that refers to another asks with FreeNotification.
     virtual void Notification(TComponent* component, TOperation operation);
     // Asks to be told (Notification with opRemove) when `component` is freed.
     void FreeNotification(TComponent* component);
@@ -106,12 +109,15 @@ private:
     void Insert(TComponent* component);
     void Remove(TComponent* component);
     void RemoveNotification(TComponent* component);
+    TComponentNames& Names();
     friend bool ComponentLife(const TObject* object, std::weak_ptr<const void>& life);
 
     // The owner frees this component; not owning in reverse.
     TComponent* m_owner = nullptr;
     // Owned: freed by DestroyComponents (component-model plumbing, hence raw pointers).
     std::vector<TComponent*> m_components;
+    // The named ones of m_components by name; made with the first.
+    std::unique_ptr<TComponentNames> m_names;
     // Not owned: components told when this one is freed, and vice versa.
     std::vector<TComponent*> m_freeNotifies;
     std::string m_name;
