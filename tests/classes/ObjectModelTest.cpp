@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace kt;
 using namespace kt::test;
 
@@ -115,6 +117,24 @@ TEST(Component, FindComponentFollowsRenamesMovesAndFrees) {
     b->SetName("");
     EXPECT_EQ(form.FindComponent("Beta"), nullptr);
     EXPECT_EQ(form.FindComponent(""), nullptr);
+}
+
+// Many references to one component: each that is freed first lets go of it, the rest are
+// cleared when it goes, whatever the order.
+TEST(Component, OneMenuSharedByManySwitches) {
+    TTestForm form(nullptr);
+    auto menu = std::make_unique<TTestMenu>(nullptr);
+    std::vector<TTestSwitch*> switches;
+    for (int i = 0; i < 20; ++i) {
+        switches.push_back(NewComponent<TTestSwitch>(&form));
+        switches.back()->SetPopupMenu(menu.get());
+    }
+    for (int i : {0, 7, 19, 3, 12})
+        delete std::exchange(switches[size_t(i)], nullptr);
+    std::erase(switches, nullptr);
+    menu.reset();
+    for (TTestSwitch* sw : switches)
+        EXPECT_EQ(sw->PopupMenu(), nullptr);
 }
 
 // Freeing a component tells its owner and those that asked; its other components hear nothing.

@@ -1,6 +1,7 @@
 #include "kt/classes/Component.h"
 
 #include "kt/classes/ClassBuilder.h"
+#include "kt/classes/ComponentLinks.h"
 #include "kt/classes/ComponentNames.h"
 
 #include <algorithm>
@@ -65,9 +66,8 @@ void TComponent::BeforeDestruction() {
 TComponent::~TComponent() {
     if (!Destroying())
         TComponent::BeforeDestruction();
-    while (!m_freeNotifies.empty()) {
-        TComponent* other = m_freeNotifies.back();
-        m_freeNotifies.pop_back();
+    while (m_freeNotifies && !m_freeNotifies->Empty()) {
+        TComponent* other = m_freeNotifies->TakeLast();
         other->RemoveNotification(this);
         other->Notification(this, opRemove);
     }
@@ -152,6 +152,12 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
     return m_names->Find(name, m_components);
 }
 
+TComponentLinks& TComponent::FreeNotifies() {
+    if (!m_freeNotifies)
+        m_freeNotifies = std::make_unique<TComponentLinks>();
+    return *m_freeNotifies;
+}
+
 TComponentNames& TComponent::Names() {
     if (!m_names)
         m_names = std::make_unique<TComponentNames>();
@@ -227,11 +233,8 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 void TComponent::FreeNotification(TComponent* component) {
     if (!component || component == this)
         return;
-    if (std::find(m_freeNotifies.begin(), m_freeNotifies.end(), component) == m_freeNotifies.end())
-        m_freeNotifies.push_back(component);
-    if (std::find(component->m_freeNotifies.begin(), component->m_freeNotifies.end(), this) ==
-        component->m_freeNotifies.end())
-        component->m_freeNotifies.push_back(this);
+    FreeNotifies().Add(component);
+    component->FreeNotifies().Add(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
@@ -241,9 +244,8 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveNotification(TComponent* component) {
-    auto it = std::find(m_freeNotifies.begin(), m_freeNotifies.end(), component);
-    if (it != m_freeNotifies.end())
-        m_freeNotifies.erase(it);
+    if (m_freeNotifies)
+        m_freeNotifies->Remove(component);
 }
 
 } // namespace kt

@@ -28,6 +28,7 @@ using TComponentState = TSet<TComponentStateFlag>;
 
 enum TOperation : uint8_t { opInsert, opRemove };
 
+class TComponentLinks;
 class TComponentNames;
 
 class KT_API TComponent : public TPersistent {
@@ -110,6 +111,7 @@ private:
     void Remove(TComponent* component);
     void RemoveNotification(TComponent* component);
     TComponentNames& Names();
+    TComponentLinks& FreeNotifies();
     friend bool ComponentLife(const TObject* object, std::weak_ptr<const void>& life);
 
     // The owner frees this component; not owning in reverse.
@@ -118,8 +120,8 @@ private:
     std::vector<TComponent*> m_components;
     // The named ones of m_components by name; made with the first.
     std::unique_ptr<TComponentNames> m_names;
-    // Not owned: components told when this one is freed, and vice versa.
-    std::vector<TComponent*> m_freeNotifies;
+    // Not owned: components told when this one is freed, and vice versa; made with the first.
+    std::unique_ptr<TComponentLinks> m_freeNotifies;
     std::string m_name;
     intptr_t m_tag = 0;
     TComponentState m_state;
