@@ -54,7 +54,10 @@ namespace detail {
 template <class... Args> class TEventHandler {
 public:
     virtual ~TEventHandler() = default;
-    virtual void Call(Args... args) const = 0;
+    // Calls the handler if it is alive. `self` holds it: a handler that keeps state of its own
+    // (a lambda's captures) keeps a copy while it runs, as the call may reassign the event.
+    using TSelf = std::shared_ptr<const TEventHandler>;
+    virtual void Call(const TSelf& self, Args... args) const = 0;
     // False once the component it is bound to has been freed.
     virtual bool Alive() const { return true; }
     // A member of a TObject: what a stream writes.
@@ -88,7 +91,11 @@ template <class... Args> class TObjectMethod final : public TEventHandler<Args..
 public:
     using Code = void (TObject::*)(Args...);
     TObjectMethod(TObject* data, Code code) : m_data(data), m_code(code), m_guard(data) {}
-    void Call(Args... args) const override { (m_data->*m_code)(std::forward<Args>(args)...); }
+    void Call(const typename TEventHandler<Args...>::TSelf&, Args... args) const override {
+        // Nothing of this is read after the call, which may free it.
+        if (m_guard.Alive())
+            (m_data->*m_code)(std::forward<Args>(args)...);
+    }
     bool Alive() const override { return m_guard.Alive(); }
     TGenericMethod Method() const override { return {m_data, ToGenericCode(m_code)}; }
     bool SameMember(const TEventHandler<Args...>& other) const override {
@@ -109,7 +116,10 @@ public:
     template <class O>
     TForeignMethod(O* object, Code code)
         : m_object(object), m_code(code), m_guard(GuardOf(object)) {}
-    void Call(Args... args) const override { (m_object->*m_code)(std::forward<Args>(args)...); }
+    void Call(const typename TEventHandler<Args...>::TSelf&, Args... args) const override {
+        if (m_guard.Alive())
+            (m_object->*m_code)(std::forward<Args>(args)...);
+    }
     bool Alive() const override { return m_guard.Alive(); }
     bool SameMember(const TEventHandler<Args...>& other) const override {
         typename TEventHandler<Args...>::TMember a, b;
@@ -143,7 +153,10 @@ template <class R, class... A> inline constexpr bool IsFunction<std::function<R(
 template <class F, class... Args> class TCallable final : public TEventHandler<Args...> {
 public:
     explicit TCallable(F f) : m_f(std::move(f)) {}
-    void Call(Args... args) const override { m_f(std::forward<Args>(args)...); }
+    void Call(const typename TEventHandler<Args...>::TSelf& self, Args... args) const override {
+        const auto keep = self;
+        m_f(std::forward<Args>(args)...);
+    }
 
 private:
     mutable F m_f;
@@ -194,10 +207,8 @@ public:
 
     // Calls the handler if assigned. The handler may reassign or free the event it runs from.
     void operator()(Args... args) const {
-        if (!Assigned())
-            return;
-        const auto keep = m_handler;
-        keep->Call(std::forward<Args>(args)...);
+        if (m_handler)
+            m_handler->Call(m_handler, std::forward<Args>(args)...);
     }
 
     // The object and member function when the handler is a member of a TObject; what a stream
