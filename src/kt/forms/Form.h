@@ -75,6 +75,8 @@ public:
     explicit TForm(TComponent* owner);
     /// Raises OnDestroy, while the form's controls still exist, then frees them.
     ~TForm() override;
+    // Raises OnDestroy while the form and its controls are whole.
+    void BeforeDestruction() override;
 
     /// Reads the form stream registered under the class name in upper case, if there is one
     /// (bare or behind a resource header). Returns whether one was read. Errors raise

@@ -27,9 +27,7 @@ const TClassInfo& TktRotarySwitch::StaticClass() {
             .Boolean("AllowArrowKeys", &C::AllowArrowKeys, &C::SetAllowArrowKeys, true)
             .Color("BackgroundColor", &C::BackgroundColor, &C::SetBackgroundColor,
                    int64_t(clBtnFace))
-            .Event(
-                "OnChange", [](const C& c) { return c.OnChange; },
-                [](C& c, TNotifyEvent e) { c.OnChange = e; })
+            .Event("OnChange", &C::OnChange)
             .Integer("Position", &C::Position, &C::SetPosition, 0)
             .Enum("SwitchMode", SwitchModeTypeInfo(), &C::SwitchMode, &C::SetSwitchMode,
                   std::optional<int64_t>(smDecimal))
