@@ -137,7 +137,7 @@ public:
     TktRotarySwitchWrapper() = default;
     ~TktRotarySwitchWrapper() override;
 
-    // Copies the five settings from another template, without notifying; the target keeps
+    // Copies every setting from another template, without notifying; the target keeps
     // its OnChange. Other sources raise EConvertError.
     void Assign(const TPersistent* source) override;
 
@@ -149,6 +149,8 @@ public:
     void SetHeight(int value);
     TktSwitchMode SwitchMode() const { return m_switchMode; }
     void SetSwitchMode(TktSwitchMode value);
+    bool WheelSteps() const { return m_wheelSteps; }
+    void SetWheelSteps(bool value);
     int Width() const { return m_width; }
     void SetWidth(int value);
 
@@ -159,6 +161,7 @@ private:
     TCursor m_cursor = crDefault;
     int m_height = 50;
     TktSwitchMode m_switchMode = smDecimal;
+    bool m_wheelSteps = false;
     int m_width = 30;
 };
 

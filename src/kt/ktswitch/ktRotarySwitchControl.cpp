@@ -40,10 +40,14 @@ const TClassInfo& TktRotarySwitch::StaticClass() {
             // a round trip, and true is written as the stored forms hold it.
             .Publish("TabStop", std::nullopt)
             .Publish("Visible")
+            .Boolean("WheelSteps", &C::WheelSteps, &C::SetWheelSteps, false)
             .Publish("OnContextPopup")
             .Publish("OnMouseDown")
             .Publish("OnMouseMove")
             .Publish("OnMouseUp")
+            .Publish("OnMouseWheel")
+            .Publish("OnMouseWheelDown")
+            .Publish("OnMouseWheelUp")
             .Build();
     return *info;
 }
@@ -65,6 +69,7 @@ TktRotarySwitch::~TktRotarySwitch() = default;
 
 void TktRotarySwitch::InitDefaults() {
     m_allowArrowKeys = true;
+    m_wheelSteps = false;
     m_backgroundColor = clBtnFace;
     m_position = 0;
     m_switchMode = smDecimal;
@@ -154,6 +159,28 @@ void TktRotarySwitch::KeyDown(uint16_t& key, TShiftState) {
     }
 }
 
+bool TktRotarySwitch::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
+    const bool handled = TCustomControl::DoMouseWheelDown(shift, mousePos);
+    if (handled || !m_wheelSteps)
+        return handled;
+    if (m_position > 0)
+        SetPosition(m_position - 1);
+    return true; // at the end too: the notch was meant for the switch
+}
+
+bool TktRotarySwitch::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
+    const bool handled = TCustomControl::DoMouseWheelUp(shift, mousePos);
+    if (handled || !m_wheelSteps)
+        return handled;
+    if (m_position < PositionCount() - 1)
+        SetPosition(m_position + 1);
+    return true;
+}
+
+bool TktRotarySwitch::WantsWheel() const {
+    return m_wheelSteps || TCustomControl::WantsWheel();
+}
+
 void TktRotarySwitch::Dispatch(TMessage& message) {
     if (message.Msg == WM_GETDLGCODE) {
         if (m_allowArrowKeys)
@@ -201,6 +228,7 @@ void TktRotarySwitch::Assign(const TPersistent* source) {
         return;
     }
     m_allowArrowKeys = other->m_allowArrowKeys;
+    m_wheelSteps = other->m_wheelSteps;
     SetCursor(other->Cursor());
     SetDoubleBuffered(other->DoubleBuffered());
     SetEnabled(other->Enabled());

@@ -11,11 +11,14 @@
 //   | space bar              | +1, from the last position back to 0        | OnChange            |
 //   | up / down arrow        | +1 / -1, stopping at the ends               | OnChange            |
 //   | left / right arrow     | none                                        |                     |
+//   | wheel up / down        | +1 / -1 a notch, stopping at the ends       | OnChange per notch  |
+//   |   (WheelSteps only)    |                                             |                     |
 //
 // OnChange comes only when Position really changed. Presses take neither focus nor capture,
 // so a press released elsewhere steps nothing. With AllowArrowKeys false the arrows never
-// reach the switch: the window moves the focus instead. While the parent is designed, mouse
-// input goes to the parent as left-button messages in its client coordinates.
+// reach the switch: the window moves the focus instead. The wheel turns the switch under the
+// pointer, or the focused one while nothing under the pointer takes the wheel. While the parent is
+// designed, mouse input goes to the parent as left-button messages in its client coordinates.
 #include "kt/Export.h"
 #include "kt/controls/CustomControl.h"
 #include "kt/ktswitch/ktSwitchPainter.h"
@@ -44,6 +47,9 @@ public:
 
     bool AllowArrowKeys() const { return m_allowArrowKeys; }
     void SetAllowArrowKeys(bool value) { m_allowArrowKeys = value; }
+    // The wheel steps the switch (off by default: a wheel that scrolls past must not turn it).
+    bool WheelSteps() const { return m_wheelSteps; }
+    void SetWheelSteps(bool value) { m_wheelSteps = value; }
     TColor BackgroundColor() const { return m_backgroundColor; }
     void SetBackgroundColor(TColor value);
     int Position() const { return m_position; }
@@ -69,6 +75,9 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void Resize() override;
     void Paint() override;
+    bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
+    bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
+    bool WantsWheel() const override;
 
 private:
     struct WithoutPainter {};
@@ -80,6 +89,7 @@ private:
     bool ForwardToDesigner(uint32_t msg, int x, int y);
 
     bool m_allowArrowKeys = true;
+    bool m_wheelSteps = false;
     TColor m_backgroundColor = clBtnFace;
     int m_position = 0;
     TktSwitchMode m_switchMode = smDecimal;

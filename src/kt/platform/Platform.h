@@ -38,6 +38,9 @@ struct KT_API PixelView {
     int Height = 0;
 };
 
+// Wheel units of one notch, as desktops count them.
+constexpr int kWheelDelta = 120;
+
 // One image of a window's icon: Width x Height pixels, rows top-down, each 0xAARRGGBB with the
 // alpha not premultiplied.
 struct KT_API IconImageView {
@@ -66,6 +69,10 @@ enum class EventKind : uint8_t {
     MouseDown,
     MouseUp,
     MouseLeave,
+    // The wheel turned by WheelDelta (120 a notch; finer from high-resolution wheels and
+    // touchpads) at X, Y: MouseWheel away from the user positive, MouseHWheel right positive.
+    MouseWheel,
+    MouseHWheel,
     KeyDown,
     KeyUp,
     TextInput,    // Text holds UTF-8 that the user typed (after layouts and compose keys)
@@ -87,6 +94,8 @@ constexpr bool IsUserInput(EventKind kind) {
     switch (kind) {
     case EventKind::MouseDown:
     case EventKind::MouseUp:
+    case EventKind::MouseWheel:
+    case EventKind::MouseHWheel:
     case EventKind::KeyDown:
     case EventKind::KeyUp:
     case EventKind::TextInput:
@@ -105,6 +114,7 @@ struct KT_API PlatformEvent {
     uint16_t Key = 0;       // a VK_ code for key events
     uint16_t Modifiers = 0; // kMod* bits
     bool Repeat = false;    // key held down
+    int WheelDelta = 0;     // MouseWheel, MouseHWheel
     std::string Text{};
 };
 

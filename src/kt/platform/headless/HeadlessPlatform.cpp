@@ -160,6 +160,16 @@ void HeadlessPlatform::Click(WindowId window, MouseButtonId button, int x, int y
     MouseUp(window, button, x, y, modifiers);
 }
 
+void HeadlessPlatform::Wheel(WindowId window, int x, int y, int delta, bool horizontal,
+                             uint16_t modifiers) {
+    Post({.Kind = horizontal ? EventKind::MouseHWheel : EventKind::MouseWheel,
+          .Window = window,
+          .X = x,
+          .Y = y,
+          .Modifiers = modifiers,
+          .WheelDelta = delta});
+}
+
 void HeadlessPlatform::KeyDown(WindowId window, uint16_t key, uint16_t modifiers) {
     Post({.Kind = EventKind::KeyDown, .Window = window, .Key = key, .Modifiers = modifiers});
 }

@@ -88,6 +88,10 @@ public:
     void MouseUp(WindowId window, MouseButtonId button, int x, int y, uint16_t modifiers = 0);
     // Move, press and release at one point.
     void Click(WindowId window, MouseButtonId button, int x, int y, uint16_t modifiers = 0);
+    // The wheel at a point: `delta` in wheel units (kWheelDelta a notch), vertical unless
+    // `horizontal`.
+    void Wheel(WindowId window, int x, int y, int delta, bool horizontal = false,
+               uint16_t modifiers = 0);
     void KeyDown(WindowId window, uint16_t key, uint16_t modifiers = 0);
     void KeyUp(WindowId window, uint16_t key, uint16_t modifiers = 0);
     // Key down and up.
