@@ -189,4 +189,29 @@ TEST_F(PanelPaint, NothingWhileLoadingAndOnlyTheSwitchOnAClick) {
     EXPECT_EQ(platform.PixelAt(Window(), p->Left() + 2, p->Top() + 2), 0xFF0000u);
 }
 
+TEST_F(PanelPaint, TheTemplatesShowFocusFramesTheFocusedSwitchOnly) {
+    MakeDemoPanel();
+    Show();
+    const auto plain = Shot();
+    panel->Switch(2)->SetFocus(); // without ShowFocus nothing shows it
+    Pump();
+    EXPECT_TRUE(SamePixels(*plain, *Shot()));
+
+    panel->Switches().SetShowFocus(true);
+    ASSERT_TRUE(panel->Switch(2)->Focused()); // the template re-configured, the focus stayed
+    Pump();
+    const TRect r = panel->Switch(2)->BoundsRect();
+    TBitmap expected;
+    expected.Assign(*plain);
+    expected.Canvas().DrawFocusRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+    EXPECT_TRUE(SamePixels(expected, *Shot()));
+
+    platform.Key(Window(), VK_TAB); // to the next switch
+    Pump();
+    const TRect n = panel->Switch(3)->BoundsRect();
+    expected.Assign(*plain);
+    expected.Canvas().DrawFocusRect({n.Left + 1, n.Top + 1, n.Right - 1, n.Bottom - 1});
+    EXPECT_TRUE(SamePixels(expected, *Shot()));
+}
+
 } // namespace

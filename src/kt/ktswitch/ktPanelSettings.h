@@ -149,6 +149,8 @@ public:
     void SetHeight(int value);
     TktSwitchMode SwitchMode() const { return m_switchMode; }
     void SetSwitchMode(TktSwitchMode value);
+    bool ShowFocus() const { return m_showFocus; }
+    void SetShowFocus(bool value);
     bool WheelSteps() const { return m_wheelSteps; }
     void SetWheelSteps(bool value);
     int Width() const { return m_width; }
@@ -161,6 +163,7 @@ private:
     TCursor m_cursor = crDefault;
     int m_height = 50;
     TktSwitchMode m_switchMode = smDecimal;
+    bool m_showFocus = false;
     bool m_wheelSteps = false;
     int m_width = 30;
 };

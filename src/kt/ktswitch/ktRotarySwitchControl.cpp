@@ -35,6 +35,7 @@ const TClassInfo& TktRotarySwitch::StaticClass() {
             .Publish("ParentShowHint")
             .Publish("PopupMenu")
             .Publish("ShowHint")
+            .Boolean("ShowFocus", &C::ShowFocus, &C::SetShowFocus, false)
             .Publish("TabOrder")
             // Always stored: the constructors turn it on, so false must be written to survive
             // a round trip, and true is written as the stored forms hold it.
@@ -70,6 +71,7 @@ TktRotarySwitch::~TktRotarySwitch() = default;
 void TktRotarySwitch::InitDefaults() {
     m_allowArrowKeys = true;
     m_wheelSteps = false;
+    m_showFocus = false;
     m_backgroundColor = clBtnFace;
     m_position = 0;
     m_switchMode = smDecimal;
@@ -107,6 +109,14 @@ void TktRotarySwitch::SetSwitchMode(TktSwitchMode value) {
     Invalidate();
 }
 
+void TktRotarySwitch::SetShowFocus(bool value) {
+    if (value == m_showFocus)
+        return;
+    m_showFocus = value;
+    if (Focused())
+        Invalidate();
+}
+
 void TktRotarySwitch::SetBackgroundColor(TColor value) {
     if (value == m_backgroundColor)
         return;
@@ -137,6 +147,10 @@ void TktRotarySwitch::Paint() {
     } else {
         Canvas().Brush().SetColor(clWhite);
         Canvas().FillRect(ClientRect());
+    }
+    if (m_showFocus && Focused()) {
+        const TRect r = ClientRect();
+        Canvas().DrawFocusRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
     }
 }
 
@@ -229,6 +243,7 @@ void TktRotarySwitch::Assign(const TPersistent* source) {
     }
     m_allowArrowKeys = other->m_allowArrowKeys;
     m_wheelSteps = other->m_wheelSteps;
+    m_showFocus = other->m_showFocus;
     SetCursor(other->Cursor());
     SetDoubleBuffered(other->DoubleBuffered());
     SetEnabled(other->Enabled());

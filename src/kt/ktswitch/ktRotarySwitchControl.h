@@ -47,6 +47,10 @@ public:
 
     bool AllowArrowKeys() const { return m_allowArrowKeys; }
     void SetAllowArrowKeys(bool value) { m_allowArrowKeys = value; }
+    // A focused switch shows a dotted focus rectangle one pixel inside its bounds (off by
+    // default: the pictures stay as they were).
+    bool ShowFocus() const { return m_showFocus; }
+    void SetShowFocus(bool value);
     // The wheel steps the switch (off by default: a wheel that scrolls past must not turn it).
     bool WheelSteps() const { return m_wheelSteps; }
     void SetWheelSteps(bool value) { m_wheelSteps = value; }
@@ -90,6 +94,7 @@ private:
 
     bool m_allowArrowKeys = true;
     bool m_wheelSteps = false;
+    bool m_showFocus = false;
     TColor m_backgroundColor = clBtnFace;
     int m_position = 0;
     TktSwitchMode m_switchMode = smDecimal;
