@@ -85,6 +85,7 @@ void TWindowSystem::Dispatch(const PlatformEvent& event) {
         host->StateChanged(WindowShowState::Normal);
         break;
     case EventKind::Wake:
+    case EventKind::DescriptorReady: // the loop's, never a window's
         break;
     }
 }

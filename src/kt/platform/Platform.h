@@ -81,6 +81,8 @@ enum class EventKind : uint8_t {
     FocusGained,
     FocusLost,
     Wake, // from Wake(): lets a blocked loop look at its own state
+    // A descriptor given to WatchDescriptor is ready: X the descriptor, Y poll()'s revents.
+    DescriptorReady,
     // The window changed under the user's or the window manager's hand, or after a request:
     Resized,   // the client area is now X x Y pixels (also after SetClientSize)
     Moved,     // the outer top-left corner is now at X, Y on the screen
@@ -214,6 +216,17 @@ public:
     virtual bool PollEvent(PlatformEvent& event) = 0;
     // Makes a waiting WaitEvent return with a Wake event.
     virtual void Wake() = 0;
+
+    // One more descriptor for WaitEvent to sleep on besides the window system's (poll() events
+    // in `events`: POLLIN, POLLOUT); when it is ready, WaitEvent returns DescriptorReady. A
+    // second call for the same descriptor changes its events. Answers false on a platform
+    // that cannot wait on other descriptors; the caller then goes without.
+    virtual bool WatchDescriptor(int fd, short events) {
+        (void)fd;
+        (void)events;
+        return false;
+    }
+    virtual void UnwatchDescriptor(int fd) { (void)fd; }
 
     // The desktop's caret blinking; asked when an edit box takes the focus.
     virtual CaretBlinkSettings CaretBlink() { return {}; }

@@ -66,6 +66,9 @@ public:
     WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
     bool PollEvent(PlatformEvent& event) override;
     void Wake() override;
+    // Watched descriptors are looked at, without sleeping, when the queue is empty.
+    bool WatchDescriptor(int fd, short events) override;
+    void UnwatchDescriptor(int fd) override;
     void StartTextInput(WindowId window) override;
     void StopTextInput(WindowId window) override;
     void SetCursor(CursorShape shape) override { m_cursor = shape; }
@@ -129,7 +132,10 @@ private:
 
     std::map<WindowId, Window> m_windows;
     WindowId m_nextId = 1;
+    bool PollDescriptors(PlatformEvent& event);
+
     std::deque<PlatformEvent> m_queue;
+    std::vector<std::pair<int, short>> m_watched;
     std::vector<Message> m_messages;
     std::string m_clipboard;
     CursorShape m_cursor = CursorShape::Arrow;
