@@ -406,12 +406,15 @@ TAccessibleTree::Seen TAccessibleTree::Look(TAccessibleId id) {
     return s;
 }
 
-void TAccessibleTree::Picture(TAccessibleId id, std::map<TAccessibleId, Seen>& out) {
+void TAccessibleTree::Picture(TAccessibleId id, std::map<TAccessibleId, Seen>& out,
+                              std::vector<TAccessibleId>& order) {
     Seen s = Look(id);
     const std::vector<TAccessibleId> children = s.Children;
-    out.emplace(id, std::move(s));
+    if (!out.emplace(id, std::move(s)).second)
+        return;
+    order.push_back(id);
     for (TAccessibleId child : children)
-        Picture(child, out);
+        Picture(child, out, order);
 }
 
 void TAccessibleTree::Compare(TAccessibleId id, const Seen& before, const Seen& now,
@@ -485,14 +488,15 @@ void TAccessibleTree::Compare(TAccessibleId id, const Seen& before, const Seen& 
 
 std::vector<TAccessibleEvent> TAccessibleTree::Collect() {
     std::map<TAccessibleId, Seen> now;
-    Picture(kAccessibleApplication, now);
+    std::vector<TAccessibleId> order; // the tree's order, parents before children
+    Picture(kAccessibleApplication, now, order);
     std::vector<TAccessibleEvent> events;
     if (m_pictured) {
-        for (const auto& [id, seen] : now) {
+        for (TAccessibleId id : order) {
             auto before = m_seen.find(id);
             if (before == m_seen.end())
                 continue; // new: its parent's ChildAdded tells of it
-            Compare(id, before->second, seen, events);
+            Compare(id, before->second, now[id], events);
         }
         // Windows: those that came and went under the application.
         const Seen& app = now[kAccessibleApplication];

@@ -164,7 +164,8 @@ private:
         std::vector<TAccessibleId> Children;
     };
     // What every reachable object shows now, walking down from the application.
-    void Picture(TAccessibleId id, std::map<TAccessibleId, Seen>& out);
+    void Picture(TAccessibleId id, std::map<TAccessibleId, Seen>& out,
+                 std::vector<TAccessibleId>& order);
     Seen Look(TAccessibleId id);
     void Compare(TAccessibleId id, const Seen& before, const Seen& now,
                  std::vector<TAccessibleEvent>& events) const;
