@@ -1,7 +1,7 @@
 // The accessible tree of the demo window, headless: what a screen reader is shown, what it may
 // change, and the events that the changes make. No D-Bus here.
-#include "Unit2.h"
 #include "kt/accessibility/AccessibleTree.h"
+#include "Unit2.h"
 #include "support/HeadlessApp.h"
 
 #include <cmath>
@@ -46,10 +46,10 @@ protected:
                 break;
             case TAccessibleEvent::TextInserted:
             case TAccessibleEvent::TextRemoved:
-                out.push_back(std::string(e.What == TAccessibleEvent::TextInserted ? "insert "
-                                                                                   : "delete ") +
-                              id + " " + std::to_string(e.Detail1) + " " +
-                              std::to_string(e.Detail2) + " " + e.Text);
+                out.push_back(
+                    std::string(e.What == TAccessibleEvent::TextInserted ? "insert " : "delete ") +
+                    id + " " + std::to_string(e.Detail1) + " " + std::to_string(e.Detail2) + " " +
+                    e.Text);
                 break;
             case TAccessibleEvent::CaretMoved:
                 out.push_back("caret " + id + " " + std::to_string(e.Detail1));
@@ -59,9 +59,8 @@ protected:
                 break;
             case TAccessibleEvent::ChildAdded:
             case TAccessibleEvent::ChildRemoved:
-                out.push_back(std::string(e.What == TAccessibleEvent::ChildAdded ? "add "
-                                                                                 : "remove ") +
-                              id);
+                out.push_back(
+                    std::string(e.What == TAccessibleEvent::ChildAdded ? "add " : "remove ") + id);
                 break;
             default:
                 out.push_back("other " + id);
@@ -85,8 +84,9 @@ TEST_F(AccessibleTreeTest, TheDemoWindowAsAScreenReaderSeesIt) {
     std::vector<uint32_t> roles;
     for (TAccessibleId c : tree->Children(frame))
         roles.push_back(tree->Role(c));
-    EXPECT_EQ(roles, (std::vector<uint32_t>{atspi::ROLE_LABEL, atspi::ROLE_LABEL, atspi::ROLE_LABEL,
-                                            atspi::ROLE_DIAL, atspi::ROLE_PANEL, atspi::ROLE_TEXT}));
+    EXPECT_EQ(roles,
+              (std::vector<uint32_t>{atspi::ROLE_LABEL, atspi::ROLE_LABEL, atspi::ROLE_LABEL,
+                                     atspi::ROLE_DIAL, atspi::ROLE_PANEL, atspi::ROLE_TEXT}));
     const TAccessibleId panel = Id(Form2->ktRotarySwitchPanel1);
     EXPECT_EQ(tree->Name(panel), "State");
     EXPECT_EQ(tree->Description(panel), "104A022F");
@@ -133,9 +133,9 @@ TEST_F(AccessibleTreeTest, ValuesAndActionsTurnTheSwitchesWithinTheirRange) {
         bool accepted;
         int position;
     };
-    for (const Case& c : {Case{11, true, 11}, Case{11.6, true, 12}, Case{-3, true, 0},
-                          Case{1e300, true, 15}, Case{std::nan(""), false, 15},
-                          Case{INFINITY, false, 15}}) {
+    for (const Case& c :
+         {Case{11, true, 11}, Case{11.6, true, 12}, Case{-3, true, 0}, Case{1e300, true, 15},
+          Case{std::nan(""), false, 15}, Case{INFINITY, false, 15}}) {
         EXPECT_EQ(tree->SetValue(hex, c.value), c.accepted) << c.value;
         EXPECT_EQ(Form2->ktRotarySwitchPanel1->Switch(3)->Position(), c.position) << c.value;
     }
@@ -173,17 +173,17 @@ TEST_F(AccessibleTreeTest, ChangesBecomeEvents) {
     tree->SetValue(PanelSwitch(3), 11);
     const std::string sw = std::to_string(PanelSwitch(3));
     // In the tree's order: the panel before its switches, the edit box last.
-    EXPECT_EQ(Events(), (std::vector<std::string>{"description " + std::to_string(panel) +
-                                                      " 104B022F",
-                                                  "value " + sw + " 11", "delete " + e + " 3 1 A",
-                                                  "insert " + e + " 3 1 B"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"description " + std::to_string(panel) + " 104B022F",
+                                        "value " + sw + " 11", "delete " + e + " 3 1 A",
+                                        "insert " + e + " 3 1 B"}));
 
     // The focus moves by Tab: states and one focus event.
     platform->Key(Window(Form2), VK_TAB);
     const std::string first = std::to_string(PanelSwitch(0));
-    EXPECT_EQ(Events(), (std::vector<std::string>{"state " + s + " focused 0",
-                                                  "state " + first + " focused 1",
-                                                  "focus " + first}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"state " + s + " focused 0",
+                                        "state " + first + " focused 1", "focus " + first}));
 }
 
 TEST_F(AccessibleTreeTest, SwitchesThePanelMakesAnewReplaceTheOldOnes) {
@@ -205,7 +205,8 @@ TEST_F(AccessibleTreeTest, SwitchesThePanelMakesAnewReplaceTheOldOnes) {
 
 TEST_F(AccessibleTreeTest, TextCaretAndSelectionInCharacters) {
     const TAccessibleId edit = Id(Form2->Edit1);
-    Form2->Edit1->SetText("gr\xC3\xBC\xC3\x9F" "e"); // "grüße": 5 characters, 7 bytes
+    Form2->Edit1->SetText("gr\xC3\xBC\xC3\x9F"
+                          "e"); // "grüße": 5 characters, 7 bytes
     EXPECT_TRUE(tree->SetCaretOffset(edit, 4));
     EXPECT_EQ(Form2->Edit1->SelStart(), 6);
     EXPECT_EQ(tree->CaretOffset(edit), 4);
@@ -216,6 +217,28 @@ TEST_F(AccessibleTreeTest, TextCaretAndSelectionInCharacters) {
     EXPECT_EQ(tree->Selection(edit), (std::pair{1, 3}));
     EXPECT_FALSE(tree->SetSelection(edit, 3, 1));
     EXPECT_FALSE(tree->SetSelection(edit, 0, 9));
+}
+
+TEST_F(AccessibleTreeTest, AHintIsAToolTipWhileItIsUpAndNamesTheSwitch) {
+    using namespace std::chrono_literals;
+    TktRotarySwitch* sw = Form2->ktRotarySwitch1;
+    sw->SetHint("Tens|Turns the tens");
+    sw->SetShowHint(true);
+    EXPECT_EQ(tree->Name(Id(sw)), "Tens");
+    EXPECT_EQ(tree->Description(Id(sw)), "Turns the tens");
+    ASSERT_EQ(tree->Children(kAccessibleApplication).size(), 1u);
+    const TPoint p = sw->ClientToWindow({10, 10});
+    platform->MouseMove(Window(Form2), p.X, p.Y);
+    Application->ProcessMessages();
+    platform->Advance(3000ms);
+    Application->ProcessMessages();
+    const std::vector<TAccessibleId> windows = tree->Children(kAccessibleApplication);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(tree->Role(windows[1]), atspi::ROLE_TOOL_TIP);
+    EXPECT_EQ(tree->Name(windows[1]), "Tens");
+    platform->Key(Window(Form2), 'X'); // a key hides it
+    Application->ProcessMessages();
+    EXPECT_EQ(tree->Children(kAccessibleApplication).size(), 1u);
 }
 
 } // namespace

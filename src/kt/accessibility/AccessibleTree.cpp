@@ -17,7 +17,7 @@ namespace kt {
 
 namespace {
 
-enum class Kind : uint8_t { Form, Label, Edit, Switch, Panel, Other };
+enum class Kind : uint8_t { Form, Label, Edit, Switch, Panel, Hint, Other };
 
 Kind KindOf(const TControl* c) {
     if (dynamic_cast<const TForm*>(c))
@@ -30,6 +30,8 @@ Kind KindOf(const TControl* c) {
         return Kind::Switch;
     if (dynamic_cast<const TktRotarySwitchPanel*>(c))
         return Kind::Panel;
+    if (dynamic_cast<const THintWindow*>(c))
+        return Kind::Hint;
     return Kind::Other;
 }
 
@@ -78,12 +80,13 @@ const char* StateName(uint32_t state) {
     }
 }
 
-// The top-level controls that show as windows: forms and other windows, not hints.
+// The top-level controls that show as windows: forms, other windows, and a hint while it is up.
 std::vector<TWinControl*> TopWindows() {
     std::vector<TWinControl*> out;
     for (const auto& [id, host] : TWindowSystem::Instance().Hosts()) {
         TWinControl& top = host->Top();
-        if (!dynamic_cast<THintWindow*>(&top) && top.Visible())
+        auto* hint = dynamic_cast<THintWindow*>(&top);
+        if (top.Visible() && (!hint || hint->Active()))
             out.push_back(&top);
     }
     return out;
@@ -175,6 +178,8 @@ uint32_t TAccessibleTree::Role(TAccessibleId id) const {
         return atspi::ROLE_DIAL;
     case Kind::Panel:
         return atspi::ROLE_PANEL;
+    case Kind::Hint:
+        return atspi::ROLE_TOOL_TIP;
     case Kind::Other:
         break;
     }
@@ -195,6 +200,8 @@ std::string TAccessibleTree::RoleName(TAccessibleId id) const {
         return "dial";
     case atspi::ROLE_PANEL:
         return "panel";
+    case atspi::ROLE_TOOL_TIP:
+        return "tool tip";
     default:
         return "filler";
     }
@@ -208,6 +215,7 @@ std::string TAccessibleTree::Name(TAccessibleId id) const {
     switch (KindOf(c)) {
     case Kind::Form:
     case Kind::Label:
+    case Kind::Hint:
         return c->Caption();
     case Kind::Panel:
         return static_cast<TktRotarySwitchPanel*>(c)->Labels().SwitchLabel();

@@ -15,6 +15,7 @@
 // | switch                 | dial    | short hint, else "Switch N"  | position, digit as text;  |
 // |                        |         | in a panel, else "Switch"    | "increase", "decrease"    |
 // | switch panel           | panel   | the caption (SwitchLabel)    | Setting as description    |
+// | hint window, while up  | tool tip| the hint's text              |                           |
 // | anything else windowed | filler  | short hint                   |                           |
 #include "kt/Export.h"
 #include "kt/classes/Component.h"
@@ -41,6 +42,7 @@ constexpr uint32_t ROLE_FRAME = 23;
 constexpr uint32_t ROLE_LABEL = 29;
 constexpr uint32_t ROLE_PANEL = 39;
 constexpr uint32_t ROLE_TEXT = 61;
+constexpr uint32_t ROLE_TOOL_TIP = 64;
 constexpr uint32_t ROLE_APPLICATION = 75;
 
 constexpr uint32_t STATE_ACTIVE = 1;
