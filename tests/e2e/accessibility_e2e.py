@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """SwitchDemo read as a screen reader reads it: AT-SPI 2 over a private session bus.
 
-    accessibility_e2e.py BIN
+    accessibility_e2e.py BIN          the tree, values, focus, events and hostile calls
+    accessibility_e2e.py BIN orca     Orca 43 (Debian's orca) with its debug log: what it would
+                                      speak for the demo's switches as the focus moves and one
+                                      turns
 
 On its own session bus (dbus-run-session) with the accessibility bus launcher and the demo on a
 private Xvfb: while the session's accessibility is off the demo stays off the registry; turned
@@ -229,6 +232,69 @@ def main(bin_dir):
         bus.wait()
 
 
+def orca(bin_dir):
+    """Orca reads the demo; its debug log tells what it would speak (no speech server needed)."""
+    launcher = next((p for p in LAUNCHERS if os.path.exists(p)), None)
+    if not launcher:
+        raise Failure("at-spi-bus-launcher missing (at-spi2-core)")
+    bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+    xvfb = Xvfb()
+    work = workdir()
+    log = os.path.join(work, "orca.log")
+    reader = demo = None
+    try:
+        Session().wait_bus()
+        env = xvfb.env()
+        env.pop("KT_ACCESSIBILITY", None)
+        os.makedirs(os.path.join(work, "orca-prefs"))
+        reader = subprocess.Popen(["orca", "-u", os.path.join(work, "orca-prefs"),
+                                   "--debug-file", log], env=env,
+                                  stdout=open(os.path.join(work, "orca.out"), "wb"),
+                                  stderr=subprocess.STDOUT)
+
+        def spoken():
+            with open(log, errors="replace") as f:
+                return [l.split("SPEECH OUTPUT: ", 1)[1].split("'{", 1)[0].strip("'")
+                        for l in f if "SPEECH OUTPUT: " in l]
+        # Orca writes its log in blocks: it is read once Orca has ended, and the keys are
+        # given time to be spoken meanwhile.
+        time.sleep(4)
+        demo = Demo(bin_dir, env, work)
+        demo.wait_window(env)
+        time.sleep(2)  # registered: Orca turned the session's accessibility on
+        xdo(env, "windowfocus", "--sync", demo.window)
+        keys = ["Tab"] * 4 + ["Up"] + ["Tab"] * 6 + ["Up"]
+        for key in keys:
+            xdo(env, "key", "--window", demo.window, key)
+            time.sleep(0.7)
+        time.sleep(1)
+        check(demo.alive(), "the demo is alive")
+        reader.terminate()
+        reader.wait(10)
+        said = spoken()
+        print("Orca said:", said)
+        wanted = ["Switch 1 dial 1.", "Switch 2 dial 0.", "Switch 3 dial 4.", "Switch 4 dial A.",
+                  "B", "Switch dial 4.", "5"]
+        at = 0
+        for words in said:
+            if at < len(wanted) and words == wanted[at]:
+                at += 1
+        check(at == len(wanted), f"Orca spoke, in order: {wanted}")
+    finally:
+        if demo:
+            demo.close(5)
+        if reader and reader.poll() is None:
+            reader.terminate()
+            try:
+                reader.wait(5)
+            except subprocess.TimeoutExpired:
+                reader.kill()
+        xvfb.stop()
+        bus.terminate()
+        bus.wait()
+
+
 def hostile(address, demo):
     """Calls no client library would make, straight on the accessibility bus."""
     from gi.repository import Gio, GLib
@@ -322,7 +388,10 @@ if __name__ == "__main__":
         sys.exit(subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv],
                                 env=env).returncode)
     try:
-        main(sys.argv[1])
+        if sys.argv[2:] == ["orca"]:
+            orca(sys.argv[1])
+        else:
+            main(sys.argv[1])
     except Failure as e:
         print("FAIL:", e)
         sys.exit(1)
