@@ -97,15 +97,15 @@ std::vector<TWinControl*> TopWindows() {
 TAccessibleTree::TAccessibleTree() : TComponent(nullptr) {}
 
 TAccessibleTree::~TAccessibleTree() {
-    for (const auto& [control, id] : m_ids)
-        RemoveFreeNotification(control);
+    for (const auto& [component, id] : m_ids)
+        RemoveFreeNotification(const_cast<TComponent*>(component));
 }
 
 void TAccessibleTree::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation != opRemove)
         return;
-    auto it = m_ids.find(static_cast<TControl*>(component));
+    auto it = m_ids.find(component);
     if (it == m_ids.end())
         return;
     m_controls.erase(it->second);

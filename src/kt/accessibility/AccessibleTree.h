@@ -172,7 +172,8 @@ private:
     void Compare(TAccessibleId id, const Seen& before, const Seen& now,
                  std::vector<TAccessibleEvent>& events) const;
 
-    std::map<TControl*, TAccessibleId> m_ids;
+    // By component: Notification comes while the control is half destroyed.
+    std::map<const TComponent*, TAccessibleId> m_ids;
     std::map<TAccessibleId, TControl*> m_controls;
     TAccessibleId m_next = 1;
     std::map<TAccessibleId, Seen> m_seen;
