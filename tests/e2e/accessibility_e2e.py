@@ -223,6 +223,21 @@ def main(bin_dir):
         wait_for(lambda: edit.queryText().getText(0, -1) == "7",
                  "after the hostile calls the demo still answers and turns")
         check(demo.alive(), "the demo is alive")
+
+        # The accessibility bus goes away under it: the demo lets it go, takes input, stays idle.
+        daemons = run(["ps", "-o", "pid=", "--ppid", str(bus.pid)]).stdout.split()
+        check(daemons, "the launcher's bus daemon runs")
+        for pid in daemons:
+            os.kill(int(pid), 15)
+        time.sleep(0.5)
+        xdo(env, "click", 1)
+        time.sleep(0.5)
+        ticks = demo.cpu_ticks()
+        time.sleep(1.0)
+        used = demo.cpu_ticks() - ticks
+        check(demo.alive() and used < 10,
+              f"with the bus gone the demo lives on and idles ({used} ticks in 1 s; "
+              f"alive: {demo.alive()}, {demo.output()[-300:]!r})")
         screen.close()
     finally:
         if demo:

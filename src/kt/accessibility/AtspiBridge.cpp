@@ -75,6 +75,13 @@ std::chrono::milliseconds DelayUntil(uint64_t usec) {
     return std::chrono::milliseconds(std::min<uint64_t>((usec - nowUsec + 999) / 1000, 60000));
 }
 
+// Closed without waiting for what is still queued: a bus that reads nothing must not hold the
+// program at its end.
+void CloseBus(sd_bus* bus) {
+    SdBus()->sd_bus_close(bus);
+    SdBus()->sd_bus_unref(bus);
+}
+
 } // namespace
 
 TAtspiBridge::TAtspiBridge() = default;
@@ -99,9 +106,9 @@ void TAtspiBridge::Stop() {
         loop.RemoveIdleHook(std::exchange(m_frameHook, 0));
     Disconnect();
     if (m_session) {
-        loop.Unwatch(SdBus()->sd_bus_get_fd(m_session));
+        loop.Unwatch(std::exchange(m_sessionFd, -1));
         loop.KillTimer(std::exchange(m_sessionTimer, 0));
-        SdBus()->sd_bus_flush_close_unref(std::exchange(m_session, nullptr));
+        CloseBus(std::exchange(m_session, nullptr));
     }
     m_phase = Phase::Off;
 }
@@ -201,7 +208,7 @@ void TAtspiBridge::Connect(const std::string& address) {
         api.sd_bus_add_fallback(bus, nullptr, kPrefix, Call, this) < 0 ||
         api.sd_bus_add_object(bus, nullptr, "/org/a11y/atspi/cache", Cache, this) < 0 ||
         api.sd_bus_get_unique_name(bus, &unique) < 0) {
-        api.sd_bus_flush_close_unref(bus);
+        CloseBus(bus);
         m_phase = Phase::Disabled;
         return;
     }
@@ -236,10 +243,10 @@ void TAtspiBridge::Disconnect() {
         loop.RemoveIdleHook(std::exchange(m_eventHook, 0));
     if (!m_bus)
         return;
-    loop.Unwatch(SdBus()->sd_bus_get_fd(m_bus));
+    loop.Unwatch(std::exchange(m_busFd, -1));
     loop.KillTimer(std::exchange(m_busTimer, 0));
     // Not from inside one of its own callbacks: sd-bus still holds the message.
-    SdBus()->sd_bus_flush_close_unref(std::exchange(m_bus, nullptr));
+    CloseBus(std::exchange(m_bus, nullptr));
 }
 
 void TAtspiBridge::Lost(sd_bus* bus) {
@@ -253,13 +260,15 @@ void TAtspiBridge::Lost(sd_bus* bus) {
     // The session bus: nothing will tell of accessibility any more.
     Disconnect();
     TEventLoop& loop = TEventLoop::Instance();
-    loop.Unwatch(SdBus()->sd_bus_get_fd(m_session));
+    loop.Unwatch(std::exchange(m_sessionFd, -1));
     loop.KillTimer(std::exchange(m_sessionTimer, 0));
-    SdBus()->sd_bus_flush_close_unref(std::exchange(m_session, nullptr));
+    CloseBus(std::exchange(m_session, nullptr));
     m_phase = Phase::Off;
 }
 
 void TAtspiBridge::Pump(sd_bus* bus) {
+    if (!bus || (bus != m_bus && bus != m_session))
+        return; // let go meanwhile
     const SdBusApi& api = *SdBus();
     for (int i = 0; i < kCallsPerTurn; ++i) {
         const int r = api.sd_bus_process(bus, nullptr);
@@ -291,6 +300,7 @@ void TAtspiBridge::Rewatch(sd_bus* bus) {
         Lost(bus);
         return;
     }
+    (bus == m_bus ? m_busFd : m_sessionFd) = fd;
     TEventLoop::TimerId& timer = bus == m_bus ? m_busTimer : m_sessionTimer;
     loop.KillTimer(std::exchange(timer, 0));
     uint64_t usec = 0;

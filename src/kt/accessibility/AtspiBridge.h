@@ -84,6 +84,9 @@ private:
     TEventLoop::HookId m_eventHook = 0;
     TEventLoop::TimerId m_sessionTimer = 0;
     TEventLoop::TimerId m_busTimer = 0;
+    // The descriptors as watched: a closed bus no longer tells its own.
+    int m_sessionFd = -1;
+    int m_busFd = -1;
     bool m_inCall = false;
 };
 

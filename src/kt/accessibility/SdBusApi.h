@@ -11,8 +11,7 @@
     X(sd_bus_add_object) \
     X(sd_bus_call_method_async) \
     X(sd_bus_error_free) \
-    X(sd_bus_flush) \
-    X(sd_bus_flush_close_unref) \
+    X(sd_bus_close) \
     X(sd_bus_get_events) \
     X(sd_bus_get_fd) \
     X(sd_bus_get_timeout) \
@@ -46,7 +45,8 @@
     X(sd_bus_set_address) \
     X(sd_bus_set_bus_client) \
     X(sd_bus_slot_unref) \
-    X(sd_bus_start)
+    X(sd_bus_start) \
+    X(sd_bus_unref)
 // clang-format on
 
 namespace kt {
