@@ -494,6 +494,13 @@ void TAccessibleTree::Compare(TAccessibleId id, const Seen& before, const Seen& 
                 {.What = E::ChildAdded, .Object = id, .Detail1 = int(i), .Child = now.Children[i]});
 }
 
+void TAccessibleTree::TellFocusAgain() {
+    m_focus = 0;
+    for (auto& [id, seen] : m_seen)
+        if (Role(id) == atspi::ROLE_FRAME)
+            seen.States &= ~Bit(atspi::STATE_ACTIVE);
+}
+
 std::vector<TAccessibleEvent> TAccessibleTree::Collect() {
     std::map<TAccessibleId, Seen> now;
     std::vector<TAccessibleId> order; // the tree's order, parents before children

@@ -151,6 +151,9 @@ public:
     // What changed since the last call (the first call only takes a picture). Numbers of
     // controls that went are forgotten here.
     std::vector<TAccessibleEvent> Collect();
+    // The next Collect tells again which window is active and what has the focus, as a screen
+    // reader that has just come needs to hear.
+    void TellFocusAgain();
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

@@ -234,6 +234,7 @@ int TAtspiBridge::OnEmbedded(sd_bus_message* reply) {
         return 0; // no registry: the tree still answers whoever asks
     m_registryName = name ? name : "";
     m_registryPath = path ? path : "";
+    m_tree.TellFocusAgain(); // for whoever listens now
     return 0;
 }
 
