@@ -241,4 +241,62 @@ TEST_F(AccessibleTreeTest, AHintIsAToolTipWhileItIsUpAndNamesTheSwitch) {
     EXPECT_EQ(tree->Children(kAccessibleApplication).size(), 1u);
 }
 
+TEST_F(AccessibleTreeTest, AnOpenPopupMenuShowsItsItemsAndOneCanBeChosen) {
+    auto* menu = NewComponent<TPopupMenu>(Form2);
+    std::vector<TMenuItem*> items;
+    for (const char* caption : {"&Reset", "Set &all", "Salt && pepper"}) {
+        items.push_back(NewComponent<TMenuItem>(Form2));
+        items.back()->SetCaption(caption);
+        menu->Add(items.back());
+    }
+    items[2]->SetEnabled(false);
+    struct TChosen : TObject {
+        std::string chosen;
+        void Pick(TObject* sender) { chosen = static_cast<TMenuItem*>(sender)->Caption(); }
+    } handler;
+    for (TMenuItem* item : items)
+        item->OnClick = TNotifyEvent::Make(&handler, &TChosen::Pick);
+    Form2->Edit1->SetPopupMenu(menu);
+
+    // Looked at from inside the menu's own loop, as the server does while it is open.
+    std::vector<std::string> names;
+    std::vector<uint32_t> roles;
+    bool disabledRefused = false;
+    TRect second;
+    TEventLoop& loop = TEventLoop::Instance();
+    TEventLoop::HookId hook = 0;
+    hook = loop.AddIdleHook([&] {
+        if (!menu->IsOpen())
+            return;
+        loop.RemoveIdleHook(hook);
+        const TAccessibleId frame = Id(Form2);
+        for (TAccessibleId child : tree->Children(frame))
+            if (tree->Role(child) == atspi::ROLE_POPUP_MENU) {
+                for (TAccessibleId item : tree->Children(child)) {
+                    roles.push_back(tree->Role(item));
+                    names.push_back(tree->Name(item));
+                    EXPECT_EQ(tree->Parent(item), child);
+                }
+                const std::vector<TAccessibleId> ids = tree->Children(child);
+                second = tree->Extents(ids[1], true);
+                EXPECT_EQ(second, menu->ItemRect(1));
+                EXPECT_FALSE(second.IsEmpty());
+                disabledRefused = !tree->DoAction(ids[2], 0);
+                EXPECT_TRUE(tree->DoAction(ids[1], 0));
+            }
+    });
+    const TPoint p = Form2->Edit1->ClientToWindow({5, 5});
+    platform->Click(Window(Form2), MouseButtonId::Right, p.X, p.Y);
+    Application->ProcessMessages();
+    loop.RemoveIdleHook(hook);
+    EXPECT_EQ(roles, std::vector<uint32_t>(3, atspi::ROLE_MENU_ITEM));
+    EXPECT_EQ(names, (std::vector<std::string>{"Reset", "Set all", "Salt & pepper"}));
+    EXPECT_TRUE(disabledRefused);
+    EXPECT_EQ(handler.chosen, "Set &all");
+    EXPECT_FALSE(menu->IsOpen());
+    // Closed, the items are no children of anything shown.
+    for (TAccessibleId child : tree->Children(Id(Form2)))
+        EXPECT_NE(tree->Role(child), atspi::ROLE_POPUP_MENU);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "kt/forms/HintWindow.h"
 #include "kt/forms/Hints.h"
 #include "kt/forms/Label.h"
+#include "kt/forms/PopupMenu.h"
 #include "kt/ktswitch/ktRotarySwitch.h"
 
 #include <algorithm>
@@ -109,7 +110,42 @@ void TAccessibleTree::Notification(TComponent* component, TOperation operation) 
     if (it == m_ids.end())
         return;
     m_controls.erase(it->second);
+    m_items.erase(it->second);
+    m_itemPlaces.erase(it->second);
     m_ids.erase(it);
+}
+
+TMenuItem* TAccessibleTree::FindItem(TAccessibleId id) const {
+    auto it = m_items.find(id);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+TAccessibleId TAccessibleTree::IdOf(TMenuItem* item) {
+    auto [it, added] = m_ids.emplace(item, m_next);
+    if (added) {
+        m_items.emplace(m_next++, item);
+        FreeNotification(item);
+    }
+    return it->second;
+}
+
+TPopupMenu* TAccessibleTree::MenuOf(const TControl* c) const {
+    TWinControl* top = c ? c->TopLevel() : nullptr;
+    if (!top || top == c || !top->Host() || top->Host()->Popup() != c)
+        return nullptr;
+    // The menu is a component of the form (or of a frame in it) and the one that is open.
+    std::vector<TComponent*> owners{top};
+    while (!owners.empty()) {
+        TComponent* owner = owners.back();
+        owners.pop_back();
+        for (int i = 0; i < owner->ComponentCount(); ++i) {
+            TComponent* child = owner->Components(i);
+            if (auto* menu = dynamic_cast<TPopupMenu*>(child); menu && menu->IsOpen())
+                return menu;
+            owners.push_back(child);
+        }
+    }
+    return nullptr;
 }
 
 TControl* TAccessibleTree::Find(TAccessibleId id) const {
@@ -138,6 +174,14 @@ std::vector<TAccessibleId> TAccessibleTree::Children(TAccessibleId id) {
     auto* w = AsWinControl(Find(id));
     if (!w)
         return out;
+    if (TPopupMenu* menu = MenuOf(w)) {
+        for (int i = 0; i < menu->Count(); ++i) {
+            const TAccessibleId item = IdOf(menu->Items(i));
+            m_itemPlaces[item] = {id, menu, i};
+            out.push_back(item);
+        }
+        return out;
+    }
     for (int i = 0; i < w->ControlCount(); ++i) {
         TControl* child = w->Controls(i);
         if (child->Visible())
@@ -149,6 +193,8 @@ std::vector<TAccessibleId> TAccessibleTree::Children(TAccessibleId id) {
 std::optional<TAccessibleId> TAccessibleTree::Parent(TAccessibleId id) {
     if (id == kAccessibleApplication)
         return std::nullopt;
+    if (auto place = m_itemPlaces.find(id); place != m_itemPlaces.end())
+        return place->second.Menu;
     TControl* c = Find(id);
     if (!c || !c->Parent())
         return kAccessibleApplication;
@@ -167,6 +213,10 @@ int TAccessibleTree::IndexInParent(TAccessibleId id) {
 uint32_t TAccessibleTree::Role(TAccessibleId id) const {
     if (id == kAccessibleApplication)
         return atspi::ROLE_APPLICATION;
+    if (FindItem(id))
+        return atspi::ROLE_MENU_ITEM;
+    if (MenuOf(Find(id)))
+        return atspi::ROLE_POPUP_MENU;
     switch (KindOf(Find(id))) {
     case Kind::Form:
         return atspi::ROLE_FRAME;
@@ -202,12 +252,29 @@ std::string TAccessibleTree::RoleName(TAccessibleId id) const {
         return "panel";
     case atspi::ROLE_TOOL_TIP:
         return "tool tip";
+    case atspi::ROLE_POPUP_MENU:
+        return "popup menu";
+    case atspi::ROLE_MENU_ITEM:
+        return "menu item";
     default:
         return "filler";
     }
 }
 
 std::string TAccessibleTree::Name(TAccessibleId id) const {
+    if (TMenuItem* item = FindItem(id)) {
+        std::string name;
+        const std::string& caption = item->Caption();
+        for (size_t i = 0; i < caption.size(); ++i) { // "&&" is an ampersand, "&x" marks x
+            if (caption[i] == '&') {
+                if (i + 1 < caption.size() && caption[i + 1] == '&')
+                    name += caption[++i];
+                continue;
+            }
+            name += caption[i];
+        }
+        return name;
+    }
     TControl* c = Find(id);
     if (!c)
         return {};
@@ -248,6 +315,13 @@ std::string TAccessibleTree::Description(TAccessibleId id) const {
 TAccessibleStates TAccessibleTree::States(TAccessibleId id) const {
     if (id == kAccessibleApplication)
         return 0;
+    if (TMenuItem* item = FindItem(id)) {
+        TAccessibleStates s =
+            Bit(atspi::STATE_VISIBLE) | Bit(atspi::STATE_SHOWING) | Bit(atspi::STATE_SELECTABLE);
+        if (item->Enabled())
+            s |= Bit(atspi::STATE_ENABLED) | Bit(atspi::STATE_SENSITIVE);
+        return s;
+    }
     TControl* c = Find(id);
     if (!c)
         return Bit(atspi::STATE_DEFUNCT);
@@ -289,10 +363,19 @@ std::map<std::string, std::string> TAccessibleTree::Attributes(TAccessibleId id)
 
 TRect TAccessibleTree::Extents(TAccessibleId id, bool window) const {
     TControl* c = Find(id);
-    if (!c)
+    TRect r;
+    if (auto place = m_itemPlaces.find(id); place != m_itemPlaces.end()) {
+        c = Find(place->second.Menu);
+        if (!c || !place->second.Popup->IsOpen() ||
+            place->second.Index >= place->second.Popup->Count())
+            return {};
+        r = place->second.Popup->ItemRect(place->second.Index);
+    } else if (c) {
+        const TPoint origin = c->WindowOrigin();
+        r = {origin.X, origin.Y, origin.X + c->Width(), origin.Y + c->Height()};
+    } else {
         return {};
-    const TPoint origin = c->WindowOrigin();
-    TRect r{origin.X, origin.Y, origin.X + c->Width(), origin.Y + c->Height()};
+    }
     auto* top = c->TopLevel();
     if (window || !top || !top->Host())
         return r;
@@ -332,6 +415,8 @@ bool TAccessibleTree::SetValue(TAccessibleId id, double value) {
 }
 
 std::vector<TAccessibleAction> TAccessibleTree::Actions(TAccessibleId id) const {
+    if (FindItem(id))
+        return {{"click", "Chooses the item"}};
     switch (KindOf(Find(id))) {
     case Kind::Switch:
         return {{"increase", "Turns the switch one position up"},
@@ -344,6 +429,15 @@ std::vector<TAccessibleAction> TAccessibleTree::Actions(TAccessibleId id) const 
 }
 
 bool TAccessibleTree::DoAction(TAccessibleId id, int index) {
+    if (TMenuItem* item = FindItem(id)) {
+        auto place = m_itemPlaces.find(id);
+        if (index != 0 || !item->Enabled() || place == m_itemPlaces.end() ||
+            !place->second.Popup->IsOpen() || place->second.Index >= place->second.Popup->Count() ||
+            place->second.Popup->Items(place->second.Index) != item)
+            return false;
+        place->second.Popup->CloseMenu(place->second.Index);
+        return true;
+    }
     TControl* c = Find(id);
     if (!c || !c->Enabled() || index < 0 || size_t(index) >= Actions(id).size())
         return false;
@@ -527,7 +621,8 @@ std::vector<TAccessibleEvent> TAccessibleTree::Collect() {
     TAccessibleId focus = 0;
     for (const auto& [id, seen] : now)
         if (seen.States & Bit(atspi::STATE_FOCUSED)) {
-            if (auto* top = Find(id)->TopLevel(); top && top->Host() && top->Host()->Active())
+            if (auto* top = Find(id) ? Find(id)->TopLevel() : nullptr;
+                top && top->Host() && top->Host()->Active())
                 focus = id;
         }
     if (m_pictured && focus != m_focus && focus != 0)

@@ -16,6 +16,8 @@
 // |                        |         | in a panel, else "Switch"    | "increase", "decrease"    |
 // | switch panel           | panel   | the caption (SwitchLabel)    | Setting as description    |
 // | hint window, while up  | tool tip| the hint's text              |                           |
+// | open popup menu        | popup menu |                           | its items as children     |
+// | its items              | menu item | caption without "&"        | "click"                   |
 // | anything else windowed | filler  | short hint                   |                           |
 #include "kt/Export.h"
 #include "kt/classes/Component.h"
@@ -30,6 +32,8 @@
 namespace kt {
 
 class TControl;
+class TMenuItem;
+class TPopupMenu;
 
 using TAccessibleId = uint64_t;
 constexpr TAccessibleId kAccessibleApplication = 0;
@@ -40,7 +44,9 @@ constexpr uint32_t ROLE_DIAL = 15;
 constexpr uint32_t ROLE_FILLER = 20;
 constexpr uint32_t ROLE_FRAME = 23;
 constexpr uint32_t ROLE_LABEL = 29;
+constexpr uint32_t ROLE_MENU_ITEM = 35;
 constexpr uint32_t ROLE_PANEL = 39;
+constexpr uint32_t ROLE_POPUP_MENU = 41;
 constexpr uint32_t ROLE_TEXT = 61;
 constexpr uint32_t ROLE_TOOL_TIP = 64;
 constexpr uint32_t ROLE_APPLICATION = 75;
@@ -52,6 +58,7 @@ constexpr uint32_t STATE_ENABLED = 8;
 constexpr uint32_t STATE_FOCUSABLE = 11;
 constexpr uint32_t STATE_FOCUSED = 12;
 constexpr uint32_t STATE_RESIZABLE = 21;
+constexpr uint32_t STATE_SELECTABLE = 22;
 constexpr uint32_t STATE_SENSITIVE = 24;
 constexpr uint32_t STATE_SHOWING = 25;
 constexpr uint32_t STATE_SINGLE_LINE = 26;
@@ -110,9 +117,12 @@ public:
     // Null for the application, for a number never given and for a control that is gone.
     TControl* Find(TAccessibleId id) const;
     bool Exists(TAccessibleId id) const {
-        return id == kAccessibleApplication || Find(id) != nullptr;
+        return id == kAccessibleApplication || Find(id) != nullptr || FindItem(id) != nullptr;
     }
     TAccessibleId IdOf(TControl* control);
+    // Items of an open popup menu, which are no controls.
+    TMenuItem* FindItem(TAccessibleId id) const;
+    TAccessibleId IdOf(TMenuItem* item);
 
     std::vector<TAccessibleId> Children(TAccessibleId id);
     // The parent's number; the application's own parent is nobody (nullopt).
@@ -178,6 +188,16 @@ private:
     // By component: Notification comes while the control is half destroyed.
     std::map<const TComponent*, TAccessibleId> m_ids;
     std::map<TAccessibleId, TControl*> m_controls;
+    std::map<TAccessibleId, TMenuItem*> m_items;
+    // The open menu's item and where it stands, as Children last found it.
+    struct ItemPlace {
+        TAccessibleId Menu = 0;
+        TPopupMenu* Popup = nullptr;
+        int Index = 0;
+    };
+    std::map<TAccessibleId, ItemPlace> m_itemPlaces;
+    // The popup menu whose window `c` is, when it is one.
+    TPopupMenu* MenuOf(const TControl* c) const;
     TAccessibleId m_next = 1;
     std::map<TAccessibleId, Seen> m_seen;
     bool m_pictured = false;
