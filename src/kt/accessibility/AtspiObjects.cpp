@@ -51,13 +51,12 @@ bool Is(const char* a, const char* b) {
     return a && std::strcmp(a, b) == 0;
 }
 
-// Code points of UTF-8 text, and the byte range of characters [from, to).
-std::u32string Chars(const std::string& text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((uint8_t(text[i]) & 0xC0) != 0x80)
-            out.push_back(char32_t(uint8_t(text[i])));
-    return out;
+// Characters (code points) of UTF-8 text, and the text of characters [from, to).
+int CharCount(const std::string& text) {
+    int n = 0;
+    for (char c : text)
+        n += (uint8_t(c) & 0xC0) != 0x80;
+    return n;
 }
 std::string Substring(const std::string& text, int from, int to) {
     size_t start = text.size(), end = text.size();
@@ -202,7 +201,7 @@ bool TAtspiBridge::AppendProperty(sd_bus_message* m, TAccessibleId id, const std
         return i32(int(m_tree.Actions(id).size()));
     if (iface == kText && m_tree.HasText(id)) {
         if (name == "CharacterCount")
-            return i32(int(Chars(m_tree.Text(id)).size()));
+            return i32(CharCount(m_tree.Text(id)));
         if (name == "CaretOffset")
             return i32(m_tree.CaretOffset(id));
     }
@@ -488,7 +487,7 @@ void TAtspiBridge::Answer(sd_bus_message* call, TAccessibleId id, const std::str
         }
     } else if (iface == kText) {
         const std::string text = m_tree.Text(id);
-        const int count = int(Chars(text).size());
+        const int count = CharCount(text);
         const auto clampOffset = [&](int o) { return o < 0 || o > count ? count : o; };
         if (member == "GetText") {
             int from = 0, to = 0;
