@@ -175,6 +175,13 @@ TMenuItem* TPopupMenu::Items(int index) const {
     return m_items[size_t(index)];
 }
 
+int TPopupMenu::IndexOf(const std::string& caption) const {
+    for (int i = 0; i < Count(); ++i)
+        if (m_items[size_t(i)]->Caption() == caption)
+            return i;
+    return -1;
+}
+
 void TPopupMenu::Add(TMenuItem* item) {
     if (item->m_menu == this)
         return;

@@ -282,6 +282,7 @@ void TktRotarySwitchPanel::RewriteSetting() {
     for (size_t i = 0; i < n; ++i)
         m_setting[i] = DigitOf(m_switchList.Items(int(i))->Position());
     m_settingInStep = n == m_setting.size();
+    m_positionChangesSeen = TktRotarySwitch::PositionChanges();
 }
 
 int TktRotarySwitchPanel::IndexOfSwitch(const TObject* sender) {
@@ -297,11 +298,17 @@ int TktRotarySwitchPanel::IndexOfSwitch(const TObject* sender) {
 }
 
 void TktRotarySwitchPanel::SwitchChanged(TObject* sender) {
+    // Setting is rebuilt from every switch's position; one digit suffices when the sender's
+    // change is the only one since Setting last matched them all.
+    const uint64_t changes = TktRotarySwitch::PositionChanges();
     const int index = IndexOfSwitch(sender);
-    if (m_settingInStep && index >= 0 && size_t(index) < m_setting.size())
+    if (m_settingInStep && changes == m_positionChangesSeen + 1 && index >= 0 &&
+        size_t(index) < m_setting.size()) {
         m_setting[size_t(index)] = DigitOf(m_switchList.Items(index)->Position());
-    else
+        m_positionChangesSeen = changes;
+    } else {
         RewriteSetting();
+    }
     OnChange(this);
 }
 
