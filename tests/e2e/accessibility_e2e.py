@@ -24,7 +24,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import Demo, Failure, Screen, Xvfb, read_layout, run, workdir  # noqa: E402
+from xsession import Demo, Failure, Screen, TestDisplay, read_layout, run, workdir  # noqa: E402
 
 LAUNCHERS = ("/usr/libexec/at-spi-bus-launcher", "/usr/lib/at-spi2-core/at-spi-bus-launcher")
 BOUND = 10.0
@@ -120,13 +120,13 @@ def attributes(a):
     return dict(x.split(":", 1) for x in a.getAttributes())
 
 
-def read_tree(app):
+def read_tree(app, title):
     import pyatspi
     check(app.getRole() == pyatspi.ROLE_APPLICATION and app.childCount == 1,
           "the application has one window")
     frame = app[0]
-    check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == "TktRotarySwitch Demo",
-          "the window is a frame named by its caption")
+    check(frame.getRole() == pyatspi.ROLE_FRAME and frame.name == title,
+          f"the window is a frame named by its caption ({title!r})")
     roles = [c.getRoleName() for c in frame]
     check(roles == ["label", "label", "label", "dial", "panel", "text"],
           f"the window's children in order: {roles}")
@@ -162,7 +162,7 @@ def main(bin_dir):
         raise Failure("at-spi-bus-launcher missing (at-spi2-core)")
     bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-    xvfb = Xvfb()
+    xvfb = TestDisplay()
     work = workdir()
     demo = None
     try:
@@ -180,7 +180,7 @@ def main(bin_dir):
         session.set_enabled(True)
         app = find_app("SwitchDemo", BOUND)
         check(app is not None, "turned on, the demo registers")
-        frame, panel, all_dials, edit = read_tree(app)
+        frame, panel, all_dials, edit = read_tree(app, demo.title)
 
         values, focused = [], []
         pyatspi.Registry.registerEventListener(
@@ -254,7 +254,7 @@ def orca(bin_dir):
         raise Failure("at-spi-bus-launcher missing (at-spi2-core)")
     bus = subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
-    xvfb = Xvfb()
+    xvfb = TestDisplay()
     work = workdir()
     log = os.path.join(work, "orca.log")
     reader = demo = None
