@@ -186,3 +186,22 @@ TEST_F(SwitchStream, BadSwitchModeIsAReadError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SwitchStream, ShowFocusAndWheelStepsAreWrittenWhenOnAndReadBack) {
+    TktRotarySwitch& s = Made();
+    s.SetShowFocus(true);
+    s.SetWheelSteps(true);
+    const std::string written = Written();
+    EXPECT_NE(written.find("    ShowFocus = True\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("    WheelSteps = True\n"), std::string::npos) << written;
+    TSwitchHolder& h = Read("    ShowFocus = True\n    WheelSteps = True\n");
+    EXPECT_TRUE(h.Switch1->ShowFocus());
+    EXPECT_TRUE(h.Switch1->WheelSteps());
+    TSwitchHolder& plain = Read("    Position = 2\n");
+    EXPECT_FALSE(plain.Switch1->ShowFocus());
+    EXPECT_FALSE(plain.Switch1->WheelSteps());
+}
+
+} // namespace

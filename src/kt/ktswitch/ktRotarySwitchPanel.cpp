@@ -224,6 +224,8 @@ void TktRotarySwitchPanel::ConfigureSwitches() {
     templ->SetCursor(m_switches->Cursor());
     templ->SetHeight(clampSize(m_switches->Height()));
     templ->SetSwitchMode(m_switches->SwitchMode());
+    templ->SetWheelSteps(m_switches->WheelSteps());
+    templ->SetShowFocus(m_switches->ShowFocus());
     templ->SetWidth(clampSize(m_switches->Width()));
 
     // A set-up that fails (pictures too large) leaves the switches and the painter as they were.
