@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -159,7 +160,13 @@ public:
 
     // Picks the platform for a program: KT_PLATFORM=x11|sdl|headless when set, otherwise X11
     // where DISPLAY is set and SDL elsewhere. Raises ENoDisplay when there is no display.
+    // A platform installed with Install comes first, whatever KT_PLATFORM says.
     static std::unique_ptr<Platform> Select();
+    // Makes Select answer with what `maker` makes: a library that hosts our windows inside
+    // another toolkit installs its guest platform so before the application opens one. An
+    // empty function removes it.
+    using Maker = std::function<std::unique_ptr<Platform>()>;
+    static void Install(Maker maker);
 
     virtual const char* Name() const = 0;
 
