@@ -1,0 +1,238 @@
+#include "kt/qt/QtGuest.h"
+
+#include "kt/controls/WindowHost.h"
+#include "kt/forms/Application.h"
+#include "kt/forms/GuestApplication.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <QtDebug>
+
+#include <cmath>
+
+namespace kt::qt {
+
+namespace {
+
+// Our timers on one Qt timer; lives for the rest of the program, as our application does.
+class QtHost : public QObject, public GuestHost {
+public:
+    QtHost() {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (GuestPlatform* guest = Guest())
+                guest->RunDue();
+        });
+    }
+    void ScheduleTimer(TimePoint due) override {
+        if (due == kNoDeadline) {
+            m_timer.stop();
+            return;
+        }
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
+        m_timer.start(int(std::clamp<int64_t>(wait.count(), 0, INT32_MAX)));
+    }
+    void ShowMessage(const std::string& title, const std::string& text) override {
+        qWarning("%s: %s", title.c_str(), text.c_str());
+    }
+    std::string ClipboardText() override {
+        return QGuiApplication::clipboard()->text().toStdString();
+    }
+    void SetClipboardText(const std::string& text) override {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    }
+
+private:
+    QTimer m_timer;
+};
+
+uint16_t Modifiers(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons = {}) {
+    uint16_t m = 0;
+    if (keys & Qt::ShiftModifier)
+        m |= kModShift;
+    if (keys & Qt::ControlModifier)
+        m |= kModCtrl;
+    if (keys & Qt::AltModifier)
+        m |= kModAlt;
+    if (buttons & Qt::LeftButton)
+        m |= kModLeft;
+    if (buttons & Qt::RightButton)
+        m |= kModRight;
+    if (buttons & Qt::MiddleButton)
+        m |= kModMiddle;
+    return m;
+}
+
+} // namespace
+
+GuestPlatform* Guest() {
+    static QtHost* host = new QtHost; // never freed: our application outlives every widget
+    static GuestPlatform* guest = [] {
+        GuestPlatform* g = StartGuestApplication(*host);
+        if (!g)
+            qWarning("ktRotarySwitch: the application runs on the %s platform; the Qt widgets "
+                     "stay empty",
+                     Application->GetPlatform()->Name());
+        return g;
+    }();
+    return guest;
+}
+
+void Warn(const char* what, const std::exception& e) {
+    const auto* ke = dynamic_cast<const Exception*>(&e);
+    qWarning("%s: %s", what, ke ? ke->Message().c_str() : e.what());
+}
+
+Surface::Surface(QWidget& widget, TForm& form)
+    : m_widget(widget), m_form(form), m_window(form.Host()->Window()) {
+    if (GuestPlatform* guest = Guest())
+        guest->SetClient(m_window, this);
+}
+
+Surface::~Surface() {
+    if (GuestPlatform* guest = Guest(); guest && guest->Find(m_window))
+        guest->SetClient(m_window, nullptr);
+}
+
+double Surface::Ratio() const {
+    return m_widget.devicePixelRatioF();
+}
+
+int Surface::PixelsPerInch() const {
+    return int(std::lround(Ratio() * kBasePixelsPerInch));
+}
+
+void Surface::Deliver(PlatformEvent event) {
+    event.Window = m_window;
+    if (GuestPlatform* guest = Guest())
+        guest->Deliver(std::move(event));
+}
+
+void Surface::Flush() {
+    if (GuestPlatform* guest = Guest())
+        guest->RunPending();
+}
+
+void Surface::Paint(QPaintEvent* event) {
+    GuestPlatform* guest = Guest();
+    if (!guest)
+        return;
+    const PixelView pixels = guest->Pixels(m_window);
+    if (!pixels.Data)
+        return;
+    // Our bytes as they are: blue, green, red.
+    QImage image(pixels.Data, pixels.Width, pixels.Height, pixels.Stride, QImage::Format_BGR888);
+    image.setDevicePixelRatio(Ratio());
+    QPainter painter(&m_widget);
+    painter.setClipRegion(event->region());
+    painter.drawImage(QPointF(0, 0), image);
+}
+
+void Surface::Repaint(WindowId, std::span<const PlatformRect> rects) {
+    const double r = Ratio();
+    for (const PlatformRect& p : rects) {
+        const int x0 = int(std::floor(p.X / r)), y0 = int(std::floor(p.Y / r));
+        const int x1 = int(std::ceil((p.X + p.W) / r)), y1 = int(std::ceil((p.Y + p.H) / r));
+        m_widget.update(x0, y0, x1 - x0, y1 - y0);
+    }
+}
+
+void Surface::Resized(WindowId, int width, int height) {
+    if (OnResized)
+        OnResized(width, height);
+}
+
+static MouseButtonId ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::RightButton:
+        return MouseButtonId::Right;
+    case Qt::MiddleButton:
+        return MouseButtonId::Middle;
+    default:
+        return MouseButtonId::Left;
+    }
+}
+
+void Surface::MousePress(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton &&
+        event->button() != Qt::MiddleButton)
+        return;
+    const QPointF p = event->position() * Ratio();
+    const uint16_t mods = Modifiers(event->modifiers(), event->buttons());
+    Deliver({.Kind = EventKind::MouseMove, .X = int(p.x()), .Y = int(p.y()), .Modifiers = mods});
+    Deliver({.Kind = EventKind::MouseDown,
+             .X = int(p.x()),
+             .Y = int(p.y()),
+             .Button = ButtonOf(event->button()),
+             .Modifiers = mods});
+}
+
+void Surface::MouseRelease(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton &&
+        event->button() != Qt::MiddleButton)
+        return;
+    const QPointF p = event->position() * Ratio();
+    Deliver({.Kind = EventKind::MouseUp,
+             .X = int(p.x()),
+             .Y = int(p.y()),
+             .Button = ButtonOf(event->button()),
+             .Modifiers = Modifiers(event->modifiers(), event->buttons())});
+}
+
+void Surface::MouseMove(QMouseEvent* event) {
+    const QPointF p = event->position() * Ratio();
+    Deliver({.Kind = EventKind::MouseMove,
+             .X = int(p.x()),
+             .Y = int(p.y()),
+             .Modifiers = Modifiers(event->modifiers(), event->buttons())});
+}
+
+void Surface::Leave() {
+    Deliver({.Kind = EventKind::MouseLeave});
+}
+
+bool Surface::Key(QKeyEvent* event, bool down, bool arrows) {
+    uint16_t key = 0;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        key = VK_SPACE;
+        break;
+    case Qt::Key_Up:
+        key = VK_UP;
+        break;
+    case Qt::Key_Down:
+        key = VK_DOWN;
+        break;
+    case Qt::Key_Left:
+        key = VK_LEFT;
+        break;
+    case Qt::Key_Right:
+        key = VK_RIGHT;
+        break;
+    default:
+        return false;
+    }
+    if (key != VK_SPACE && !arrows)
+        return false;
+    // Ctrl and Alt make it another key, for Qt's shortcuts.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    Deliver({.Kind = down ? EventKind::KeyDown : EventKind::KeyUp,
+             .Key = key,
+             .Modifiers = Modifiers(event->modifiers()),
+             .Repeat = event->isAutoRepeat()});
+    return true;
+}
+
+void Surface::Focus(bool in) {
+    Deliver({.Kind = in ? EventKind::FocusGained : EventKind::FocusLost});
+}
+
+} // namespace kt::qt
