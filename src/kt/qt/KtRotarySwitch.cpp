@@ -76,7 +76,8 @@ struct KtRotarySwitch::Impl : TObject {
     }
 };
 
-KtRotarySwitch::KtRotarySwitch(QWidget* parent) : QWidget(parent), d(std::make_unique<Impl>(*this)) {
+KtRotarySwitch::KtRotarySwitch(QWidget* parent)
+    : QWidget(parent), d(std::make_unique<Impl>(*this)) {
     setFocusPolicy(Qt::TabFocus); // as our switch: a click steps it, Tab focuses it
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -157,15 +158,16 @@ QSize KtRotarySwitch::sizeHint() const {
 
 bool KtRotarySwitch::event(QEvent* event) {
     // Another screen may have another ratio: the switch is drawn anew at its device size.
-    if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal ||
-         event->type() == QEvent::UpdateRequest) &&
+    if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) &&
         d->surface->Ratio() != d->ratio)
         d->Fit();
     return QWidget::event(event);
 }
 
 void KtRotarySwitch::paintEvent(QPaintEvent* event) {
-    if (d->surface->Ratio() != d->ratio)
+    // A hidden widget hears of neither its size nor its screen until shown; grab() paints it.
+    if (d->surface->Ratio() != d->ratio || d->sw->Width() != std::lround(width() * d->ratio) ||
+        d->sw->Height() != std::lround(height() * d->ratio))
         d->Fit();
     d->surface->Paint(event);
 }

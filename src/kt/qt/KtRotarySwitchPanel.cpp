@@ -296,8 +296,8 @@ QFont KtRotarySwitchPanel::labelFont() const {
 
 void KtRotarySwitchPanel::setLabelFont(const QFont& value) {
     // Our fonts have whole points; a size in pixels counts at 96 pixels per inch.
-    const int points = value.pointSize() > 0 ? value.pointSize()
-                                             : int(std::lround(value.pixelSize() * 72.0 / 96));
+    const int points =
+        value.pointSize() > 0 ? value.pointSize() : int(std::lround(value.pixelSize() * 72.0 / 96));
     if (points < 1 || points > 1000) {
         qWarning("KtRotarySwitchPanel::labelFont: a font of %d points is refused (1 to 1000)",
                  points);
