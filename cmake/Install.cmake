@@ -23,7 +23,7 @@ install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt
 # to a window system (sdl/, x11/, and xshared/ beside them) stay inside.
 install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt
     FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
-    PATTERN "xshared" EXCLUDE)
+    PATTERN "xshared" EXCLUDE PATTERN "qt" EXCLUDE)
 
 # A static build hands the libraries' own dependencies on to the program; a shared one keeps
 # them (no public header includes theirs).
@@ -60,6 +60,9 @@ install(CODE "
         \"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc\" @ONLY)")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The Qt widgets: their own block, with their own export set, .pc file and Designer plugin.
+include(cmake/InstallQt.cmake)
 
 # The Debian package of the static build: libraries, headers, CMake and pkg-config files, tools.
 if(NOT KT_SHARED)

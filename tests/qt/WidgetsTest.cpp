@@ -49,9 +49,7 @@ int Differing(const QImage& a, const QImage& b) {
 }
 
 QPoint Centre(const KtRotarySwitchPanel& panel, int i) {
-    const kt::TktRotarySwitch* sw = panel.control()->Switch(i);
-    const double r = panel.devicePixelRatioF();
-    return QPoint(int((sw->Left() + sw->Width() / 2) / r), int((sw->Top() + sw->Height() / 2) / r));
+    return panel.switchRect(i).center();
 }
 
 } // namespace

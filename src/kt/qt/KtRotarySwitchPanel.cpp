@@ -351,6 +351,17 @@ int KtRotarySwitchPanel::focusedSwitch() const {
     return -1;
 }
 
+QRect KtRotarySwitchPanel::switchRect(int index) const {
+    if (index < 0 || index >= d->panel->SwitchCount())
+        return {};
+    const TktRotarySwitch* sw = d->panel->Switch(index);
+    const double r = d->surface->Ratio();
+    const int x0 = int(std::floor(sw->Left() / r)), y0 = int(std::floor(sw->Top() / r));
+    const int x1 = int(std::ceil((sw->Left() + sw->Width()) / r));
+    const int y1 = int(std::ceil((sw->Top() + sw->Height()) / r));
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
 bool KtRotarySwitchPanel::event(QEvent* event) {
     if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) &&
         d->surface->PixelsPerInch() != d->ppi)

@@ -7,6 +7,7 @@
 #include "kt/Export.h"
 
 #include <QFont>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -89,6 +90,8 @@ public:
     kt::TktRotarySwitchPanel* control() const;
     // The switch that has the focus inside the panel, from 0; -1 when none.
     int focusedSwitch() const;
+    // Where switch `index` (from 0) is, in the widget's coordinates; empty outside the panel.
+    QRect switchRect(int index) const;
 
 signals:
     // Once per step of a switch, with the setting already rewritten.

@@ -1,0 +1,26 @@
+# The Qt widgets in the package, where Qt 6 Widgets was found: the CMake package's component
+# "qt" (find_package(ktRotarySwitch CONFIG REQUIRED COMPONENTS qt) gives ktRotarySwitch::qt and
+# finds Qt 6 for it), the pkg-config module ktrotaryswitch-qt, the headers kt/qt/*.h, and the
+# Qt Designer plugin where Designer looks.
+if(NOT TARGET kt_qt)
+    return()
+endif()
+
+install(TARGETS kt_qt EXPORT ktRotarySwitchQtTargets)
+install(EXPORT ktRotarySwitchQtTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt_cmake_dir})
+install(FILES src/kt/qt/KtRotarySwitch.h src/kt/qt/KtRotarySwitchPanel.h
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt/qt)
+install(FILES cmake/ktRotarySwitch-qt.cmake DESTINATION ${kt_cmake_dir})
+
+if(KT_SHARED)
+    set(KT_QT_PC_REQUIRES "Requires: Qt6Widgets\nRequires.private: ktrotaryswitch")
+else()
+    set(KT_QT_PC_REQUIRES "Requires: Qt6Widgets ktrotaryswitch")
+endif()
+configure_file(cmake/ktrotaryswitch-qt.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch-qt.pc.in @ONLY)
+install(CODE "
+    set(KT_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch-qt.pc.in\"
+        \"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch-qt.pc\" @ONLY)")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch-qt.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
