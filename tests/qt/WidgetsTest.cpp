@@ -5,6 +5,7 @@
 #include "kt/qt/KtRotarySwitch.h"
 #include "kt/qt/KtRotarySwitchPanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -256,6 +257,70 @@ private slots:
         QTest::keyClick(panel, Qt::Key_Backtab);
         QTest::keyClick(panel, Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), sw);
+    }
+
+    void assistiveTechnologyReadsAndTurnsTheSwitches() {
+        QWidget window;
+        auto* sw = new KtRotarySwitch(&window);
+        auto* panel = new KtRotarySwitchPanel(&window);
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(sw);
+        layout->addWidget(panel);
+        sw->setAccessibleName("Volume");
+        sw->setSwitchMode(KtRotarySwitch::Hexadecimal);
+        sw->setPosition(10);
+        panel->setNumSwitches(3);
+        panel->setCaption("Address");
+        panel->setSwitchMode(KtRotarySwitchPanel::Hexadecimal);
+        panel->setSetting("0F0");
+        window.show();
+
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(sw);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Dial);
+        QCOMPARE(a->text(QAccessible::Name), QString("Volume"));
+        QCOMPARE(a->text(QAccessible::Value), QString("A"));
+        QAccessibleValueInterface* value = a->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 10);
+        QCOMPARE(value->minimumValue().toInt(), 0);
+        QCOMPARE(value->maximumValue().toInt(), 15);
+        QCOMPARE(value->minimumStepSize().toInt(), 1);
+        QAccessibleActionInterface* actions = a->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+        QSignalSpy turned(sw, &KtRotarySwitch::positionChanged);
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(sw->position(), 11);
+        QCOMPARE(a->text(QAccessible::Value), QString("B"));
+        value->setCurrentValue(15);
+        actions->doAction(QAccessibleActionInterface::increaseAction()); // the end holds
+        QCOMPARE(sw->position(), 15);
+        QCOMPARE(turned.count(), 2);
+
+        QAccessibleInterface* p = QAccessible::queryAccessibleInterface(panel);
+        QCOMPARE(p->role(), QAccessible::Grouping);
+        QCOMPARE(p->text(QAccessible::Value), QString("0F0"));
+        QCOMPARE(p->childCount(), 3);
+        QAccessibleInterface* second = p->child(1);
+        QVERIFY(second && second->isValid());
+        QCOMPARE(p->indexOfChild(second), 1);
+        QCOMPARE(second->parent(), p);
+        QCOMPARE(second->role(), QAccessible::Dial);
+        QCOMPARE(second->text(QAccessible::Name), QString("Address 2"));
+        QCOMPARE(second->text(QAccessible::Value), QString("F"));
+        QCOMPARE(second->valueInterface()->maximumValue().toInt(), 15);
+        QSignalSpy changed(panel, &KtRotarySwitchPanel::settingChanged);
+        second->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(panel->setting(), QString("0E0"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(p->text(QAccessible::Value), QString("0E0"));
+        const QPoint centre = panel->mapToGlobal(panel->switchRect(2).center());
+        QCOMPARE(p->childAt(centre.x(), centre.y()), p->child(2));
+        panel->setAccessibleName("Port");
+        QCOMPARE(p->child(0)->text(QAccessible::Name), QString("Port 1"));
+        panel->setNumSwitches(2);
+        QCOMPARE(p->childCount(), 2);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "kt/controls/WindowHost.h"
 #include "kt/ktswitch/ktRotarySwitchControl.h"
+#include "kt/qt/KtAccessible.h"
 #include "kt/qt/QtGuest.h"
 
 #include <QFocusEvent>
@@ -35,6 +36,7 @@ struct KtRotarySwitch::Impl : TObject {
 
     explicit Impl(KtRotarySwitch& widget) : q(widget) {
         qt::Guest();
+        qt::InstallAccessibleFactory();
         form = std::make_unique<TForm>(nullptr);
         form->SetBorderStyle(TFormBorderStyle::bsNone);
         form->SetClientSize(kDefaultWidth, kDefaultHeight);
@@ -50,7 +52,10 @@ struct KtRotarySwitch::Impl : TObject {
         surface.reset();
         form.reset();
     }
-    void Changed(TObject*) { emit q.positionChanged(sw->Position()); }
+    void Changed(TObject*) {
+        qt::NotifyValueChanged(&q, -1, sw->Position());
+        emit q.positionChanged(sw->Position());
+    }
 
     // The switch at the widget's size in device pixels.
     void Fit() {

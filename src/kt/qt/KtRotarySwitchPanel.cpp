@@ -2,6 +2,7 @@
 
 #include "kt/controls/WindowHost.h"
 #include "kt/ktswitch/ktRotarySwitchPanel.h"
+#include "kt/qt/KtAccessible.h"
 #include "kt/qt/QtGuest.h"
 
 #include <QFocusEvent>
@@ -26,6 +27,7 @@ struct KtRotarySwitchPanel::Impl : TObject {
 
     explicit Impl(KtRotarySwitchPanel& widget) : q(widget) {
         qt::Guest();
+        qt::InstallAccessibleFactory();
         form = std::make_unique<TForm>(nullptr);
         form->SetBorderStyle(TFormBorderStyle::bsNone);
         panel = NewComponent<TktRotarySwitchPanel>(form.get());
@@ -47,7 +49,15 @@ struct KtRotarySwitchPanel::Impl : TObject {
         surface.reset();
         form.reset();
     }
-    void Changed(TObject*) { emit q.settingChanged(QString::fromStdString(panel->Setting())); }
+    void Changed(TObject*) {
+        const std::string& now = panel->Setting();
+        for (size_t i = 0; i < now.size() && i < last.size(); ++i)
+            if (now[i] != last[i])
+                qt::NotifyValueChanged(&q, int(i), panel->Switch(int(i))->Position());
+        last = now;
+        emit q.settingChanged(QString::fromStdString(now));
+    }
+    std::string last; // the setting at the last change, for the switch that turned
 
     int Scaled(int v) const { return MulDiv(v, ppi, kBasePixelsPerInch); }
     void ApplySizes() {
@@ -90,6 +100,7 @@ struct KtRotarySwitchPanel::Impl : TObject {
             qt::Warn(what, e);
             ok = false;
         }
+        last = panel->Setting();
         Fit();
         surface->Flush();
         return ok;
@@ -349,6 +360,22 @@ int KtRotarySwitchPanel::focusedSwitch() const {
         if (d->panel->Switch(i) == focus)
             return i;
     return -1;
+}
+
+int KtRotarySwitchPanel::switchPosition(int index) const {
+    if (index < 0 || index >= d->panel->SwitchCount())
+        return 0;
+    return d->panel->Switch(index)->Position();
+}
+
+void KtRotarySwitchPanel::setSwitchPosition(int index, int position) {
+    if (index < 0 || index >= d->panel->SwitchCount()) {
+        qWarning("KtRotarySwitchPanel::setSwitchPosition: no switch %d in a panel of %d", index,
+                 d->panel->SwitchCount());
+        return;
+    }
+    d->Guarded("KtRotarySwitchPanel::setSwitchPosition",
+               [&] { d->panel->Switch(index)->SetPosition(position); });
 }
 
 QRect KtRotarySwitchPanel::switchRect(int index) const {

@@ -90,6 +90,10 @@ public:
     kt::TktRotarySwitchPanel* control() const;
     // The switch that has the focus inside the panel, from 0; -1 when none.
     int focusedSwitch() const;
+    // The position of switch `index` (from 0), and turning it as a click would, with
+    // settingChanged; a position outside the mode or an index outside the panel is refused.
+    int switchPosition(int index) const;
+    void setSwitchPosition(int index, int position);
     // Where switch `index` (from 0) is, in the widget's coordinates; empty outside the panel.
     QRect switchRect(int index) const;
 
