@@ -24,3 +24,10 @@ install(CODE "
         \"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch-qt.pc\" @ONLY)")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch-qt.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The Designer plugin in Qt's plugin folder under the prefix: /usr/lib/<multiarch>/qt6/plugins/
+# designer for the Debian package, where Designer looks without being told.
+if(TARGET ktrotaryswitch_designer)
+    get_property(kt_designer_dir GLOBAL PROPERTY KT_DESIGNER_PLUGIN_DIR)
+    install(TARGETS ktrotaryswitch_designer LIBRARY DESTINATION ${kt_designer_dir})
+endif()
