@@ -120,24 +120,47 @@ void Surface::Flush() {
         guest->RunPending();
 }
 
-void Surface::Paint(QPaintEvent* event) {
+const QImage& Surface::Image() {
     GuestPlatform* guest = Guest();
-    if (!guest)
-        return;
-    const PixelView pixels = guest->Pixels(m_window);
-    if (!pixels.Data)
-        return;
-    // Our bytes as they are: blue, green, red.
-    QImage image(pixels.Data, pixels.Width, pixels.Height, pixels.Stride, QImage::Format_BGR888);
-    image.setDevicePixelRatio(Ratio());
+    const PixelView pixels = guest ? guest->Pixels(m_window) : PixelView{};
+    if (!pixels.Data) {
+        m_image = QImage();
+        return m_image;
+    }
+    if (m_image.width() != pixels.Width || m_image.height() != pixels.Height) {
+        m_image = QImage(pixels.Width, pixels.Height, QImage::Format_RGB32);
+        m_stale = QRegion(0, 0, pixels.Width, pixels.Height);
+    }
+    for (const QRect& r : m_stale) {
+        const QRect c = r & m_image.rect();
+        for (int y = c.top(); y <= c.bottom(); ++y) {
+            const uint8_t* in =
+                pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(c.left()) * 3;
+            auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(y)) + c.left();
+            for (int x = 0; x < c.width(); ++x, in += 3)
+                out[x] = qRgb(in[2], in[1], in[0]);
+        }
+    }
+    m_stale = QRegion();
+    m_image.setDevicePixelRatio(Ratio());
+    return m_image;
+}
+
+void Surface::Paint(QPaintEvent* event) {
+    const QImage& image = Image();
     QPainter painter(&m_widget);
-    painter.setClipRegion(event->region());
-    painter.drawImage(QPointF(0, 0), image);
+    const QSizeF shown = image.deviceIndependentSize();
+    // What the picture leaves uncovered when the widget's device size is not a whole number.
+    if (image.isNull() || shown.width() < m_widget.width() || shown.height() < m_widget.height())
+        painter.fillRect(event->rect(), m_widget.palette().window());
+    if (!image.isNull())
+        painter.drawImage(QPointF(0, 0), image);
 }
 
 void Surface::Repaint(WindowId, std::span<const PlatformRect> rects) {
     const double r = Ratio();
     for (const PlatformRect& p : rects) {
+        m_stale += QRect(p.X, p.Y, p.W, p.H);
         const int x0 = int(std::floor(p.X / r)), y0 = int(std::floor(p.Y / r));
         const int x1 = int(std::ceil((p.X + p.W) / r)), y1 = int(std::ceil((p.Y + p.H) / r));
         m_widget.update(x0, y0, x1 - x0, y1 - y0);

@@ -5,7 +5,9 @@
 #include "kt/forms/Form.h"
 #include "kt/platform/guest/GuestPlatform.h"
 
+#include <QImage>
 #include <QObject>
+#include <QRegion>
 #include <QTimer>
 
 #include <functional>
@@ -59,8 +61,12 @@ public:
 
 private:
     void Deliver(PlatformEvent event);
+    // The presented pixels in the backing store's own format, brought up to date where stale.
+    const QImage& Image();
 
     QWidget& m_widget;
+    QImage m_image;  // 32 bits a pixel: painted without conversion
+    QRegion m_stale; // device pixels presented since m_image was brought up to date
     TForm& m_form;
     WindowId m_window;
 };
