@@ -225,6 +225,30 @@ private slots:
         QCOMPARE(ours.InnerMargin(), kt::MulDiv(20, int(std::lround(ratio * 96)), 96));
     }
 
+    void hostileValuesLeaveASoundPanel() {
+        KtRotarySwitchPanel panel;
+        panel.setNumSwitches(8);
+        panel.show();
+        const QSize before = panel.sizeHint();
+        for (int v : {1 << 30, -(1 << 30), INT_MAX, INT_MIN}) {
+            panel.setInnerMargin(v);
+            panel.setOuterMargin(v);
+            panel.setSpacing(v);
+            panel.setInnerMargin(5);
+            panel.setOuterMargin(5);
+            panel.setSpacing(2);
+        }
+        panel.setSwitchSize({32767, 32767});
+        panel.setSwitchSize({30, 50});
+        panel.setNumSwitches(0); // ignored, as by our panel
+        panel.setNumSwitches(-5);
+        QCOMPARE(panel.numSwitches(), 8);
+        QCOMPARE(panel.sizeHint(), before);
+        QVERIFY(!panel.grab().isNull());
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre(panel, 7));
+        QCOMPARE(panel.setting(), QString("00000001"));
+    }
+
     void tabWalksFromQtThroughEverySwitchAndOutAgain() {
         QWidget window;
         auto* first = new QLineEdit(&window);

@@ -42,7 +42,7 @@ struct KtRotarySwitchPanel::Impl : TObject {
         form->SetClientSize(std::max(1, panel->Width()), std::max(1, panel->Height()));
         form->HandleNeeded();
         surface = std::make_unique<qt::Surface>(q, *form);
-        surface->OnResized = [this](int, int) { Fit(); };
+        surface->OnResized = [this](int, int) { FitWidget(); };
         form->Show();
     }
     ~Impl() override {
@@ -71,11 +71,16 @@ struct KtRotarySwitchPanel::Impl : TObject {
         font.SetSize(Scaled(fontPoints));
         panel->Labels().SetFont(&font);
     }
-    // The form, and the widget in device-independent pixels, at the panel's size.
-    void Fit() {
+    // The form at the panel's size; raises what a window of that size raises.
+    void FitForm() {
         const int w = std::max(1, panel->Width()), h = std::max(1, panel->Height());
         if (form->ClientWidth() != w || form->ClientHeight() != h)
             form->SetClientSize(w, h);
+        FitWidget();
+    }
+    // The widget, in device-independent pixels, at the panel's size.
+    void FitWidget() {
+        const int w = std::max(1, panel->Width()), h = std::max(1, panel->Height());
         const double r = surface->Ratio();
         const QSize size(int(std::ceil(w / r)), int(std::ceil(h / r)));
         if (size != logical) {
@@ -96,12 +101,13 @@ struct KtRotarySwitchPanel::Impl : TObject {
         bool ok = true;
         try {
             write();
+            FitForm();
         } catch (const std::exception& e) {
             qt::Warn(what, e);
             ok = false;
         }
         last = panel->Setting();
-        Fit();
+        FitWidget();
         surface->Flush();
         return ok;
     }
@@ -125,7 +131,7 @@ KtRotarySwitchPanel::KtRotarySwitchPanel(QWidget* parent)
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     d->Rescale();
-    d->Fit();
+    d->Guarded("KtRotarySwitchPanel", [] {});
 }
 
 KtRotarySwitchPanel::~KtRotarySwitchPanel() = default;

@@ -109,15 +109,24 @@ int Surface::PixelsPerInch() const {
     return int(std::lround(Ratio() * kBasePixelsPerInch));
 }
 
+// Nothing of ours raises through Qt's event handlers.
 void Surface::Deliver(PlatformEvent event) {
     event.Window = m_window;
-    if (GuestPlatform* guest = Guest())
-        guest->Deliver(std::move(event));
+    try {
+        if (GuestPlatform* guest = Guest())
+            guest->Deliver(std::move(event));
+    } catch (const std::exception& e) {
+        Warn("ktRotarySwitch", e);
+    }
 }
 
 void Surface::Flush() {
-    if (GuestPlatform* guest = Guest())
-        guest->RunPending();
+    try {
+        if (GuestPlatform* guest = Guest())
+            guest->RunPending();
+    } catch (const std::exception& e) {
+        Warn("ktRotarySwitch", e);
+    }
 }
 
 const QImage& Surface::Image() {
