@@ -200,12 +200,13 @@ private slots:
         KtRotarySwitchPanel panel;
         panel.setNumSwitches(8);
         panel.setSwitchSize({30, 50});
+        const QSize hint = panel.sizeHint(); // arranges real switches: the geometry is there now
         const kt::TktRotarySwitchPanel& ours = *panel.control();
         QCOMPARE(ours.Switches().Width(), kt::MulDiv(30, int(std::lround(ratio * 96)), 96));
         QCOMPARE(panel.switchSize(), QSize(30, 50));
         QCOMPARE(panel.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-        QCOMPARE(panel.sizeHint(), QSize(int(std::ceil(ours.Width() / ratio)),
-                                         int(std::ceil(ours.Height() / ratio))));
+        QCOMPARE(hint, QSize(int(std::ceil(ours.Width() / ratio)),
+                             int(std::ceil(ours.Height() / ratio))));
         QCOMPARE(panel.size(), panel.sizeHint());
         const QSize eight = panel.sizeHint();
         panel.setNumSwitches(2);

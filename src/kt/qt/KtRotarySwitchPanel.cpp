@@ -40,10 +40,23 @@ struct KtRotarySwitchPanel::Impl : TObject {
         switchHeight = panel->Switches().Height();
         fontPoints = panel->Labels().Font().Size();
         form->SetClientSize(std::max(1, panel->Width()), std::max(1, panel->Height()));
-        form->HandleNeeded();
-        surface = std::make_unique<qt::Surface>(q, *form);
-        surface->OnResized = [this](int, int) { FitWidget(); };
-        form->Show();
+    }
+    // The panel's window, its switches and their pictures come when the widget first shows:
+    // the properties written before then configure the switches once.
+    qt::Surface& Shown() {
+        if (!surface) {
+            form->HandleNeeded();
+            surface = std::make_unique<qt::Surface>(q, *form);
+            surface->OnResized = [this](int, int) { FitWidget(); };
+            form->Show();
+            last = panel->Setting();
+            Guarded("KtRotarySwitchPanel", [] {});
+        }
+        return *surface;
+    }
+    void Flush() {
+        if (surface)
+            surface->Flush();
     }
     ~Impl() override {
         surface.reset();
@@ -81,7 +94,7 @@ struct KtRotarySwitchPanel::Impl : TObject {
     // The widget, in device-independent pixels, at the panel's size.
     void FitWidget() {
         const int w = std::max(1, panel->Width()), h = std::max(1, panel->Height());
-        const double r = surface->Ratio();
+        const double r = q.devicePixelRatioF();
         const QSize size(int(std::ceil(w / r)), int(std::ceil(h / r)));
         if (size != logical) {
             logical = size;
@@ -90,7 +103,7 @@ struct KtRotarySwitchPanel::Impl : TObject {
         }
     }
     void Rescale() {
-        const int now = surface->PixelsPerInch();
+        const int now = qt::PixelsPerInchOf(q);
         if (now == ppi)
             return;
         ppi = now;
@@ -108,7 +121,7 @@ struct KtRotarySwitchPanel::Impl : TObject {
         }
         last = panel->Setting();
         FitWidget();
-        surface->Flush();
+        Flush();
         return ok;
     }
     // One of the scaled sizes: stored, handed on at the ratio, taken back when refused.
@@ -357,6 +370,7 @@ void KtRotarySwitchPanel::setAllowArrowKeys(bool value) {
 }
 
 QSize KtRotarySwitchPanel::sizeHint() const {
+    d->Shown(); // the size comes of the arrangement of real switches
     return d->logical;
 }
 
@@ -388,7 +402,7 @@ QRect KtRotarySwitchPanel::switchRect(int index) const {
     if (index < 0 || index >= d->panel->SwitchCount())
         return {};
     const TktRotarySwitch* sw = d->panel->Switch(index);
-    const double r = d->surface->Ratio();
+    const double r = devicePixelRatioF();
     const int x0 = int(std::floor(sw->Left() / r)), y0 = int(std::floor(sw->Top() / r));
     const int x1 = int(std::ceil((sw->Left() + sw->Width()) / r));
     const int y1 = int(std::ceil((sw->Top() + sw->Height()) / r));
@@ -396,59 +410,61 @@ QRect KtRotarySwitchPanel::switchRect(int index) const {
 }
 
 bool KtRotarySwitchPanel::event(QEvent* event) {
+    if (event->type() == QEvent::Show)
+        d->Shown();
     if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) &&
-        d->surface->PixelsPerInch() != d->ppi)
+        qt::PixelsPerInchOf(*this) != d->ppi)
         d->Rescale();
     return QWidget::event(event);
 }
 
 void KtRotarySwitchPanel::paintEvent(QPaintEvent* event) {
-    if (d->surface->PixelsPerInch() != d->ppi)
+    if (qt::PixelsPerInchOf(*this) != d->ppi)
         d->Rescale();
-    d->surface->Paint(event);
+    d->Shown().Paint(event);
 }
 
 void KtRotarySwitchPanel::mousePressEvent(QMouseEvent* event) {
-    d->surface->MousePress(event);
+    d->Shown().MousePress(event);
 }
 
 void KtRotarySwitchPanel::mouseReleaseEvent(QMouseEvent* event) {
-    d->surface->MouseRelease(event);
+    d->Shown().MouseRelease(event);
 }
 
 void KtRotarySwitchPanel::mouseMoveEvent(QMouseEvent* event) {
-    d->surface->MouseMove(event);
+    d->Shown().MouseMove(event);
 }
 
 void KtRotarySwitchPanel::leaveEvent(QEvent*) {
-    d->surface->Leave();
+    d->Shown().Leave();
 }
 
 void KtRotarySwitchPanel::keyPressEvent(QKeyEvent* event) {
-    if (!d->surface->Key(event, true, allowArrowKeys()))
+    if (!d->Shown().Key(event, true, allowArrowKeys()))
         QWidget::keyPressEvent(event);
 }
 
 void KtRotarySwitchPanel::keyReleaseEvent(QKeyEvent* event) {
-    if (!d->surface->Key(event, false, allowArrowKeys()))
+    if (!d->Shown().Key(event, false, allowArrowKeys()))
         QWidget::keyReleaseEvent(event);
 }
 
 void KtRotarySwitchPanel::focusInEvent(QFocusEvent* event) {
-    d->surface->Focus(true);
+    d->Shown().Focus(true);
     // Shift+Tab comes in at the last switch.
     if (event->reason() == Qt::BacktabFocusReason && d->panel->SwitchCount() > 0) {
         d->panel->Switch(d->panel->SwitchCount() - 1)->SetFocus();
-        d->surface->Flush();
+        d->Flush();
     } else if (focusedSwitch() < 0 && d->panel->SwitchCount() > 0) {
         d->panel->Switch(0)->SetFocus();
-        d->surface->Flush();
+        d->Flush();
     }
     QWidget::focusInEvent(event);
 }
 
 void KtRotarySwitchPanel::focusOutEvent(QFocusEvent* event) {
-    d->surface->Focus(false);
+    d->Shown().Focus(false);
     QWidget::focusOutEvent(event);
 }
 
@@ -457,7 +473,7 @@ bool KtRotarySwitchPanel::focusNextPrevChild(bool next) {
         const int i = focusedSwitch() + (next ? 1 : -1);
         if (focusedSwitch() >= 0 && i >= 0 && i < d->panel->SwitchCount()) {
             d->panel->Switch(i)->SetFocus();
-            d->surface->Flush();
+            d->Flush();
             return true;
         }
     }
@@ -467,7 +483,7 @@ bool KtRotarySwitchPanel::focusNextPrevChild(bool next) {
 void KtRotarySwitchPanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         d->panel->SetEnabled(isEnabled());
-        d->surface->Flush();
+        d->Flush();
     }
     QWidget::changeEvent(event);
 }

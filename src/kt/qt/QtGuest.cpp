@@ -106,7 +106,11 @@ double Surface::Ratio() const {
 }
 
 int Surface::PixelsPerInch() const {
-    return int(std::lround(Ratio() * kBasePixelsPerInch));
+    return PixelsPerInchOf(m_widget);
+}
+
+int PixelsPerInchOf(const QWidget& widget) {
+    return int(std::lround(widget.devicePixelRatioF() * kBasePixelsPerInch));
 }
 
 // Nothing of ours raises through Qt's event handlers.

@@ -23,6 +23,9 @@ namespace kt::qt {
 // after one warning, when the program opened our application on a platform of its own.
 GuestPlatform* Guest();
 
+// A widget's device pixel ratio as pixels per inch, KT_SCALE's measure.
+int PixelsPerInchOf(const QWidget& widget);
+
 // Our messages (a refused write) as Qt widgets report them: a warning.
 void Warn(const char* what, const std::exception& e);
 
