@@ -60,6 +60,7 @@ TEST_F(GuestApplication, AFormPaintsToTheHostAndItsTimersRunOnTheHostsClock) {
     EXPECT_EQ(pixels.Data[0], 0x00);
 
     const TimePoint before = guest->Now();
+    const size_t told = host.scheduled.size();
     auto timer = std::make_unique<TTimer>(nullptr);
     timer->SetInterval(250);
     struct Sink : TObject {
@@ -67,8 +68,8 @@ TEST_F(GuestApplication, AFormPaintsToTheHostAndItsTimersRunOnTheHostsClock) {
     } sink;
     timer->SetOnTimer(TNotifyEvent::Make(&sink, &Sink::Tick));
     timer->SetEnabled(true);
-    guest->RunDue();
-    ASSERT_FALSE(host.scheduled.empty());
+    // Started by the host's code, outside our work: the host hears of it without a run.
+    ASSERT_GT(host.scheduled.size(), told);
     EXPECT_GE(host.scheduled.back(), before + 250ms);
     EXPECT_LE(host.scheduled.back(), guest->Now() + 250ms);
     timer->SetEnabled(false);

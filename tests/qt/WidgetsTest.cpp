@@ -1,6 +1,7 @@
 // The Qt widgets against our own controls: pixels equal to switch-render at the device size,
 // one signal a step, refused writes, Tab through Qt and our widgets, keys, disabled widgets.
 // Run at QT_SCALE_FACTOR 1, 1.5 and 2: every expectation is in device pixels.
+#include "kt/forms/Timer.h"
 #include "kt/ktswitch/ktRotarySwitchPanel.h"
 #include "kt/qt/KtRotarySwitch.h"
 #include "kt/qt/KtRotarySwitchPanel.h"
@@ -224,6 +225,22 @@ private slots:
         panel.setInnerMargin(20);
         QCOMPARE(panel.innerMargin(), 20);
         QCOMPARE(ours.InnerMargin(), kt::MulDiv(20, int(std::lround(ratio * 96)), 96));
+    }
+
+    void ourTimersRunOnQtsLoop() {
+        KtRotarySwitch sw; // our application on Qt's loop
+        kt::TTimer timer(nullptr);
+        struct Sink : kt::TObject {
+            int ticks = 0;
+            void Tick(kt::TObject*) { ++ticks; }
+        } sink;
+        timer.SetInterval(20);
+        timer.SetOnTimer(kt::TNotifyEvent::Make(&sink, &Sink::Tick));
+        QTRY_VERIFY_WITH_TIMEOUT(sink.ticks >= 2, 2000);
+        timer.SetEnabled(false);
+        const int ticks = sink.ticks;
+        QTest::qWait(100);
+        QCOMPARE(sink.ticks, ticks);
     }
 
     void hostileValuesLeaveASoundPanel() {

@@ -211,6 +211,10 @@ public:
     virtual bool PollEvent(PlatformEvent& event) = 0;
     // Makes a waiting WaitEvent return with a Wake event.
     virtual void Wake() = 0;
+    // A timer was started, due at `due`. A platform whose loop sleeps only inside WaitEvent
+    // needs nothing (the loop reads the deadline before it sleeps); the guest platform, whose
+    // host sleeps for it, is told so that a timer started outside our loop still comes.
+    virtual void TimerStarted(TimePoint) {}
 
     // The desktop's caret blinking; asked when an edit box takes the focus.
     virtual CaretBlinkSettings CaretBlink() { return {}; }

@@ -91,6 +91,14 @@ void GuestPlatform::Queue(PlatformEvent event) {
         m_again = true;
 }
 
+void GuestPlatform::TimerStarted(TimePoint due) {
+    // Inside a run the deadline goes to the host when the run ends.
+    if (m_running || due == m_scheduled)
+        return;
+    m_scheduled = due;
+    m_host.ScheduleTimer(due);
+}
+
 void GuestPlatform::Deliver(PlatformEvent event) {
     if (!m_windows.contains(event.Window))
         return; // a host surface that outlived our window

@@ -73,6 +73,8 @@ public:
     bool PollEvent(PlatformEvent& event) override;
     // Safe from a signal handler: only a flag.
     void Wake() override { m_wake = 1; }
+    // Outside our work (a host's call starting a timer of ours) the host is told at once.
+    void TimerStarted(TimePoint due) override;
     void StartTextInput(WindowId) override {}
     void StopTextInput(WindowId) override {}
     void SetCursor(CursorShape shape) override { m_host.SetCursor(shape); }
