@@ -96,6 +96,30 @@ private slots:
         QCOMPARE(Differing(shown, Rendered(dw, dh, hex, position, background)), 0);
     }
 
+    // Our own panel, in a form that form-render draws at KT_SCALE set to the widget's ratio.
+    void panelPixelsAreOurPanelsAtTheSameScale() {
+        KtRotarySwitchPanel panel;
+        panel.setNumSwitches(8);
+        panel.setSwitchMode(KtRotarySwitchPanel::Hexadecimal);
+        panel.setSetting("104A022F");
+        panel.show();
+        const QImage shown = Shown(panel);
+        const int w = panel.control()->Width(), h = panel.control()->Height();
+        QVERIFY(w > 250 * ratio && h > 60 * ratio); // eight switches and their caption
+
+        QTemporaryDir dir;
+        const QString out = dir.filePath("panel.png");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KT_SCALE", QString::number(ratio));
+        p.setProcessEnvironment(env);
+        p.start(KT_FORM_RENDER, {KT_PANEL_FORM, "--output", out});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        const QImage drawn = QImage(out).convertToFormat(QImage::Format_RGB32).copy(0, 0, w, h);
+        QCOMPARE(Differing(shown.copy(0, 0, w, h), drawn), 0);
+    }
+
     void theSwitchSteps_OnceASignal_AndRefusesBadWrites() {
         KtRotarySwitch sw;
         QCOMPARE(sw.sizeHint(), QSize(30, 50));
