@@ -107,6 +107,10 @@ check_qt() {
     # shellcheck disable=SC2046
     g++ -std=c++20 examples/qt/qt-switches.cpp -o "$work/qt-pc-$label/qt-switches" \
         $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-qt)
+    local plugin
+    plugin=$(find "$prefix" -path '*/qt6/plugins/designer/libktrotaryswitch_designer.so')
+    [ -n "$plugin" ] || fail "$label: no Qt Designer plugin under Qt's plugin folder"
+    ! grep -q "not found" <<<"$(ldd "$plugin")" || fail "$label: the Designer plugin misses a library"
     local program
     for program in "$work/qt-examples-$label/qt-switches" "$work/qt-pc-$label/qt-switches"; do
         [ "$(LD_LIBRARY_PATH=$(dirname "$pcdir") QT_QPA_PLATFORM=offscreen "$program" --check 2>/dev/null)" = \
@@ -199,7 +203,8 @@ Version: 1.0.0" ] || fail "wrong name or version: $(dpkg-deb -f $deb Package Ver
             ./usr/bin/switch-render ./usr/bin/form-render; do
             grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
         done
-        ! grep -E '\.so|/(sdl|x11|xshared)/' "$work/contents" ||
+        # The one shared object: Qt Designer's plugin, where Qt's own are (where Qt was found).
+        ! grep -E '\.so|/(sdl|x11|xshared)/' "$work/contents" | grep -v '/qt6/plugins/designer/' ||
             fail "the package holds shared libraries or the platforms' private headers"
         dpkg-deb -x $deb "$work/deb"
         grep -qx 'prefix=/usr' "$work/deb/usr/lib/$multiarch/pkgconfig/ktrotaryswitch.pc" ||
