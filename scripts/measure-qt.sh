@@ -12,9 +12,9 @@ runs=${1:-20}
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" >/dev/null
 cmake --build "$build" --target qt-startup kt_qt_bench -j 2 >/dev/null
-. scripts/xvfb.sh
-trap xvfb_stop EXIT
-xvfb_start
+. scripts/display.sh
+trap display_stop EXIT
+display_start
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR KT_SCALE
 

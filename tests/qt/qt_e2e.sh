@@ -7,9 +7,9 @@ set -euo pipefail
 program=$1
 render=$2
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
-xvfb_session
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
+display_session
 export QT_QPA_PLATFORM=xcb
 unset QT_SCALE_FACTOR KT_SCALE
 

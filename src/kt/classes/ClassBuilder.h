@@ -7,7 +7,8 @@
 //           .Boolean("AllowArrowKeys", &TktRotarySwitch::AllowArrowKeys,
 //                    &TktRotarySwitch::SetAllowArrowKeys, true)
 //           .Color("BackgroundColor", ..., clBtnFace)
-//           .Event("OnChange", &TktRotarySwitch::OnChange, &TktRotarySwitch::SetOnChange)
+//           .Event("OnChange", [](const TktRotarySwitch& c) { return c.OnChange; },
+//                  [](TktRotarySwitch& c, TNotifyEvent e) { c.OnChange = e; })
 //           .Publish("Enabled")
 //           .Build();
 //       return *info;

@@ -316,12 +316,7 @@ void TWinControl::InvalidateRect(const TRect& rect, bool erase) {
     TRect r = IntersectRect(rect, ClientRect());
     if (r.IsEmpty())
         return;
-    if (m_updateRect.IsEmpty())
-        m_updateRect = r;
-    else
-        m_updateRect = {std::min(m_updateRect.Left, r.Left), std::min(m_updateRect.Top, r.Top),
-                        std::max(m_updateRect.Right, r.Right),
-                        std::max(m_updateRect.Bottom, r.Bottom)};
+    m_updateRect = m_updateRect.Union(r);
     m_updateErase = m_updateErase || erase;
     // Tell the ancestors, so that a repaint walks down only to where something is pending.
     for (TWinControl* p = m_parent; p; p = p->m_parent)
@@ -345,21 +340,14 @@ void TWinControl::PaintTree(const TRect& inherited, std::span<const TRect> expos
     const TRect visible = VisibleWindowRect();
     TRect own;
     if (!m_updateRect.IsEmpty()) {
-        TPoint o = WindowOrigin();
-        own = IntersectRect({m_updateRect.Left + o.X, m_updateRect.Top + o.Y,
-                             m_updateRect.Right + o.X, m_updateRect.Bottom + o.Y},
-                            visible);
+        const TPoint o = WindowOrigin();
+        own = m_updateRect.Offset(o.X, o.Y).Intersect(visible);
     }
     const TRect under = IntersectRect(inherited, visible);
     bool erase = m_updateErase || !under.IsEmpty();
     m_updateRect = {};
     m_updateErase = false;
-    TRect clip = own;
-    if (clip.IsEmpty())
-        clip = under;
-    else if (!under.IsEmpty())
-        clip = {std::min(own.Left, under.Left), std::min(own.Top, under.Top),
-                std::max(own.Right, under.Right), std::max(own.Bottom, under.Bottom)};
+    const TRect clip = own.Union(under);
     // Areas that the window did not show before are painted each on its own (an L stays an L),
     // and always erased.
     std::vector<TRect> areas;
@@ -397,13 +385,7 @@ void TWinControl::PaintTree(const TRect& inherited, std::span<const TRect> expos
             const TRect place = win->VisibleWindowRect();
             childClip = {};
             for (const TRect& a : areas)
-                if (TRect part = IntersectRect(a, place); !part.IsEmpty())
-                    childClip = childClip.IsEmpty()
-                                    ? part
-                                    : TRect{std::min(childClip.Left, part.Left),
-                                            std::min(childClip.Top, part.Top),
-                                            std::max(childClip.Right, part.Right),
-                                            std::max(childClip.Bottom, part.Bottom)};
+                childClip = childClip.Union(a.Intersect(place));
         }
         win->PaintTree(childClip);
     }

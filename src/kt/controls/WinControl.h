@@ -121,7 +121,6 @@ protected:
 private:
     friend class TControl;
     friend class TWindowHost;
-    friend class TWindowSystem;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     // Paints what is pending here and below, and `windowClip` (window coordinates) over it;

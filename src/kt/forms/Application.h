@@ -7,11 +7,14 @@
 #include "kt/Export.h"
 #include "kt/classes/Component.h"
 #include "kt/forms/Form.h"
+#include "kt/forms/FormFile.h"
 #include "kt/forms/Hints.h"
 #include "kt/platform/Platform.h"
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace kt {
 
@@ -32,15 +35,19 @@ public:
     // Makes a form owned by the application, stores it in `reference`, then reads its form
     // stream. The first form becomes the main form and gets its window at once (not shown).
     // A form whose stream cannot be read is freed and the reader's error passes on.
-    template <class T> void CreateForm(T*& reference) {
-        auto* form = new T(this); // owned by the application from here on
-        reference = form;
-        try {
-            AddForm(form);
-        } catch (...) {
-            reference = nullptr;
-            throw;
-        }
+    template <class T> void CreateForm(T*& reference) { MakeForm(reference, nullptr); }
+
+    // As CreateForm, but reads the form file at `fileName` (text form or binary stream, see
+    // ReadFormFile) instead of the stream registered for the class: the file's components fill
+    // the form's published fields and its events name the form's published methods. The
+    // file's root class is not compared with T's. A file that cannot be read raises before any
+    // form is made; one that does not read into T frees the form and leaves `reference` null.
+    //
+    //   TSwitchForm* form = nullptr;
+    //   Application->CreateFormFromFile("SwitchForm.dfm", form);
+    template <class T> void CreateFormFromFile(const std::string& fileName, T*& reference) {
+        const std::string stream = ReadFormFile(fileName);
+        MakeForm(reference, &stream);
     }
 
     TForm* MainForm() const { return m_mainForm; }
@@ -83,7 +90,18 @@ public:
 
 private:
     TApplication();
-    void AddForm(TForm* form);
+    template <class T> void MakeForm(T*& reference, const std::string* stream) {
+        auto* form = new T(this); // owned by the application from here on
+        reference = form;
+        try {
+            AddForm(form, stream);
+        } catch (...) {
+            reference = nullptr;
+            throw;
+        }
+    }
+    // Reads `stream`, or without one the form's resource, into the new form.
+    void AddForm(TForm* form, const std::string* stream);
 
     std::unique_ptr<Platform> m_platform;
     TForm* m_mainForm = nullptr; // owned as a component

@@ -1,6 +1,7 @@
 #include "kt/forms/Form.h"
 
 #include "kt/classes/ClassBuilder.h"
+#include "kt/classes/FormStream.h"
 #include "kt/classes/GraphicsProperties.h"
 #include "kt/classes/Reader.h"
 #include "kt/controls/WindowHost.h"
@@ -139,7 +140,8 @@ bool TForm::ReadFormResource() {
     auto data = FindResource(ClassName());
     if (!data)
         return false;
-    ReadComponentFromStream(*data, this);
+    // Registered as compiled, with or without the resource header formconv --header writes.
+    ReadComponentFromStream(FormStreamOf(*data), this);
     return true;
 }
 

@@ -55,7 +55,8 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    // Reads the form stream registered under the class name in upper case, if there is one.
+    // Reads the form stream registered under the class name in upper case, if there is one
+    // (bare or behind a resource header).
     // Returns whether one was read. Errors raise EReadError with the reader's message.
     bool ReadFormResource();
 
