@@ -144,18 +144,23 @@ const QImage& Surface::Image() {
         m_image = QImage(pixels.Width, pixels.Height, QImage::Format_RGB32);
         m_stale = QRegion(0, 0, pixels.Width, pixels.Height);
     }
-    for (const QRect& r : m_stale) {
-        const QRect c = r & m_image.rect();
-        for (int y = c.top(); y <= c.bottom(); ++y) {
-            const uint8_t* in =
-                pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(c.left()) * 3;
-            auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(y)) + c.left();
-            for (int x = 0; x < c.width(); ++x, in += 3)
-                out[x] = qRgb(in[2], in[1], in[0]);
+    if (!m_stale.isEmpty()) {
+        uchar* bits = m_image.bits(); // detaches once, not once a row
+        const qsizetype stride = m_image.bytesPerLine();
+        for (const QRect& r : m_stale) {
+            const QRect c = r & m_image.rect();
+            for (int y = c.top(); y <= c.bottom(); ++y) {
+                const uint8_t* in =
+                    pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(c.left()) * 3;
+                auto* out = reinterpret_cast<uint32_t*>(bits + y * stride) + c.left();
+                for (int x = 0; x < c.width(); ++x, in += 3)
+                    out[x] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+            }
         }
+        m_stale = QRegion();
     }
-    m_stale = QRegion();
-    m_image.setDevicePixelRatio(Ratio());
+    if (m_image.devicePixelRatio() != Ratio())
+        m_image.setDevicePixelRatio(Ratio());
     return m_image;
 }
 
