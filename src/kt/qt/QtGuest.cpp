@@ -90,8 +90,7 @@ void Warn(const char* what, const std::exception& e) {
     qWarning("%s: %s", what, ke ? ke->Message().c_str() : e.what());
 }
 
-Surface::Surface(QWidget& widget, TForm& form)
-    : m_widget(widget), m_form(form), m_window(form.Host()->Window()) {
+Surface::Surface(QWidget& widget, TForm& form) : m_widget(widget), m_window(form.Host()->Window()) {
     if (GuestPlatform* guest = Guest())
         guest->SetClient(m_window, this);
 }
