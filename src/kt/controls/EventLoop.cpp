@@ -18,8 +18,12 @@ TimePoint TEventLoop::Now() const {
 
 TEventLoop::TimerId TEventLoop::SetTimer(std::chrono::milliseconds interval,
                                          TTimerQueue::Callback callback) {
-    // One thread: the loop is not asleep now and reads the new deadline before it sleeps.
-    return m_timers.Add(Now(), interval, std::move(callback));
+    // One thread: the loop is not asleep now and reads the new deadline before it sleeps; a
+    // host's loop, sleeping for a guest platform, learns it from the platform.
+    const TimerId id = m_timers.Add(Now(), interval, std::move(callback));
+    if (Platform* platform = TWindowSystem::Instance().GetPlatform())
+        platform->TimerStarted(m_timers.NextDue());
+    return id;
 }
 
 void TEventLoop::KillTimer(TimerId id) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -171,7 +172,13 @@ public:
 
     // Picks the platform for a program: KT_PLATFORM=x11|sdl|headless when set, otherwise X11
     // where DISPLAY is set and SDL elsewhere. Raises ENoDisplay when there is no display.
+    // A platform installed with Install comes first, whatever KT_PLATFORM says.
     static std::unique_ptr<Platform> Select();
+    // Makes Select answer with what `maker` makes: a library that hosts our windows inside
+    // another toolkit installs its guest platform so before the application opens one. An
+    // empty function removes it.
+    using Maker = std::function<std::unique_ptr<Platform>()>;
+    static void Install(Maker maker);
 
     virtual const char* Name() const = 0;
 
@@ -216,6 +223,10 @@ public:
     virtual bool PollEvent(PlatformEvent& event) = 0;
     // Makes a waiting WaitEvent return with a Wake event.
     virtual void Wake() = 0;
+    // A timer was started, due at `due`. A platform whose loop sleeps only inside WaitEvent
+    // needs nothing (the loop reads the deadline before it sleeps); the guest platform, whose
+    // host sleeps for it, is told so that a timer started outside our loop still comes.
+    virtual void TimerStarted(TimePoint) {}
 
     // One more descriptor for WaitEvent to sleep on besides the window system's (poll() events
     // in `events`: POLLIN, POLLOUT); when it is ready, WaitEvent returns DescriptorReady. A
