@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -156,6 +157,7 @@ private:
     bool m_hasRegion = false;
     // The face found for m_faceFont while the face cache is at m_faceGeneration.
     TFontFace* m_face = nullptr;
+    std::shared_ptr<TFontFace> m_faceHold; // keeps m_face out of the cache's trims
     TFont m_faceFont;
     unsigned m_faceGeneration = 0;
     TPoint m_penPos;

@@ -30,6 +30,7 @@ TFontFace* TCanvas::FontFace() {
     // The face is looked up again after the font changed or the face cache was emptied.
     if (m_faceGeneration != TFontFace::Generation() || !SameFont(m_faceFont, m_font)) {
         m_face = TFontFace::Find(m_font);
+        m_faceHold = m_face ? m_face->shared_from_this() : nullptr;
         m_faceFont = m_font;
         m_faceGeneration = TFontFace::Generation();
     }

@@ -6,6 +6,7 @@ namespace kt {
 
 void TTextAdvances::Measure(TFontFace* face, std::string_view text) {
     m_face = face;
+    m_faceHold = face ? face->weak_from_this().lock() : nullptr;
     m_generation = TFontFace::Generation();
     m_stops.assign(1, Stop{});
     MeasureFrom(text, Stop{});

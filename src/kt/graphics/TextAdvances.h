@@ -9,6 +9,7 @@
 #include "kt/graphics/FontFace.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,7 @@ private:
     Stop WalkToX(std::string_view text, int64_t x) const;
 
     TFontFace* m_face = nullptr;
+    std::shared_ptr<TFontFace> m_faceHold; // keeps m_face out of the cache's trims
     unsigned m_generation = 0;
     std::vector<Stop> m_stops{Stop{}};
     int64_t m_width = 0;
