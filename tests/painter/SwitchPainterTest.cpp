@@ -115,6 +115,55 @@ TEST(SwitchPainter, ASecondSetupWithAnotherWidthUsesOnlyTheNewPictures) {
     EXPECT_EQ(a.Canvas().Pixel(35, 60), kPaper);
 }
 
+TEST(SwitchPainter, DialsBuiltACellAtATimeDrawAsTheStripDoes) {
+    struct Case {
+        int w, h, n;
+        bool hex;
+    };
+    const Case cases[] = {{21, 35, 10, false}, {40, 70, 16, true},  {57, 90, 10, false},
+                          {64, 64, 16, true},  {99, 120, 2, false}, {30, 60, 1, true}};
+    const int64_t limit = TktSwitchPainter::DialStripLimit();
+    for (const Case& c : cases) {
+        TktSwitchPainter strip, cells;
+        strip.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        TktSwitchPainter::SetDialStripLimit(0);
+        cells.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        TktSwitchPainter::SetDialStripLimit(limit);
+        ASSERT_TRUE(cells.Ready());
+        EXPECT_EQ(cells.DialStrip().Width(), 0) << c.w;
+        // Every position, and back to one drawn before (the cell kept is another by then).
+        for (int p : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 3, 0}) {
+            TBitmap a, b;
+            Clear(a, c.w, c.h);
+            Clear(b, c.w, c.h);
+            strip.DrawSwitch(a.Canvas(), 0, 0, p);
+            cells.DrawSwitch(b.Canvas(), 0, 0, p);
+            EXPECT_TRUE(SamePixels(a, b)) << c.w << " x " << c.h << " position " << p;
+        }
+    }
+}
+
+TEST(SwitchPainter, SwitchesTooWideForOneStripOfDialsShow) {
+    // Past these widths the strip alone would pass the largest bitmap.
+    struct Case {
+        int w, h, n;
+        bool hex;
+    };
+    const Case cases[] = {{3000, 3100, 10, false}, {2400, 2450, 16, true}};
+    for (const Case& c : cases) {
+        TktSwitchPainter painter;
+        ASSERT_NO_THROW(painter.Setup(c.w, c.h, c.n, clBtnFace, c.hex)) << c.w;
+        ASSERT_TRUE(painter.Ready());
+        EXPECT_EQ(painter.DialStrip().Width(), 0);
+        TBitmap target;
+        Clear(target, c.w, c.h);
+        painter.DrawSwitch(target.Canvas(), 0, 0, 5);
+        // The bar of the dial crosses its centre in white; the rim is black.
+        EXPECT_EQ(target.Canvas().Pixel(c.w / 2, c.h - c.w / 2), clWhite);
+        EXPECT_EQ(target.Canvas().Pixel(c.w / 2, c.h - 4), clBlack);
+    }
+}
+
 TEST(SwitchPainter, BadSizesOrCountsLeaveThePainterNotReady) {
     struct Case {
         int w, h, n;

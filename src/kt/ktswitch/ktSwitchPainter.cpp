@@ -16,10 +16,11 @@ const TClassInfo& TktSwitchPainter::StaticClass() {
 
 TktSwitchPainter::TktSwitchPainter()
     : m_bodyImage(std::make_unique<TBitmap>()), m_frameImage(std::make_unique<TBitmap>()),
-      m_dialStrip(std::make_unique<TBitmap>()) {
+      m_dialStrip(std::make_unique<TBitmap>()), m_dialCell(std::make_unique<TBitmap>()) {
     m_bodyImage->SetPixelFormat(pf24bit);
     m_frameImage->SetPixelFormat(pf24bit);
     m_dialStrip->SetPixelFormat(pf24bit);
+    m_dialCell->SetPixelFormat(pf24bit);
     m_ready = false;
 }
 
@@ -27,6 +28,19 @@ TktSwitchPainter::~TktSwitchPainter() {
     m_bodyImage.reset();
     m_frameImage.reset();
     m_dialStrip.reset();
+    m_dialCell.reset();
+}
+
+namespace {
+int64_t g_dialStripLimit = int64_t(64) << 20;
+}
+
+int64_t TktSwitchPainter::DialStripLimit() {
+    return g_dialStripLimit;
+}
+
+void TktSwitchPainter::SetDialStripLimit(int64_t bytes) {
+    g_dialStripLimit = bytes;
 }
 
 void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCount,
@@ -59,11 +73,23 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
     if (GetOutlineTextMetricsA(frame.Handle(), kOutlineTextMetricSize, &metrics) != 0)
         m_digitAscent = metrics.otmMacAscent;
 
-    m_dialStrip->SetWidth(int32_t(stripWidth));
-    m_dialStrip->SetHeight(m_width);
+    // Cells are built one by one only where they have black margins of three columns (i >= 3
+    // below): then smoothing a cell alone gives the pixels smoothing the strip would.
+    const bool wholeStrip = stripWidth * width * 3 <= g_dialStripLimit || width < 21;
+    m_cellPosition = -1;
+    m_dialStrip->SetSize(0, 0);
+    m_dialCell->SetSize(0, 0);
+    if (wholeStrip) {
+        m_dialStrip->SetWidth(int32_t(stripWidth));
+        m_dialStrip->SetHeight(m_width);
+    } else {
+        // Made now, so that a size too large for even one cell is refused here.
+        m_dialCell->SetSize(m_width + 2, m_width);
+    }
 
     BuildBody();
-    BuildDialStrip();
+    if (wholeStrip)
+        BuildDialStrip();
     m_ready = true;
 }
 
@@ -81,7 +107,14 @@ void TktSwitchPainter::DrawSwitch(TCanvas& canvas, int32_t x, int32_t y, int32_t
     {
         TRegionHandle region(CreateEllipticRgn(2, h - w + 2, w - 2, h - 2));
         SelectClipRgn(frame.Handle(), region.Get());
-        frame.CopyRect(Rect(0, h - w, w, h), m_dialStrip->Canvas(), Rect(p * w, 0, (p + 1) * w, w));
+        if (m_dialStrip->Width() > 0)
+            frame.CopyRect(Rect(0, h - w, w, h), m_dialStrip->Canvas(),
+                           Rect(p * w, 0, (p + 1) * w, w));
+        else {
+            BuildDialCell(p);
+            frame.CopyRect(Rect(0, h - w, w, h), m_dialCell->Canvas(),
+                           Rect(m_cellLeft, 0, m_cellLeft + w, w));
+        }
         SelectClipRgn(frame.Handle(), nullptr);
     }
     frame.Brush().SetStyle(bsClear);

@@ -6,6 +6,10 @@
 // painter not ready, so DrawSwitch draws nothing. A negative position is wrapped into range
 // (true modulo). Sizes too large to hold raise EOutOfResources from the bitmaps; the painter is
 // then not ready until a later Setup succeeds.
+//
+// A strip of dials larger than DialStripLimit bytes (a wide switch: the strip is n times the
+// width) is not built: DialStrip is then empty and the cell of a position is built when it is
+// drawn, one kept at a time, pixel for pixel the cell the strip would hold.
 #include "kt/Export.h"
 #include "kt/classes/Object.h"
 #include "kt/graphics/Bitmap.h"
@@ -31,6 +35,8 @@ public:
     const TBitmap& BodyImage() const { return *m_bodyImage; }
     const TBitmap& FrameImage() const { return *m_frameImage; }
     const TBitmap& DialStrip() const { return *m_dialStrip; }
+    static int64_t DialStripLimit();
+    static void SetDialStripLimit(int64_t bytes); // for tests: a lower one tests the cells
     TColor BackgroundColor() const { return m_backgroundColor; }
     int32_t DigitAscent() const { return m_digitAscent; }
     int32_t PositionCount() const { return m_positionCount; }
@@ -42,10 +48,15 @@ public:
 private:
     void BuildBody();
     void BuildDialStrip();
+    // Without a strip: m_dialCell holds the cell of `position` from column m_cellLeft on.
+    void BuildDialCell(int32_t position);
 
     std::unique_ptr<TBitmap> m_bodyImage;  // W x H, the parts that never turn
     std::unique_ptr<TBitmap> m_frameImage; // W x H scratch picture; its canvas holds the font
     std::unique_ptr<TBitmap> m_dialStrip;  // n cells of W x W, one dial per position
+    std::unique_ptr<TBitmap> m_dialCell;   // without a strip: the cell of m_cellPosition
+    int32_t m_cellPosition = -1;           // with the columns its neighbours give it
+    int32_t m_cellLeft = 0;
     TColor m_backgroundColor = 0;
     int32_t m_digitAscent = 0;
     int32_t m_positionCount = 0;
