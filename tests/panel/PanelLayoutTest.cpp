@@ -171,13 +171,22 @@ TEST_F(PanelLayout, AbsurdGeometryGivesASoundPanel) {
 TEST_F(PanelLayout, ATemplateTooLargeToDrawIsRefusedAndChangesNothing) {
     Show();
     const TRect before = panel->BoundsRect();
-    // Sixteen dials of 3000 x 3000 pixels would take 432 MB.
-    EXPECT_THROW(panel->Switches().SetWidth(3000), EOutOfResources);
+    // One dial of 20000 x 20000 pixels would take 1.2 GB (sixteen of 3000 x 3000, 432 MB, are
+    // built one at a time now and show).
+    EXPECT_THROW(panel->Switches().SetWidth(20000), EOutOfResources);
     EXPECT_EQ(panel->Switches().Width(), 30);
     EXPECT_EQ(panel->BoundsRect(), before);
     EXPECT_EQ(panel->Switch(0)->Width(), 30);
     EXPECT_TRUE(panel->Painter().Ready());
     EXPECT_EQ(panel->Painter().Width(), 30);
+}
+
+TEST_F(PanelLayout, ATemplateWhoseStripOfDialsIsTooLargeShows) {
+    Show();
+    EXPECT_NO_THROW(panel->Switches().SetWidth(3000));
+    EXPECT_EQ(panel->Switch(0)->Width(), 3000);
+    EXPECT_TRUE(panel->Painter().Ready());
+    EXPECT_EQ(panel->Painter().Width(), 3000);
 }
 
 TEST_F(PanelLayout, ChangeScaleScalesMarginsFontAndTemplate) {
