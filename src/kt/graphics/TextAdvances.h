@@ -58,11 +58,11 @@ private:
     Stop WalkToX(std::string_view text, int64_t x) const;
 
     TFontFace* m_face = nullptr;
-    std::shared_ptr<TFontFace> m_faceHold; // keeps m_face out of the cache's trims
     unsigned m_generation = 0;
     std::vector<Stop> m_stops{Stop{}};
     int64_t m_width = 0;
     size_t m_characters = 0;
+    std::shared_ptr<TFontFace> m_faceHold; // keeps m_face out of the cache's trims
 };
 
 } // namespace kt
