@@ -168,17 +168,18 @@ TEST_F(PanelLayout, AbsurdGeometryGivesASoundPanel) {
     EXPECT_EQ(panel->Width(), 166);
 }
 
-TEST_F(PanelLayout, ATemplateTooLargeToDrawIsRefusedAndChangesNothing) {
+TEST_F(PanelLayout, TemplatesOfAnyWidthShow) {
+    // Once refused for its pictures (sixteen dials of 3000 x 3000, 432 MB), no template is too
+    // large to draw now: the widest one allowed is drawn directly.
     Show();
-    const TRect before = panel->BoundsRect();
-    // One dial of 20000 x 20000 pixels would take 1.2 GB (sixteen of 3000 x 3000, 432 MB, are
-    // built one at a time now and show).
-    EXPECT_THROW(panel->Switches().SetWidth(20000), EOutOfResources);
-    EXPECT_EQ(panel->Switches().Width(), 30);
-    EXPECT_EQ(panel->BoundsRect(), before);
-    EXPECT_EQ(panel->Switch(0)->Width(), 30);
+    EXPECT_NO_THROW(panel->Switches().SetWidth(40000));
+    EXPECT_EQ(panel->Switch(0)->Width(), 32767); // the template's 40000, as far as a control goes
     EXPECT_TRUE(panel->Painter().Ready());
-    EXPECT_EQ(panel->Painter().Width(), 30);
+    EXPECT_TRUE(panel->Painter().DrawsDirectly());
+    Pump();
+    panel->Switches().SetWidth(30);
+    EXPECT_EQ(panel->Switch(0)->Width(), 30);
+    EXPECT_FALSE(panel->Painter().DrawsDirectly());
 }
 
 TEST_F(PanelLayout, ATemplateWhoseStripOfDialsIsTooLargeShows) {

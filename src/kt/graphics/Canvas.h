@@ -76,6 +76,9 @@ public:
     void SetOrigin(TPoint value) { m_origin = value; }
     const std::optional<TRect>& ClipRect() const { return m_clipRect; }
     void SetClipRect(const std::optional<TRect>& value) { m_clipRect = value; }
+    // The logical rectangle that drawing can reach now (surface, clip rectangle and the bounds
+    // of the clip region); empty when nothing can be drawn.
+    TRect VisibleRect();
     // The region that clips every later drawing, copied; nullptr removes it.
     void SelectClipRegion(const TRegion* region);
     bool HasClipRegion() const { return m_hasRegion; }

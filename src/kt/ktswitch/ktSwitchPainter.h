@@ -4,12 +4,16 @@
 //
 // Bad input: Setup with a width or height below 1 or a position count below 1 leaves the
 // painter not ready, so DrawSwitch draws nothing. A negative position is wrapped into range
-// (true modulo). Sizes too large to hold raise EOutOfResources from the bitmaps; the painter is
-// then not ready until a later Setup succeeds.
+// (true modulo). Sizes too large (a side over 32767, positions whose strip width does not fit)
+// raise EOutOfResources; the painter is then not ready until a later Setup succeeds.
 //
 // A strip of dials larger than DialStripLimit bytes (a wide switch: the strip is n times the
 // width) is not built: DialStrip is then empty and the cell of a position is built when it is
-// drawn, one kept at a time, pixel for pixel the cell the strip would hold.
+// drawn, one kept at a time, pixel for pixel the cell the strip would hold. A switch whose body
+// or dial alone would pass PictureLimit bytes keeps no pictures at all (BodyImage, FrameImage
+// and DialStrip empty): each DrawSwitch draws the part the canvas shows, pixel for pixel as
+// the pictures would give it. Sizes up to 32767 x 32767 work; larger ones raise
+// EOutOfResources.
 #include "kt/Export.h"
 #include "kt/classes/Object.h"
 #include "kt/graphics/Bitmap.h"
@@ -18,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace kt {
 
@@ -37,6 +42,9 @@ public:
     const TBitmap& DialStrip() const { return *m_dialStrip; }
     static int64_t DialStripLimit();
     static void SetDialStripLimit(int64_t bytes); // for tests: a lower one tests the cells
+    static int64_t PictureLimit();
+    static void SetPictureLimit(int64_t bytes); // for tests: a lower one tests direct drawing
+    bool DrawsDirectly() const { return m_direct; }
     TColor BackgroundColor() const { return m_backgroundColor; }
     int32_t DigitAscent() const { return m_digitAscent; }
     int32_t PositionCount() const { return m_positionCount; }
@@ -47,6 +55,13 @@ public:
 
 private:
     void BuildBody();
+    // The shapes of the body before smoothing, in picture coordinates.
+    void DrawBodyShapes(TCanvas& c) const;
+    // The dial of position g before smoothing, onto `cell`, whose pixel (0, 0) is the cell's
+    // pixel `at`.
+    void DrawRawDialPart(TBitmap& cell, TPoint at, int32_t g) const;
+    void DrawDirect(TCanvas& canvas, int32_t x, int32_t y, int32_t position,
+                    const std::string& digit);
     void BuildDialStrip();
     // Without a strip: m_dialCell holds the cell of `position` from column m_cellLeft on.
     void BuildDialCell(int32_t position);
@@ -62,6 +77,7 @@ private:
     int32_t m_positionCount = 0;
     bool m_hexadecimal = false;
     bool m_ready = false;
+    bool m_direct = false;
     int32_t m_width = 0;
     int32_t m_height = 0;
 };

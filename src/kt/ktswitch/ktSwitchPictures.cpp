@@ -1,7 +1,13 @@
 // The pictures a painter builds in Setup: the body and the strip of dials.
 #include "kt/graphics/Gdi.h"
+#include "kt/graphics/Region.h"
 #include "kt/ktswitch/GraphicsHelper.h"
+#include "kt/ktswitch/RasterKernels.h"
 #include "kt/ktswitch/ktSwitchPainter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace kt {
 
@@ -77,9 +83,13 @@ std::unique_ptr<TBitmap> MakePicture(int width, int height) {
 } // namespace
 
 void TktSwitchPainter::BuildBody() {
+    DrawBodyShapes(m_bodyImage->Canvas());
+    SmoothBitmap(*m_bodyImage);
+}
+
+void TktSwitchPainter::DrawBodyShapes(TCanvas& c) const {
     const int w = m_width, h = m_height, a = m_digitAscent;
     const int h6 = h / 6, t = w / 3;
-    TCanvas& c = m_bodyImage->Canvas();
 
     c.Brush().SetColor(m_backgroundColor);
     c.FillRect(Rect(0, 0, w, h));
@@ -102,8 +112,6 @@ void TktSwitchPainter::BuildBody() {
     // The disc of the dial.
     c.Pen().SetColor(clBlack);
     c.Ellipse(0, h - w, w, h);
-
-    SmoothBitmap(*m_bodyImage);
 }
 
 namespace {
@@ -183,6 +191,54 @@ void TktSwitchPainter::BuildDialCell(int32_t position) {
     SmoothBitmap(*m_dialCell);
     m_cellLeft = left;
     m_cellPosition = position;
+}
+
+void TktSwitchPainter::DrawRawDialPart(TBitmap& cell, TPoint at, int32_t g) const {
+    // As DialMaker draws a cell: the bar pattern turned, the ring drawn on it, all of it seen
+    // through the cell's circle on black; here pixel by pixel from the pattern's rule.
+    const int cw = m_width, ch = m_width, i = cw / 7;
+    const int bandTop = ch / 2 - ch / 8, bandBottom = ch / 2 + ch / 8;
+    const auto inBand = [&](int y) { return y >= bandTop && y < bandBottom; };
+    const DialTurn turn = TurnFor(g, m_positionCount, m_hexadecimal);
+    std::optional<raster_kernels::Rotation> rotation;
+    if (turn.kind == TurnKind::Rotate)
+        rotation.emplace(turn.angle, cw, ch);
+    for (int r = 0; r < cell.Height(); ++r) {
+        uint8_t* row = cell.ScanLine(r);
+        const int y = r + at.Y;
+        for (int c = 0; c < cell.Width(); ++c) {
+            const int x = c + at.X;
+            bool white = false;
+            if (turn.kind == TurnKind::None) {
+                white = inBand(y);
+            } else if (turn.kind == TurnKind::Transpose) {
+                white = inBand(x);
+            } else {
+                int sx = 0, sy = 0;
+                white = rotation->Source(x, y, sx, sy) && inBand(sy);
+            }
+            std::memset(row + std::ptrdiff_t(c) * 3, white ? 0xFF : 0, 3);
+        }
+    }
+
+    TCanvas& wc = cell.Canvas();
+    wc.SetOrigin({-at.X, -at.Y});
+    wc.Pen().SetColor(clWhite);
+    wc.Pen().SetWidth(2);
+    wc.Brush().SetStyle(bsClear);
+    wc.Ellipse(i, i, cw - i, ch - i);
+
+    const TRegion circle = TRegion::Elliptic({i - 1, i - 1, cw - i + 2, ch - i + 2});
+    for (int r = 0; r < cell.Height(); ++r) {
+        uint8_t* row = cell.ScanLine(r);
+        int x0 = 0, x1 = 0;
+        if (!circle.Row(r + at.Y, x0, x1))
+            x0 = x1 = at.X;
+        x0 = std::clamp(x0 - at.X, 0, cell.Width());
+        x1 = std::clamp(x1 - at.X, x0, cell.Width());
+        std::memset(row, 0, size_t(x0) * 3);
+        std::memset(row + std::ptrdiff_t(x1) * 3, 0, size_t(cell.Width() - x1) * 3);
+    }
 }
 
 } // namespace kt
