@@ -106,7 +106,7 @@ TEST(FontCache, AGlyphDroppedAndMadeAgainLooksTheSame) {
         churn.Canvas().Font().SetHeight(-1500);
         churn.Canvas().TextOut(0, 0, Letters(40));
     }
-    EXPECT_EQ(rendered, 4); // "x" for the metrics went too, and then Q and g once more
+    EXPECT_EQ(rendered, 4); // Q and g, and once more after they were pushed out
     EXPECT_TRUE(testing_support::SamePixels(first, again));
 }
 

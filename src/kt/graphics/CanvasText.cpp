@@ -43,7 +43,7 @@ TSize TCanvas::TextExtent(const std::string& text) {
         return {};
     int width = 0;
     std::u32string decoded;
-    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Glyph(ch).Advance; });
+    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Advance(ch); });
     return {width, face->Ascent() + face->Descent()};
 }
 
@@ -54,7 +54,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         return;
     std::u32string decoded;
     int width = 0;
-    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Glyph(ch).Advance; });
+    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Advance(ch); });
     int baseline = y + face->Ascent();
     if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
         baseline = y;

@@ -320,7 +320,7 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
         m_ppem = face->available_sizes[best].y_ppem / 64.0;
         m_internalLeading = std::max(0, m_ascent + m_descent - Round(m_ppem));
         m_maxCharWidth = int((m.max_advance + 32) >> 6);
-        m_aveCharWidth = Glyph(U'x').Advance;
+        m_aveCharWidth = Advance(U'x');
         return true;
     }
     m_hasOutline = true;
@@ -350,43 +350,91 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
     m_macLineGap = Round((face->height - hheaSpan) * scale);
     m_maxCharWidth = Round(face->max_advance_width * scale);
     m_aveCharWidth =
-        os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : Glyph(U'x').Advance;
+        os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : Advance(U'x');
     m_underlinePosition = std::max(1, Round(-face->underline_position * scale));
     m_underlineThickness = std::max(1, Round(face->underline_thickness * scale));
     return true;
+}
+
+namespace {
+// What an entry holding only an advance costs: itself and its node.
+constexpr size_t kEntryOverhead = 32;
+} // namespace
+
+void TFontFace::SetEntryBytes(Entry& entry, size_t bytes) {
+    m_glyphBytes = m_glyphBytes - entry.Bytes + bytes;
+    g_glyphBytes = g_glyphBytes - entry.Bytes + bytes;
+    entry.Bytes = bytes;
 }
 
 void TFontFace::DropGlyph(char32_t ch) {
     auto it = m_glyphs.find(ch);
     if (it == m_glyphs.end())
         return;
-    m_glyphBytes -= it->second.Bytes;
-    g_glyphBytes -= it->second.Bytes;
+    Entry& entry = it->second;
+    if (entry.Rendered) {
+        // The bitmap goes; the advance stays, so measuring text renders nothing again.
+        const int advance = entry.Glyph.Advance;
+        entry.Glyph = TGlyph{};
+        entry.Glyph.Advance = advance;
+        entry.Rendered = false;
+        SetEntryBytes(entry, sizeof(Entry) + kEntryOverhead);
+        return;
+    }
+    SetEntryBytes(entry, 0);
     if (ch < 128)
         m_ascii[ch] = nullptr;
     m_glyphs.erase(it);
 }
 
+TFontFace::Entry& TFontFace::EntryFor(char32_t ch) {
+    auto [it, made] = m_glyphs.try_emplace(ch);
+    if (made) {
+        if (ch < 128)
+            m_ascii[ch] = &it->second;
+        SetEntryBytes(it->second, sizeof(Entry) + kEntryOverhead);
+    }
+    return it->second;
+}
+
+int TFontFace::Advance(char32_t ch) {
+    Entry* entry = ch < 128 ? m_ascii[ch] : nullptr;
+    if (!entry) {
+        auto it = m_glyphs.find(ch);
+        entry = it != m_glyphs.end() ? &it->second : nullptr;
+    }
+    if (entry) {
+        entry->Used = ++g_clock;
+        return entry->Glyph.Advance;
+    }
+    // The advance alone, without the cost of a bitmap: text is measured before it is drawn,
+    // and much of what is measured is never drawn.
+    Entry& made = EntryFor(ch);
+    made.Used = ++g_clock;
+    if (m_impl && m_impl->face && FT_Load_Char(m_impl->face, ch, FT_LOAD_DEFAULT) == 0)
+        made.Glyph.Advance = int((m_impl->face->glyph->advance.x + 32) >> 6);
+    const int advance = made.Glyph.Advance;
+    FontCache::Trim(this, &made.Glyph);
+    return advance;
+}
+
 const TGlyph& TFontFace::Glyph(char32_t ch) {
-    if (ch < 128 && m_ascii[ch]) {
+    if (ch < 128 && m_ascii[ch] && m_ascii[ch]->Rendered) {
         m_ascii[ch]->Used = ++g_clock;
         return m_ascii[ch]->Glyph;
     }
-    if (auto it = m_glyphs.find(ch); it != m_glyphs.end()) {
-        it->second.Used = ++g_clock;
-        return it->second.Glyph;
-    }
-    Entry& entry = m_glyphs[ch];
+    Entry& entry = EntryFor(ch);
     entry.Used = ++g_clock;
-    if (ch < 128)
-        m_ascii[ch] = &entry;
     TGlyph& glyph = entry.Glyph;
+    if (entry.Rendered)
+        return glyph;
     ++m_renderCount;
+    glyph = TGlyph{};
     Render(ch, glyph);
-    entry.Bytes = sizeof(Entry) + 32 + glyph.Coverage.capacity() +
-                  glyph.Spans.capacity() * sizeof(TGlyph::Span) + glyph.SpanCoverage.capacity();
-    m_glyphBytes += entry.Bytes;
-    g_glyphBytes += entry.Bytes;
+    entry.Rendered = true;
+    SetEntryBytes(entry, sizeof(Entry) + kEntryOverhead + glyph.Coverage.capacity() +
+                             glyph.Spans.capacity() * sizeof(TGlyph::Span) +
+                             glyph.SpanCoverage.capacity());
     FontCache::Trim(this, &glyph);
     return glyph;
 }

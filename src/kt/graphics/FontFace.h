@@ -87,6 +87,8 @@ public:
     // The glyph of a character, rendered on first use and kept while the cache has room; the
     // reference holds until the next call of Glyph or Find.
     const TGlyph& Glyph(char32_t ch);
+    // The advance of a character, as Glyph(ch).Advance, without rendering it.
+    int Advance(char32_t ch);
     // Glyphs rendered so far (the cache makes a repeated character cost nothing).
     int RenderCount() const { return m_renderCount; }
 
@@ -96,11 +98,14 @@ private:
         TGlyph Glyph;
         uint64_t Used = 0;
         size_t Bytes = 0;
+        bool Rendered = false; // else only Glyph.Advance is known
     };
     friend struct FontCache;
     bool Open(const std::string& file, int index, int height);
     void Render(char32_t ch, TGlyph& glyph);
     void DropGlyph(char32_t ch);
+    Entry& EntryFor(char32_t ch);
+    void SetEntryBytes(Entry& entry, size_t bytes);
 
     std::unique_ptr<Impl> m_impl;
     std::string m_fileName;

@@ -25,7 +25,7 @@ bool TTextAdvances::MeasuredIn(TFontFace* face) const {
 }
 
 int TTextAdvances::Advance(char32_t ch) const {
-    return m_face ? m_face->Glyph(ch).Advance : 0;
+    return m_face ? m_face->Advance(ch) : 0;
 }
 
 void TTextAdvances::MeasureFrom(std::string_view text, Stop stop) {
