@@ -75,13 +75,32 @@ TEST_F(SwitchTest, ResizeSetsThePainterUpForTheNewSize) {
 
 TEST_F(SwitchTest, SizeTooLargeForThePicturesIsRefusedAndASaneSizeRecovers) {
     Show();
-    EXPECT_THROW(sw->SetBounds(10, 10, 30000, 30000), EOutOfResources);
+    // Past the largest side of 32767 (30000 x 30000 was refused while the pictures were the
+    // limit; it now draws directly).
+    EXPECT_THROW(sw->SetBounds(10, 10, 40000, 40000), EOutOfResources);
     EXPECT_FALSE(sw->Painter()->Ready());
     Pump(); // draws nothing rather than failing
     sw->SetBounds(10, 10, 40, 70);
     Pump();
     EXPECT_TRUE(sw->Painter()->Ready());
     EXPECT_EQ(Differences(platform, Window(), *sw, *Expected(*sw, 0)), 0);
+}
+
+TEST_F(SwitchTest, ASwitchOfTheLargestSizeShowsThePartItsWindowHolds) {
+    Show();
+    ASSERT_NO_THROW(sw->SetBounds(10, 10, 32767, 32767));
+    Pump();
+    EXPECT_TRUE(sw->Painter()->Ready());
+    EXPECT_TRUE(sw->Painter()->DrawsDirectly());
+    // Its top-left corner, as a painter draws it on a bitmap of that size.
+    TktSwitchPainter painter;
+    painter.Setup(32767, 32767, sw->PositionCount(), sw->BackgroundColor(), false);
+    TBitmap corner;
+    corner.SetPixelFormat(pf24bit);
+    corner.SetSize(40, 40);
+    painter.DrawSwitch(corner.Canvas(), 0, 0, sw->Position());
+    EXPECT_EQ(corner.Canvas().Pixel(20, 20), clWhite); // inside the cap
+    EXPECT_EQ(Differences(platform, Window(), *sw, corner), 0);
 }
 
 class TPaintHookTarget : public TObject {

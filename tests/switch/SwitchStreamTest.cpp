@@ -180,6 +180,16 @@ TEST_F(SwitchStream, ChangedPropertiesAreWrittenInDeclarationOrderAndReadBack) {
     EXPECT_EQ(h.seen, std::vector<int>{11});
 }
 
+TEST_F(SwitchStream, SwitchesTooWideForOneStripOfDialsLoad) {
+    // Their strips of dials alone would pass the largest bitmap.
+    for (const char* properties :
+         {"    Width = 3000\n    Height = 3100\n", "    Width = 2400\n    Height = 60\n"
+                                                   "    SwitchMode = smHexadecimal\n"}) {
+        ASSERT_NO_THROW(Read(properties)) << properties;
+        EXPECT_TRUE(holder->Switch1->Painter()->Ready()) << properties;
+    }
+}
+
 TEST_F(SwitchStream, BadSwitchModeIsAReadError) {
     EXPECT_THROW(Read("    SwitchMode = smOctal\n"), EReadError);
     EXPECT_THROW(Read("    Position = 'four'\n"), EReadError);

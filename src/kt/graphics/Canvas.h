@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     void SetOrigin(TPoint value) { m_origin = value; }
     const std::optional<TRect>& ClipRect() const { return m_clipRect; }
     void SetClipRect(const std::optional<TRect>& value) { m_clipRect = value; }
+    // The logical rectangle that drawing can reach now (surface, clip rectangle and the bounds
+    // of the clip region); empty when nothing can be drawn.
+    TRect VisibleRect();
     // The region that clips every later drawing, copied; nullptr removes it.
     void SelectClipRegion(const TRegion* region);
     bool HasClipRegion() const { return m_hasRegion; }
@@ -162,6 +166,7 @@ private:
     bool m_hasRegion = false;
     // The face found for m_faceFont while the face cache is at m_faceGeneration.
     TFontFace* m_face = nullptr;
+    std::shared_ptr<TFontFace> m_faceHold; // keeps m_face out of the cache's trims
     TFont m_faceFont;
     unsigned m_faceGeneration = 0;
     TPoint m_penPos;

@@ -1,7 +1,13 @@
 // The pictures a painter builds in Setup: the body and the strip of dials.
 #include "kt/graphics/Gdi.h"
+#include "kt/graphics/Region.h"
 #include "kt/ktswitch/GraphicsHelper.h"
+#include "kt/ktswitch/RasterKernels.h"
 #include "kt/ktswitch/ktSwitchPainter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
 
 namespace kt {
 
@@ -77,9 +83,13 @@ std::unique_ptr<TBitmap> MakePicture(int width, int height) {
 } // namespace
 
 void TktSwitchPainter::BuildBody() {
+    DrawBodyShapes(m_bodyImage->Canvas());
+    SmoothBitmap(*m_bodyImage);
+}
+
+void TktSwitchPainter::DrawBodyShapes(TCanvas& c) const {
     const int w = m_width, h = m_height, a = m_digitAscent;
     const int h6 = h / 6, t = w / 3;
-    TCanvas& c = m_bodyImage->Canvas();
 
     c.Brush().SetColor(m_backgroundColor);
     c.FillRect(Rect(0, 0, w, h));
@@ -102,50 +112,133 @@ void TktSwitchPainter::BuildBody() {
     // The disc of the dial.
     c.Pen().SetColor(clBlack);
     c.Ellipse(0, h - w, w, h);
-
-    SmoothBitmap(*m_bodyImage);
 }
+
+namespace {
+
+// Draws the dials of a strip whose cells are cw x ch, one at a time.
+class DialMaker {
+public:
+    DialMaker(int cw, int ch, int n, bool hexadecimal)
+        : m_cw(cw), m_ch(ch), m_n(n), m_i(cw / 7), m_hexadecimal(hexadecimal),
+          m_pattern(MakePicture(cw, ch)), m_work(MakePicture(cw, ch)) {
+        TCanvas& p = m_pattern->Canvas();
+        p.Brush().SetColor(clBlack);
+        p.FillRect(Rect(0, 0, cw, ch));
+        p.Brush().SetColor(clWhite);
+        p.FillRect(Rect(0, ch / 2 - ch / 8, cw, ch / 2 + ch / 8));
+    }
+
+    // The dial of position g into the cell of `target` whose left edge is at x.
+    void Draw(TCanvas& target, int x, int g) {
+        m_work->Assign(*m_pattern);
+        const DialTurn turn = TurnFor(g, m_n, m_hexadecimal);
+        if (turn.kind == TurnKind::Rotate)
+            RotateBitmap(*m_work, turn.angle, 0);
+        else if (turn.kind == TurnKind::Transpose)
+            TransposeBitmap(*m_work);
+
+        TCanvas& wc = m_work->Canvas();
+        wc.Pen().SetColor(clWhite);
+        wc.Pen().SetWidth(2);
+        wc.Brush().SetStyle(bsClear);
+        const int i = m_i, cw = m_cw, ch = m_ch;
+        wc.Ellipse(i, i, cw - i, ch - i);
+
+        TRegionHandle region(CreateEllipticRgn(x + i - 1, i - 1, x + cw - i + 2, ch - i + 2));
+        SelectClipRgn(target.Handle(), region.Get());
+        target.CopyRect(Rect(x, 0, x + cw, ch), wc, Rect(0, 0, cw, ch));
+        SelectClipRgn(target.Handle(), nullptr);
+    }
+
+private:
+    int m_cw, m_ch, m_n, m_i;
+    bool m_hexadecimal;
+    std::unique_ptr<TBitmap> m_pattern, m_work;
+};
+
+} // namespace
 
 void TktSwitchPainter::BuildDialStrip() {
     const int n = m_positionCount;
     const int stripWidth = m_dialStrip->Width(), ch = m_dialStrip->Height();
-    const int cw = stripWidth / n, i = cw / 7;
-
-    std::unique_ptr<TBitmap> pattern = MakePicture(cw, ch);
-    std::unique_ptr<TBitmap> work = MakePicture(cw, ch);
+    const int cw = stripWidth / n;
+    DialMaker dials(cw, ch, n, m_hexadecimal);
 
     TCanvas& strip = m_dialStrip->Canvas();
     strip.Brush().SetColor(clBlack);
     strip.FillRect(Rect(0, 0, stripWidth, ch));
-
-    TCanvas& p = pattern->Canvas();
-    p.Brush().SetColor(clBlack);
-    p.FillRect(Rect(0, 0, cw, ch));
-    p.Brush().SetColor(clWhite);
-    p.FillRect(Rect(0, ch / 2 - ch / 8, cw, ch / 2 + ch / 8));
-
-    for (int g = 0; g < n; ++g) {
-        work->Assign(*pattern);
-        const DialTurn turn = TurnFor(g, n, m_hexadecimal);
-        if (turn.kind == TurnKind::Rotate)
-            RotateBitmap(*work, turn.angle, 0);
-        else if (turn.kind == TurnKind::Transpose)
-            TransposeBitmap(*work);
-
-        TCanvas& wc = work->Canvas();
-        wc.Pen().SetColor(clWhite);
-        wc.Pen().SetWidth(2);
-        wc.Brush().SetStyle(bsClear);
-        wc.Ellipse(i, i, cw - i, ch - i);
-
-        TRegionHandle region(
-            CreateEllipticRgn(g * cw + i - 1, i - 1, (g + 1) * cw - i + 2, ch - i + 2));
-        SelectClipRgn(strip.Handle(), region.Get());
-        strip.CopyRect(Rect(g * cw, 0, (g + 1) * cw, ch), wc, Rect(0, 0, cw, ch));
-        SelectClipRgn(strip.Handle(), nullptr);
-    }
+    for (int g = 0; g < n; ++g)
+        dials.Draw(strip, g * cw, g);
 
     SmoothBitmap(*m_dialStrip);
+}
+
+void TktSwitchPainter::BuildDialCell(int32_t position) {
+    if (position == m_cellPosition)
+        return;
+    // The cell with the columns next to it in the strip (black: the cells are wide enough for
+    // margins of three), so that smoothing treats its edges as the strip's smoothing would;
+    // the strip's own first and last columns stay unsmoothed, as there.
+    const int n = m_positionCount, cw = m_width, ch = m_width;
+    const int left = position > 0 ? 1 : 0, right = position < n - 1 ? 1 : 0;
+    m_cellPosition = -1;
+    m_dialCell->SetSize(left + cw + right, ch);
+    TCanvas& cell = m_dialCell->Canvas();
+    cell.Brush().SetColor(clBlack);
+    cell.FillRect(Rect(0, 0, left + cw + right, ch));
+    DialMaker(cw, ch, n, m_hexadecimal).Draw(cell, left, position);
+    SmoothBitmap(*m_dialCell);
+    m_cellLeft = left;
+    m_cellPosition = position;
+}
+
+void TktSwitchPainter::DrawRawDialPart(TBitmap& cell, TPoint at, int32_t g) const {
+    // As DialMaker draws a cell: the bar pattern turned, the ring drawn on it, all of it seen
+    // through the cell's circle on black; here pixel by pixel from the pattern's rule.
+    const int cw = m_width, ch = m_width, i = cw / 7;
+    const int bandTop = ch / 2 - ch / 8, bandBottom = ch / 2 + ch / 8;
+    const auto inBand = [&](int y) { return y >= bandTop && y < bandBottom; };
+    const DialTurn turn = TurnFor(g, m_positionCount, m_hexadecimal);
+    std::optional<raster_kernels::Rotation> rotation;
+    if (turn.kind == TurnKind::Rotate)
+        rotation.emplace(turn.angle, cw, ch);
+    for (int r = 0; r < cell.Height(); ++r) {
+        uint8_t* row = cell.ScanLine(r);
+        const int y = r + at.Y;
+        for (int c = 0; c < cell.Width(); ++c) {
+            const int x = c + at.X;
+            bool white = false;
+            if (turn.kind == TurnKind::None) {
+                white = inBand(y);
+            } else if (turn.kind == TurnKind::Transpose) {
+                white = inBand(x);
+            } else {
+                int sx = 0, sy = 0;
+                white = rotation->Source(x, y, sx, sy) && inBand(sy);
+            }
+            std::memset(row + std::ptrdiff_t(c) * 3, white ? 0xFF : 0, 3);
+        }
+    }
+
+    TCanvas& wc = cell.Canvas();
+    wc.SetOrigin({-at.X, -at.Y});
+    wc.Pen().SetColor(clWhite);
+    wc.Pen().SetWidth(2);
+    wc.Brush().SetStyle(bsClear);
+    wc.Ellipse(i, i, cw - i, ch - i);
+
+    const TRegion circle = TRegion::Elliptic({i - 1, i - 1, cw - i + 2, ch - i + 2});
+    for (int r = 0; r < cell.Height(); ++r) {
+        uint8_t* row = cell.ScanLine(r);
+        int x0 = 0, x1 = 0;
+        if (!circle.Row(r + at.Y, x0, x1))
+            x0 = x1 = at.X;
+        x0 = std::clamp(x0 - at.X, 0, cell.Width());
+        x1 = std::clamp(x1 - at.X, x0, cell.Width());
+        std::memset(row, 0, size_t(x0) * 3);
+        std::memset(row + std::ptrdiff_t(x1) * 3, 0, size_t(cell.Width() - x1) * 3);
+    }
 }
 
 } // namespace kt

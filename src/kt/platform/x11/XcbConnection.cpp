@@ -71,17 +71,13 @@ XcbConnection::XcbConnection(xcb_connection_t* connection, int screen) : m_conne
     }
     g_terminate = 0; // a signal before this connection is no concern of it
     m_oldPipe = g_signalPipe.exchange(m_pipe[1]);
-    struct sigaction action {};
-    action.sa_handler = OnTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &m_oldTerm);
-    sigaction(SIGINT, &action, &m_oldInt);
+    m_termSignal = std::make_unique<TerminateSignal>(SIGTERM, OnTerminateSignal);
+    m_intSignal = std::make_unique<TerminateSignal>(SIGINT, OnTerminateSignal);
 }
 
 XcbConnection::~XcbConnection() {
-    sigaction(SIGTERM, &m_oldTerm, nullptr);
-    sigaction(SIGINT, &m_oldInt, nullptr);
+    m_intSignal.reset();
+    m_termSignal.reset();
     g_signalPipe.store(m_oldPipe);
     m_putAside.clear();
     for (auto& [name, cookie] : m_asked)

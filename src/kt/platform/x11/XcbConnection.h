@@ -2,6 +2,7 @@
 // The one connection to the X server that the X11 platform and its pieces share, and the
 // blocking wait on it: the server's socket and a self-pipe (Wake, SIGTERM, SIGINT) in one poll().
 #include "kt/platform/Platform.h"
+#include "kt/platform/x11/TerminateSignal.h"
 
 #include <xcb/xcb.h>
 
@@ -88,8 +89,8 @@ private:
     std::deque<XcbEvent> m_putAside; // events WaitFor passed over, for Next
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
     std::unordered_map<std::string, xcb_intern_atom_cookie_t> m_asked; // replies not read yet
-    struct sigaction m_oldTerm {};
-    struct sigaction m_oldInt {};
+    std::unique_ptr<TerminateSignal> m_termSignal;
+    std::unique_ptr<TerminateSignal> m_intSignal;
     int m_oldPipe = -1; // the pipe signals went to before this connection
 };
 
