@@ -190,8 +190,8 @@ def clean_exit(bin_dir, work):
 
 
 def ignored_sigint(bin_dir, work):
-    xvfb = Xvfb()
-    env = xvfb.env()
+    display = TestDisplay()
+    env = display.env()
     try:
         for ignored in (True, False):
             demo = Demo(bin_dir, env, work, ignore_sigint=ignored)
@@ -212,7 +212,7 @@ def ignored_sigint(bin_dir, work):
                 demo.close(1)
         print("ok: SIGINT ignored at start stays ignored; otherwise it ends the demo")
     finally:
-        xvfb.stop()
+        display.stop()
 
 
 def main():
