@@ -39,7 +39,7 @@ install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt
 # to a window system (sdl/, x11/, and xshared/ beside them) stay inside.
 install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt COMPONENT dev
     FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
-    PATTERN "xshared" EXCLUDE)
+    PATTERN "xshared" EXCLUDE PATTERN "qt" EXCLUDE)
 
 # A static build hands the libraries' own dependencies on to the program; a shared one keeps
 # them (no public header includes theirs).
@@ -80,6 +80,9 @@ install(CODE "
         \"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc\" @ONLY)" COMPONENT dev)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+
+# The Qt widgets: their own block, with their own export set, .pc file and Designer plugin.
+include(cmake/InstallQt.cmake)
 
 # Manual pages of the tools, as many as docs/man/ holds.
 file(GLOB kt_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.1)

@@ -71,7 +71,9 @@ check_tree() {
         [ -n "$(find "$prefix/share/man/man1" -name "$(basename "$f")*")" ] ||
             fail "the manual page $f is not installed"
     done
-    (cd "$prefix/include" && find kt -name '*.h' | sort | sed 's/.*/#include <&>/') >"$work/all.cpp"
+    # The Qt widgets' headers need Qt's: check_qt compiles them.
+    (cd "$prefix/include" && find kt -name '*.h' -not -path 'kt/qt/*' | sort |
+        sed 's/.*/#include <&>/') >"$work/all.cpp"
     g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" "$work/all.cpp" ||
         fail "the installed headers do not compile"
     printf '#include <kt/Version.h>\n#include <cstdio>\nint main() { std::puts(kt::VersionText); }\n' \
@@ -108,6 +110,40 @@ check_examples() {
     unset KT_PLATFORM
 }
 
+# check_qt PREFIX LABEL: where the package has the Qt widgets, their headers compile with Qt's,
+# and the Qt example builds with CMake (COMPONENTS qt) and with pkg-config, and shows what the
+# code-built example of ours shows after the same clicks.
+check_qt() {
+    local prefix=$1 label=$2 pcdir
+    [ -e "$prefix/include/kt/qt/KtRotarySwitch.h" ] || {
+        step "$label: no Qt widgets in the package (built without Qt 6)"
+        return
+    }
+    pcdir=$(dirname "$(find "$prefix" -name ktrotaryswitch-qt.pc)")
+    [ -n "$(find "$prefix" -name 'ktRotarySwitch-qt.cmake')" ] || fail "$label: no CMake component qt"
+    step "$label: the Qt widgets, built with CMake and with pkg-config"
+    printf '#include <kt/qt/KtRotarySwitch.h>\n#include <kt/qt/KtRotarySwitchPanel.h>\n' >"$work/qt.cpp"
+    # shellcheck disable=SC2046
+    g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only "$work/qt.cpp" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags ktrotaryswitch-qt) ||
+        fail "$label: the Qt widgets' headers do not compile"
+    cmake -S examples/qt -B "$work/qt-examples-$label" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$work/qt-examples-$label" -j "$jobs" >/dev/null
+    mkdir -p "$work/qt-pc-$label"
+    # shellcheck disable=SC2046
+    g++ -std=c++20 examples/qt/qt-switches.cpp -o "$work/qt-pc-$label/qt-switches" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-qt)
+    local plugin
+    plugin=$(find "$prefix" -path '*/qt6/plugins/designer/libktrotaryswitch_designer.so')
+    [ -n "$plugin" ] || fail "$label: no Qt Designer plugin under Qt's plugin folder"
+    ! grep -q "not found" <<<"$(ldd "$plugin")" || fail "$label: the Designer plugin misses a library"
+    local program
+    for program in "$work/qt-examples-$label/qt-switches" "$work/qt-pc-$label/qt-switches"; do
+        [ "$(LD_LIBRARY_PATH=$(dirname "$pcdir") QT_QPA_PLATFORM=offscreen "$program" --check 2>/dev/null)" = \
+            "$expected_code_form" ] || fail "$label: $program showed something else"
+    done
+}
+
 for flavour in static shared; do
     if [ $flavour = static ]; then
         dir=build-package
@@ -127,6 +163,7 @@ for flavour in static shared; do
     cmake -S examples -B "$work/examples-$flavour" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
     cmake --build "$work/examples-$flavour" -j "$jobs" >/dev/null
     check_examples "$work/examples-$flavour" "$prefix" "$flavour, CMake"
+    check_qt "$prefix" $flavour
 
     step "$flavour: the code-built example with pkg-config"
     mkdir -p "$work/pc-$flavour"

@@ -3,8 +3,8 @@
 # goes in with Ctrl+V and comes back out with Ctrl+C, and must arrive byte for byte both times;
 # then the demo pastes its own clipboard. Large texts cross in pieces (ICCCM's INCR): xclip sends
 # that way from 1 MiB on, the demo above the server's largest request (256 KiB on Xvfb). First, an
-# owner that never answers: the paste gives up, and the keys typed meanwhile still arrive; then an
-# owner of Latin-1 text.
+# owner that never answers: the paste gives up, and the keys typed meanwhile still arrive; one that
+# sends slowly, whose paste gives up after 3 s in all; then an owner of Latin-1 text.
 #   clipboard_e2e.sh BIN
 set -euo pipefail
 bin=$1
@@ -85,6 +85,22 @@ echo "ok: a paste from an owner that never answers gave up, and the keys after i
 kill -CONT "$sender_pid"
 wait_until 5 eval '! kill -0 "$sender_pid" 2>/dev/null' || fail "xclip did not end"
 sender_pid=""
+
+# An owner that sends ten pieces, one every 2 s: the paste gives up after 3 s in all, not 3 s a
+# piece, and the keys typed meanwhile arrive then. It ends when the demo's copy takes the
+# clipboard from it.
+"$bin/slow-clipboard-owner" 10 1000 2000 >"$work/slow.out" 2>&1 &
+sender_pid=$!
+wait_until 5 grep -q owned "$work/slow.out" || fail "slow owner: it did not take the clipboard"
+start=$(date +%s%N)
+xdotool key ctrl+a ctrl+v z ctrl+a ctrl+c
+wait_until 40 eval '! kill -0 "$sender_pid" 2>/dev/null' || fail "slow owner: still owns the clipboard"
+sender_pid=""
+frozen=$((($(date +%s%N) - start) / 1000000))
+# 3 s for the paste, the rest for xdotool and the copy
+[ "$frozen" -lt 5000 ] || fail "slow owner: the demo took $frozen ms to answer the keys after a paste"
+wait_until 10 clipboard_is "$work/z.txt" || fail "slow owner: the keys after the paste did not arrive"
+echo "ok: a paste from an owner that sends slowly gave up after $frozen ms, and the keys after it arrived"
 
 # An owner that offers Latin-1 (STRING) only: the paste falls back to it and turns it into UTF-8.
 printf 'gr\xfc\xdfe \xa9' >"$work/latin1.txt"

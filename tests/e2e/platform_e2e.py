@@ -12,7 +12,11 @@
                                       names the depth and exit code 1
     platform_e2e.py clean-exit BIN    SIGTERM after the first frame: exit code 0 and no
                                       sanitizer report (run it from a sanitizer build)
+    platform_e2e.py ignored-sigint BIN  started with SIGINT ignored, the demo stays on SIGINT
+                                      (it was meant for the script that started it) and ends
+                                      on SIGTERM; started without, SIGINT ends it
 """
+import signal
 import os
 import subprocess
 import sys
@@ -185,6 +189,32 @@ def clean_exit(bin_dir, work):
         display.stop()
 
 
+def ignored_sigint(bin_dir, work):
+    display = TestDisplay()
+    env = display.env()
+    try:
+        for ignored in (True, False):
+            demo = Demo(bin_dir, env, work, ignore_sigint=ignored)
+            try:
+                demo.wait_window(env, BOUND)
+                demo.proc.send_signal(signal.SIGINT)
+                code = demo.wait(2.0)
+                if ignored and code is not None:
+                    raise Failure(f"started with SIGINT ignored, it ended on SIGINT (code {code})")
+                if not ignored and code != 0:
+                    raise Failure(f"SIGINT did not end it with code 0 (code {code}): "
+                                  + demo.output())
+                if ignored:
+                    code = demo.close(BOUND)
+                    if code != 0:
+                        raise Failure(f"exit code {code} on SIGTERM: {demo.output()}")
+            finally:
+                demo.close(1)
+        print("ok: SIGINT ignored at start stays ignored; otherwise it ends the demo")
+    finally:
+        display.stop()
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -205,6 +235,8 @@ def main():
             depth(bin_dir, work, int(sys.argv[3]))
         elif mode == "clean-exit":
             clean_exit(bin_dir, work)
+        elif mode == "ignored-sigint":
+            ignored_sigint(bin_dir, work)
         else:
             print(__doc__, file=sys.stderr)
             return 2

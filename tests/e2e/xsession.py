@@ -38,13 +38,15 @@ def with_e2e_platform(env):
 
 
 class Demo:
-    def __init__(self, bin_dir, env, work):
+    def __init__(self, bin_dir, env, work, ignore_sigint=False):
         self.title = demo_title(bin_dir)
         self.log_path = os.path.join(work, "demo.log")
         self.log = open(self.log_path, "wb")
+        # Started as a script starts a job with `&`: SIGINT ignored.
+        ignore = (lambda: signal.signal(signal.SIGINT, signal.SIG_IGN)) if ignore_sigint else None
         self.proc = subprocess.Popen([os.path.join(bin_dir, "SwitchDemo")], env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT,
-                                     stdin=subprocess.DEVNULL)
+                                     stdin=subprocess.DEVNULL, preexec_fn=ignore)
         self.window = None
 
     def wait_window(self, env, bound=20):

@@ -228,4 +228,17 @@ TEST_F(DesktopInput, CaretBlinksAtTheDesktopsRateOnlyWhileTheWindowIsActive) {
     EXPECT_EQ(TEventLoop::Instance().NextDue(), kNoDeadline);
 }
 
+TEST_F(DesktopInput, ACaretThatDoesNotBlinkStaysOnAndWakesNothing) {
+    for (const int phase : {0, -1}) {
+        platform->SetCaretBlink({.PhaseMs = phase, .TimeoutMs = 0});
+        ShowAndPump(form);
+        edit->SetFocus();
+        platform->Type(Window(form), "x");
+        Pump();
+        EXPECT_EQ(TEventLoop::Instance().NextDue(), kNoDeadline) << phase;
+        Wait(2000ms);
+        EXPECT_TRUE(edit->CaretShown()) << phase;
+    }
+}
+
 } // namespace

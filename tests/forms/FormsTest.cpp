@@ -292,6 +292,24 @@ TEST_F(Forms, ClosingTheMainFormEndsTheLoop) {
     EXPECT_TRUE(Application->Terminated());
 }
 
+// A form freed by the application raises OnDestroy while it is still the user's form with its
+// controls, then drops what is bound to it: the handler its stream named is gone.
+TEST_F(Forms, FreedFormRaisesOnDestroyWholeAndDropsItsHandlers) {
+    TTestForm* f = Make();
+    ShowAndPump(f);
+    bool whole = false;
+    f->OnDestroy = [&](TObject* sender) {
+        auto* form = dynamic_cast<TTestForm*>(sender);
+        whole = form && form->Edit1 && form->ComponentCount() == 2;
+    };
+    const TNotifyEvent click = f->Label1->OnClick;
+    ASSERT_TRUE(click.Assigned());
+    Application->DestroyForms();
+    EXPECT_TRUE(whole);
+    EXPECT_FALSE(click.Assigned());
+    click(nullptr); // calls nothing
+}
+
 TEST_F(Forms, BadStreamRaisesTheReadersErrorAndLeavesNoForm) {
     g_stream = "TPF0\x09TTestForm\x08TestForm\x05Bogus\x03\x01";
     RegisterResource("TTESTFORM", reinterpret_cast<const unsigned char*>(g_stream.data()),

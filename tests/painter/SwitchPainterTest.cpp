@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 
 namespace kt {
 namespace {
@@ -115,6 +116,114 @@ TEST(SwitchPainter, ASecondSetupWithAnotherWidthUsesOnlyTheNewPictures) {
     EXPECT_EQ(a.Canvas().Pixel(35, 60), kPaper);
 }
 
+TEST(SwitchPainter, DialsBuiltACellAtATimeDrawAsTheStripDoes) {
+    struct Case {
+        int w, h, n;
+        bool hex;
+    };
+    const Case cases[] = {{21, 35, 10, false}, {40, 70, 16, true},  {57, 90, 10, false},
+                          {64, 64, 16, true},  {99, 120, 2, false}, {30, 60, 1, true}};
+    const int64_t limit = TktSwitchPainter::DialStripLimit();
+    for (const Case& c : cases) {
+        TktSwitchPainter strip, cells;
+        strip.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        TktSwitchPainter::SetDialStripLimit(0);
+        cells.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        TktSwitchPainter::SetDialStripLimit(limit);
+        ASSERT_TRUE(cells.Ready());
+        EXPECT_EQ(cells.DialStrip().Width(), 0) << c.w;
+        // Every position, and back to one drawn before (the cell kept is another by then).
+        for (int p : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 3, 0}) {
+            TBitmap a, b;
+            Clear(a, c.w, c.h);
+            Clear(b, c.w, c.h);
+            strip.DrawSwitch(a.Canvas(), 0, 0, p);
+            cells.DrawSwitch(b.Canvas(), 0, 0, p);
+            EXPECT_TRUE(SamePixels(a, b)) << c.w << " x " << c.h << " position " << p;
+        }
+    }
+}
+
+TEST(SwitchPainter, SwitchesDrawnDirectlyGiveThePicturesPixels) {
+    struct Case {
+        int w, h, n;
+        bool hex;
+    };
+    const Case cases[] = {{21, 35, 10, false},  {40, 70, 16, true},   {64, 64, 16, true},
+                          {57, 200, 10, false}, {100, 40, 10, false}, {30, 60, 1, true},
+                          {99, 120, 2, false},  {23, 2, 10, false}};
+    const int64_t limit = TktSwitchPainter::PictureLimit();
+    for (const Case& c : cases) {
+        TktSwitchPainter pictures, direct;
+        pictures.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        TktSwitchPainter::SetPictureLimit(0);
+        direct.Setup(c.w, c.h, c.n, clBtnFace, c.hex);
+        TktSwitchPainter::SetPictureLimit(limit);
+        ASSERT_TRUE(direct.Ready());
+        ASSERT_TRUE(direct.DrawsDirectly());
+        EXPECT_EQ(direct.BodyImage().Width(), 0);
+        // The whole switch at an offset, and parts of it cut by the clip rectangle.
+        const std::optional<TRect> clips[] = {std::nullopt, TRect{9, 11, 9 + c.w / 2, 11 + c.h / 3},
+                                              TRect{5 + c.w / 3, 7 + c.h / 2, 5 + c.w, 7 + c.h},
+                                              TRect{0, 0, 6, 200}};
+        for (int p = 0; p < c.n; ++p) {
+            for (const std::optional<TRect>& clip : clips) {
+                TBitmap a, b;
+                Clear(a, c.w + 10, c.h + 10);
+                Clear(b, c.w + 10, c.h + 10);
+                a.Canvas().SetClipRect(clip);
+                b.Canvas().SetClipRect(clip);
+                pictures.DrawSwitch(a.Canvas(), 5, 7, p);
+                direct.DrawSwitch(b.Canvas(), 5, 7, p);
+                EXPECT_TRUE(SamePixels(a, b))
+                    << c.w << " x " << c.h << " position " << p << (clip ? " clipped" : "");
+            }
+        }
+    }
+}
+
+TEST(SwitchPainter, SwitchesOfTheLargestSizeShowWhatTheCanvasHolds) {
+    const struct {
+        int w, h, n;
+        bool hex;
+    } cases[] = {{32767, 32767, 10, false}, {20000, 70, 16, true}, {12000, 12000, 16, true}};
+    for (const auto& c : cases) {
+        TktSwitchPainter painter;
+        ASSERT_NO_THROW(painter.Setup(c.w, c.h, c.n, clBtnFace, c.hex)) << c.w;
+        ASSERT_TRUE(painter.Ready());
+        // A window onto the middle of the dial: its bar crosses the centre in white.
+        TBitmap target;
+        Clear(target, 64, 64);
+        const int cx = c.w / 2, cy = c.h - c.w / 2;
+        painter.DrawSwitch(target.Canvas(), 32 - cx, 32 - std::max(cy, 32), 0);
+        if (cy >= 32) {
+            EXPECT_EQ(target.Canvas().Pixel(32, 32), clWhite) << c.w;
+        }
+        EXPECT_NE(target.Canvas().Pixel(32, 32), kPaper) << c.w;
+    }
+}
+
+TEST(SwitchPainter, SwitchesTooWideForOneStripOfDialsShow) {
+    // Past these widths the strip alone would pass the largest bitmap.
+    struct Case {
+        int w, h, n;
+        bool hex;
+    };
+    const Case cases[] = {{3000, 3100, 10, false}, {2400, 2450, 16, true}};
+    for (const Case& c : cases) {
+        TktSwitchPainter painter;
+        ASSERT_NO_THROW(painter.Setup(c.w, c.h, c.n, clBtnFace, c.hex)) << c.w;
+        ASSERT_TRUE(painter.Ready());
+        EXPECT_EQ(painter.DialStrip().Width(), 0);
+        TBitmap target;
+        Clear(target, c.w, c.h);
+        painter.DrawSwitch(target.Canvas(), 0, 0, 5);
+        // The bar of the dial crosses its centre in white; the rim is black.
+        EXPECT_EQ(target.Canvas().Pixel(c.w / 2, c.h - c.w / 2), clWhite);
+        EXPECT_EQ(target.Canvas().Pixel(c.w / 2, c.h - 4), clBlack);
+    }
+}
+
 TEST(SwitchPainter, BadSizesOrCountsLeaveThePainterNotReady) {
     struct Case {
         int w, h, n;
@@ -136,7 +245,8 @@ TEST(SwitchPainter, SizesTooLargeRaiseTheBitmapError) {
     struct Case {
         int w, h, n;
     };
-    const Case cases[] = {{100000, 100000, 10}, {40, 70, INT_MAX}, {20000, 70, 16}};
+    // (20000 x 70 was refused here while the pictures were the limit; it now draws directly.)
+    const Case cases[] = {{100000, 100000, 10}, {40, 70, INT_MAX}, {40000, 70, 16}};
     for (const Case& c : cases) {
         TktSwitchPainter painter;
         painter.Setup(30, 50, 16, clBtnFace, true);

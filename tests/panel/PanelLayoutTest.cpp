@@ -219,16 +219,26 @@ TEST_F(PanelLayout, AbsurdGeometryGivesASoundPanel) {
     EXPECT_EQ(panel->Width(), 166);
 }
 
-TEST_F(PanelLayout, ATemplateTooLargeToDrawIsRefusedAndChangesNothing) {
+TEST_F(PanelLayout, TemplatesOfAnyWidthShow) {
+    // Once refused for its pictures (sixteen dials of 3000 x 3000, 432 MB), no template is too
+    // large to draw now: the widest one allowed is drawn directly.
     Show();
-    const TRect before = panel->BoundsRect();
-    // Sixteen dials of 3000 x 3000 pixels would take 432 MB.
-    EXPECT_THROW(panel->Switches().SetWidth(3000), EOutOfResources);
-    EXPECT_EQ(panel->Switches().Width(), 30);
-    EXPECT_EQ(panel->BoundsRect(), before);
-    EXPECT_EQ(panel->Switch(0)->Width(), 30);
+    EXPECT_NO_THROW(panel->Switches().SetWidth(40000));
+    EXPECT_EQ(panel->Switch(0)->Width(), 32767); // the template's 40000, as far as a control goes
     EXPECT_TRUE(panel->Painter().Ready());
-    EXPECT_EQ(panel->Painter().Width(), 30);
+    EXPECT_TRUE(panel->Painter().DrawsDirectly());
+    Pump();
+    panel->Switches().SetWidth(30);
+    EXPECT_EQ(panel->Switch(0)->Width(), 30);
+    EXPECT_FALSE(panel->Painter().DrawsDirectly());
+}
+
+TEST_F(PanelLayout, ATemplateWhoseStripOfDialsIsTooLargeShows) {
+    Show();
+    EXPECT_NO_THROW(panel->Switches().SetWidth(3000));
+    EXPECT_EQ(panel->Switch(0)->Width(), 3000);
+    EXPECT_TRUE(panel->Painter().Ready());
+    EXPECT_EQ(panel->Painter().Width(), 3000);
 }
 
 TEST_F(PanelLayout, ChangeScaleScalesMarginsFontAndTemplate) {

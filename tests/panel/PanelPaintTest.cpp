@@ -189,6 +189,31 @@ TEST_F(PanelPaint, NothingWhileLoadingAndOnlyTheSwitchOnAClick) {
     EXPECT_EQ(platform.PixelAt(Window(), p->Left() + 2, p->Top() + 2), 0xFF0000u);
 }
 
+TEST_F(PanelPaint, TheTemplatesShowFocusFramesTheFocusedSwitchOnly) {
+    MakeDemoPanel();
+    Show();
+    const auto plain = Shot();
+    panel->Switch(2)->SetFocus(); // without ShowFocus nothing shows it
+    Pump();
+    EXPECT_TRUE(SamePixels(*plain, *Shot()));
+
+    panel->Switches().SetShowFocus(true);
+    ASSERT_TRUE(panel->Switch(2)->Focused()); // the template re-configured, the focus stayed
+    Pump();
+    const TRect r = panel->Switch(2)->BoundsRect();
+    TBitmap expected;
+    expected.Assign(*plain);
+    expected.Canvas().DrawFocusRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+    EXPECT_TRUE(SamePixels(expected, *Shot()));
+
+    platform.Key(Window(), VK_TAB); // to the next switch
+    Pump();
+    const TRect n = panel->Switch(3)->BoundsRect();
+    expected.Assign(*plain);
+    expected.Canvas().DrawFocusRect({n.Left + 1, n.Top + 1, n.Right - 1, n.Bottom - 1});
+    EXPECT_TRUE(SamePixels(expected, *Shot()));
+}
+
 // Numbers far wider than their switches (switches 2 to 4 pixels wide, numbers 6 to 13): a
 // repaint of any one column, the rest of the panel's pixels spoiled first, draws that column
 // as a whole repaint does, numbers included.

@@ -115,6 +115,25 @@ TEST_F(PanelSetting, AClickRaisesOneEventWithSettingAlreadyRewritten) {
     EXPECT_EQ(panel->Setting(), "004B0220");
 }
 
+TEST_F(PanelSetting, TheTemplatesWheelStepsTurnsTheSwitchUnderThePointer) {
+    MakeDemoPanel();
+    const auto wheelAt = [&](int index, int delta) {
+        const TPoint p = panel->Switch(index)->ClientToWindow({10, 20});
+        platform.Wheel(Window(), p.X, p.Y, delta);
+        Pump();
+    };
+    log.Clear();
+    wheelAt(3, 120); // off by default
+    EXPECT_EQ(panel->Setting(), "104A022F");
+    panel->Switches().SetWheelSteps(true);
+    for (int i = 0; i < panel->SwitchCount(); ++i)
+        EXPECT_TRUE(panel->Switch(i)->WheelSteps());
+    wheelAt(3, 240);
+    wheelAt(7, 120); // at F already
+    wheelAt(0, -360);
+    EXPECT_EQ(log.settings, (std::vector<std::string>{"104B022F", "104C022F", "004C022F"}));
+}
+
 // A change of the switches' mode that some digits do not fit: those switches go to 0, Setting
 // says so, and nothing raises.
 TEST_F(PanelSetting, AModeThatRefusesDigitsTurnsThemToZero) {

@@ -66,9 +66,43 @@ TEST(XSettingsData, IntegersAroundOtherTypesAndTruncation) {
                                                  {"Gtk/CursorBlinkTimeout", -1}}));
     const CaretBlinkSettings blink = CaretBlinkFromXSettings(whole);
     EXPECT_EQ(blink.PhaseMs, 500);
-    EXPECT_EQ(blink.TimeoutMs, 0);
+    EXPECT_EQ(blink.TimeoutMs, 10000); // a negative timeout is no timeout: the default holds
     // A cut blob keeps what came whole before the cut.
     EXPECT_EQ(ParseXSettingsIntegers(Blob(true)),
               (std::map<std::string, int>{{"Net/CursorBlinkTime", 1000}}));
     EXPECT_TRUE(ParseXSettingsIntegers({}).empty());
+}
+
+TEST(XSettingsData, OutOfRangeBlinkSettingsKeepTheDefaults) {
+    const CaretBlinkSettings defaults;
+    const struct Case {
+        std::map<std::string, int> settings;
+        CaretBlinkSettings blink;
+    } cases[] = {
+        {{}, defaults},
+        {{{"Net/CursorBlinkTime", 1200}, {"Gtk/CursorBlinkTimeout", 5}}, {600, 5000}},
+        {{{"Net/CursorBlinkTime", 100}}, {50, defaults.TimeoutMs}},
+        {{{"Net/CursorBlinkTime", 99}}, defaults},
+        {{{"Net/CursorBlinkTime", 1}}, defaults},
+        {{{"Net/CursorBlinkTime", -5}}, defaults},
+        {{{"Net/CursorBlinkTime", INT32_MIN}}, defaults},
+        {{{"Net/CursorBlinkTime", INT32_MAX}}, {10000, defaults.TimeoutMs}},
+        {{{"Net/CursorBlinkTime", 0}}, {0, defaults.TimeoutMs}}, // does not blink
+        {{{"Net/CursorBlink", 0}, {"Net/CursorBlinkTime", 1000}}, {0, defaults.TimeoutMs}},
+        {{{"Net/CursorBlink", 1}, {"Net/CursorBlinkTime", 1000}}, {500, defaults.TimeoutMs}},
+        {{{"Gtk/CursorBlinkTimeout", 0}}, defaults},
+        {{{"Gtk/CursorBlinkTimeout", -1}}, defaults},
+        {{{"Gtk/CursorBlinkTimeout", INT32_MIN}}, defaults},
+        {{{"Gtk/CursorBlinkTimeout", INT32_MAX}}, {defaults.PhaseMs, 3600 * 1000}},
+        // The case that flashed at 20 frames a second for ever now blinks as by default.
+        {{{"Net/CursorBlinkTime", -1}, {"Gtk/CursorBlinkTimeout", -1}}, defaults},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const auto& [key, value] : c.settings)
+            name += key + "=" + std::to_string(value) + " ";
+        const CaretBlinkSettings blink = CaretBlinkFromXSettings(c.settings);
+        EXPECT_EQ(blink.PhaseMs, c.blink.PhaseMs) << name;
+        EXPECT_EQ(blink.TimeoutMs, c.blink.TimeoutMs) << name;
+    }
 }

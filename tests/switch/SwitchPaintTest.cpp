@@ -75,13 +75,32 @@ TEST_F(SwitchTest, ResizeSetsThePainterUpForTheNewSize) {
 
 TEST_F(SwitchTest, SizeTooLargeForThePicturesIsRefusedAndASaneSizeRecovers) {
     Show();
-    EXPECT_THROW(sw->SetBounds(10, 10, 30000, 30000), EOutOfResources);
+    // Past the largest side of 32767 (30000 x 30000 was refused while the pictures were the
+    // limit; it now draws directly).
+    EXPECT_THROW(sw->SetBounds(10, 10, 40000, 40000), EOutOfResources);
     EXPECT_FALSE(sw->Painter()->Ready());
     Pump(); // draws nothing rather than failing
     sw->SetBounds(10, 10, 40, 70);
     Pump();
     EXPECT_TRUE(sw->Painter()->Ready());
     EXPECT_EQ(Differences(platform, Window(), *sw, *Expected(*sw, 0)), 0);
+}
+
+TEST_F(SwitchTest, ASwitchOfTheLargestSizeShowsThePartItsWindowHolds) {
+    Show();
+    ASSERT_NO_THROW(sw->SetBounds(10, 10, 32767, 32767));
+    Pump();
+    EXPECT_TRUE(sw->Painter()->Ready());
+    EXPECT_TRUE(sw->Painter()->DrawsDirectly());
+    // Its top-left corner, as a painter draws it on a bitmap of that size.
+    TktSwitchPainter painter;
+    painter.Setup(32767, 32767, sw->PositionCount(), sw->BackgroundColor(), false);
+    TBitmap corner;
+    corner.SetPixelFormat(pf24bit);
+    corner.SetSize(40, 40);
+    painter.DrawSwitch(corner.Canvas(), 0, 0, sw->Position());
+    EXPECT_EQ(corner.Canvas().Pixel(20, 20), clWhite); // inside the cap
+    EXPECT_EQ(Differences(platform, Window(), *sw, corner), 0);
 }
 
 class TPaintHookTarget : public TObject {
@@ -124,6 +143,47 @@ TEST_F(SwitchTest, WithoutPainterItPaintsThroughItsHookOrWhite) {
     Pump();
     EXPECT_EQ(bare->BackgroundColor(), clRed);
     EXPECT_EQ(target.senders.size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The painter's picture with the focus rectangle one pixel inside, as GDI draws it.
+std::unique_ptr<TBitmap> ExpectedFocused(TktRotarySwitch& s, int position) {
+    auto bitmap = Expected(s, position);
+    bitmap->Canvas().DrawFocusRect(Rect(1, 1, s.Width() - 1, s.Height() - 1));
+    return bitmap;
+}
+
+TEST_F(SwitchTest, ShowFocusDrawsTheFocusRectangleWhileFocusedOnly) {
+    auto* other = NewComponent<TktRotarySwitch>(top.get());
+    other->SetBounds(100, 10, 30, 50);
+    other->SetParent(top.get());
+    Start(smDecimal, 3);
+    Show();
+    const auto plain = Expected(*sw, 3);
+    const auto focused = ExpectedFocused(*sw, 3);
+    ASSERT_GT(Differences(platform, Window(), *sw, *focused), 0); // the two differ at all
+
+    sw->SetFocus(); // without ShowFocus the picture stays as it always was
+    Pump();
+    EXPECT_EQ(Differences(platform, Window(), *sw, *plain), 0);
+
+    sw->SetShowFocus(true); // repainted at once while it has the focus
+    Pump();
+    EXPECT_EQ(Differences(platform, Window(), *sw, *focused), 0);
+    sw->SetPosition(4);
+    Pump();
+    EXPECT_EQ(Differences(platform, Window(), *sw, *ExpectedFocused(*sw, 4)), 0);
+
+    other->SetFocus(); // the focus leaves: the rectangle goes
+    Pump();
+    EXPECT_EQ(Differences(platform, Window(), *sw, *Expected(*sw, 4)), 0);
+    platform.Key(Window(), VK_TAB, kModShift); // and comes back by the keyboard
+    Pump();
+    ASSERT_TRUE(sw->Focused());
+    EXPECT_EQ(Differences(platform, Window(), *sw, *ExpectedFocused(*sw, 4)), 0);
 }
 
 } // namespace

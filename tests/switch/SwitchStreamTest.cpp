@@ -180,9 +180,38 @@ TEST_F(SwitchStream, ChangedPropertiesAreWrittenInDeclarationOrderAndReadBack) {
     EXPECT_EQ(h.seen, std::vector<int>{11});
 }
 
+TEST_F(SwitchStream, SwitchesTooWideForOneStripOfDialsLoad) {
+    // Their strips of dials alone would pass the largest bitmap.
+    for (const char* properties :
+         {"    Width = 3000\n    Height = 3100\n", "    Width = 2400\n    Height = 60\n"
+                                                   "    SwitchMode = smHexadecimal\n"}) {
+        ASSERT_NO_THROW(Read(properties)) << properties;
+        EXPECT_TRUE(holder->Switch1->Painter()->Ready()) << properties;
+    }
+}
+
 TEST_F(SwitchStream, BadSwitchModeIsAReadError) {
     EXPECT_THROW(Read("    SwitchMode = smOctal\n"), EReadError);
     EXPECT_THROW(Read("    Position = 'four'\n"), EReadError);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SwitchStream, ShowFocusAndWheelStepsAreWrittenWhenOnAndReadBack) {
+    TktRotarySwitch& s = Made();
+    s.SetShowFocus(true);
+    s.SetWheelSteps(true);
+    const std::string written = Written();
+    EXPECT_NE(written.find("    ShowFocus = True\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("    WheelSteps = True\n"), std::string::npos) << written;
+    TSwitchHolder& h = Read("    ShowFocus = True\n    WheelSteps = True\n");
+    EXPECT_TRUE(h.Switch1->ShowFocus());
+    EXPECT_TRUE(h.Switch1->WheelSteps());
+    TSwitchHolder& plain = Read("    Position = 2\n");
+    EXPECT_FALSE(plain.Switch1->ShowFocus());
+    EXPECT_FALSE(plain.Switch1->WheelSteps());
 }
 
 } // namespace

@@ -158,6 +158,10 @@ public:
     TContextPopupEvent OnContextPopup;
     TNotifyEvent OnMouseEnter;
     TNotifyEvent OnMouseLeave;
+    TMouseWheelEvent OnMouseWheel;
+    TMouseWheelUpDownEvent OnMouseWheelDown;
+    TMouseWheelUpDownEvent OnMouseWheelUp;
+    TMouseWheelEvent OnMouseHWheel;
 
     /// The font files behind the fonts changed (CheckFontRecord): this control and those on
     /// it measure and paint their text again.
@@ -170,6 +174,19 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void MouseEnter();
     virtual void MouseLeave();
+    // The wheel turned over the control, or while it has the focus and what is under the
+    // pointer took no turn (WM_MOUSEWHEEL). Raises OnMouseWheel; unless that handled it, the
+    // turn is added up and each whole notch goes to DoMouseWheelUp or DoMouseWheelDown, so a
+    // high-resolution wheel steps as often as a plain one. Answers whether the turn was used:
+    // a turn short of a notch counts as used by a control that WantsWheel.
+    virtual bool DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+    // Raise OnMouseWheelDown / OnMouseWheelUp; answer whether the notch was used.
+    virtual bool DoMouseWheelDown(TShiftState shift, TPoint mousePos);
+    virtual bool DoMouseWheelUp(TShiftState shift, TPoint mousePos);
+    // The horizontal wheel (WM_MOUSEHWHEEL): raises OnMouseHWheel.
+    virtual bool DoMouseHWheel(TShiftState shift, int wheelDelta, TPoint mousePos);
+    // Whether the control uses whole notches of its own accord (or has handlers for them).
+    virtual bool WantsWheel() const;
     virtual void Click();
     virtual void DblClick();
     /// The size has changed (or was first reported); raises OnResize.
@@ -203,6 +220,7 @@ protected:
     void WMMouseButton(TMessage& message);
     void WMMouseMove(TMessage& message);
     void WMContextMenu(TMessage& message);
+    void WMMouseWheel(TMessage& message);
 
     friend class TWinControl;
     TWinControl* m_parent = nullptr; // not owning; cleared when the parent goes
@@ -247,7 +265,8 @@ private:
     bool m_parentFont = true;
     bool m_fontFromParent = false; // the font is being copied from the parent
     std::string m_text;
-    bool m_clicked = false; // a press that may still become a click
+    bool m_clicked = false;     // a press that may still become a click
+    int m_wheelAccumulator = 0; // wheel units short of a notch, in the last direction turned
 };
 
 /// The menu that a right click brings up; forms provide TPopupMenu.

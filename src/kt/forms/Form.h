@@ -73,8 +73,11 @@ class KT_API TForm : public TCustomControl {
 public:
     /// A hidden form of 320 x 240 owned by `owner` (usually the application: CreateForm).
     explicit TForm(TComponent* owner);
-    /// Raises OnDestroy, while the form's controls still exist, then frees them.
+    /// Frees the form's controls; OnDestroy has been raised before (BeforeDestruction).
     ~TForm() override;
+    /// Raises OnDestroy while the form and its controls are whole: the owner calls it before
+    /// freeing the form, and the destructor when it was not called.
+    void BeforeDestruction() override;
 
     /// Reads the form stream registered under the class name in upper case, if there is one
     /// (bare or behind a resource header). Returns whether one was read. Errors raise

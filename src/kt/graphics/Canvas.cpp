@@ -72,6 +72,17 @@ bool TCanvas::BeginDraw(Target& t) {
     return !t.clip.IsEmpty();
 }
 
+TRect TCanvas::VisibleRect() {
+    Target t;
+    if (!BeginDraw(t))
+        return {};
+    TRect r{t.clip.Left - m_origin.X, t.clip.Top - m_origin.Y, t.clip.Right - m_origin.X,
+            t.clip.Bottom - m_origin.Y};
+    if (m_hasRegion)
+        r = IntersectRect(r, m_region.Bounds());
+    return r;
+}
+
 void TCanvas::FillSpan(const Target& t, int y, int x0, int x1, TColor rgb) {
     if (!Visible(t, y, x0, x1))
         return;
@@ -307,10 +318,12 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
 void TCanvas::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
     const TRect r = ShapeRect(left, top, right, bottom);
     const TPoint from{x3, y3}, to{x4, y4};
-    FillAndOutline([&](const raster::SpanSink& sink) { raster::FillPie(r, from, to, sink); },
-                   [&](const raster::SpanSink& pen, const raster::SpanSink&) {
-                       raster::PieOutline(r, from, to, m_pen.Width(), pen);
-                   });
+    const TRect visible = VisibleRect();
+    FillAndOutline(
+        [&](const raster::SpanSink& sink) { raster::FillPie(r, from, to, sink, &visible); },
+        [&](const raster::SpanSink& pen, const raster::SpanSink&) {
+            raster::PieOutline(r, from, to, m_pen.Width(), pen);
+        });
 }
 
 void TCanvas::CopyRect(const TRect& destRect, TCanvas& source, const TRect& sourceRect) {

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     void SetOrigin(TPoint value) { m_origin = value; }
     const std::optional<TRect>& ClipRect() const { return m_clipRect; }
     void SetClipRect(const std::optional<TRect>& value) { m_clipRect = value; }
+    // The logical rectangle that drawing can reach now (surface, clip rectangle and the bounds
+    // of the clip region); empty when nothing can be drawn.
+    TRect VisibleRect();
     // The region that clips every later drawing, copied; nullptr removes it.
     void SelectClipRegion(const TRegion* region);
     bool HasClipRegion() const { return m_hasRegion; }
@@ -90,6 +94,10 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
+    // The focus rectangle as GDI draws it: the 1-pixel frame of `r` (right and bottom edges
+    // exclusive) with every other pixel inverted, in a checkerboard fixed to the surface, so
+    // that drawing it again takes it away. Pen and brush play no part.
+    void DrawFocusRect(const TRect& r);
 
     // Copies `sourceRect` of `source` into `destRect`: a plain copy when the sizes match,
     // nearest-pixel stretching otherwise. Source pixels outside the source surface are skipped.
@@ -122,6 +130,8 @@ private:
     // Narrows the logical run x0 <= x < x1 of row y to its visible part.
     bool Visible(const Target& t, int y, int& x0, int& x1) const;
     void FillSpan(const Target& t, int y, int x0, int x1, TColor rgb);
+    // Inverts the pixels of the run whose surface coordinates add up to an even number.
+    void InvertDotsSpan(const Target& t, int y, int x0, int x1);
     // The brush over the run: solid, hatched, or nothing for a clear brush.
     void BrushSpan(const Target& t, int y, int x0, int x1, TColor rgb);
     // The rectangle of a shape drawn without outline: one pixel smaller on the right and bottom.
@@ -156,6 +166,7 @@ private:
     bool m_hasRegion = false;
     // The face found for m_faceFont while the face cache is at m_faceGeneration.
     TFontFace* m_face = nullptr;
+    std::shared_ptr<TFontFace> m_faceHold; // keeps m_face out of the cache's trims
     TFont m_faceFont;
     unsigned m_faceGeneration = 0;
     TPoint m_penPos;

@@ -30,6 +30,7 @@ TFontFace* TCanvas::FontFace() {
     // The face is looked up again after the font changed or the face cache was emptied.
     if (m_faceGeneration != TFontFace::Generation() || !SameFont(m_faceFont, m_font)) {
         m_face = TFontFace::Find(m_font);
+        m_faceHold = m_face ? m_face->shared_from_this() : nullptr;
         m_faceFont = m_font;
         m_faceGeneration = TFontFace::Generation();
     }
@@ -42,7 +43,7 @@ TSize TCanvas::TextExtent(const std::string& text) {
         return {};
     int width = 0;
     std::u32string decoded;
-    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Glyph(ch).Advance; });
+    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Advance(ch); });
     return {width, face->Ascent() + face->Descent()};
 }
 
@@ -53,7 +54,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
         return;
     std::u32string decoded;
     int width = 0;
-    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Glyph(ch).Advance; });
+    ForEachChar(text, decoded, [&](char32_t ch) { width += face->Advance(ch); });
     int baseline = y + face->Ascent();
     if ((m_textAlign & TA_BASELINE) == TA_BASELINE)
         baseline = y;

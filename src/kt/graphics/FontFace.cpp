@@ -4,13 +4,16 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_SIZES_H
+#include FT_SYSTEM_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <unordered_set>
 
 namespace kt {
 
@@ -18,6 +21,62 @@ namespace {
 
 constexpr int kDefaultCellHeight = 16;
 constexpr int kMaxCellHeight = 2048;
+
+// The cache's bound, and what a trim brings it down to so that trims are rare. A glyph of the
+// largest height takes up to about 16 MB, so the cache stays under 64 MB with the one glyph
+// just made.
+constexpr size_t kCacheBound = size_t(64) << 20;
+constexpr size_t kCacheLimit = size_t(40) << 20;
+constexpr size_t kCacheLowWater = size_t(28) << 20;
+// What a face costs besides FreeType's memory and its glyphs: the object, its key, the node.
+constexpr size_t kFaceOverhead = sizeof(TFontFace) + 160;
+
+// The glyph bytes and FreeType bytes live now, and the clock of uses.
+size_t g_glyphBytes = 0;
+size_t g_freetypeBytes = 0;
+uint64_t g_clock = 0;
+bool g_systemGone = false;
+
+// FreeType's memory, counted: each block carries its size before it.
+constexpr size_t kBlockHeader = alignof(std::max_align_t);
+
+void* FtAlloc(FT_Memory, long size) {
+    auto* block = static_cast<unsigned char*>(std::malloc(kBlockHeader + size_t(size)));
+    if (!block)
+        return nullptr;
+    *reinterpret_cast<size_t*>(block) = size_t(size);
+    g_freetypeBytes += size_t(size);
+    return block + kBlockHeader;
+}
+
+void FtFree(FT_Memory, void* p) {
+    if (!p)
+        return;
+    auto* block = static_cast<unsigned char*>(p) - kBlockHeader;
+    g_freetypeBytes -= *reinterpret_cast<size_t*>(block);
+    std::free(block);
+}
+
+void* FtRealloc(FT_Memory memory, long, long size, void* p) {
+    if (!p)
+        return FtAlloc(memory, size);
+    auto* block = static_cast<unsigned char*>(p) - kBlockHeader;
+    const size_t old = *reinterpret_cast<size_t*>(block);
+    auto* grown = static_cast<unsigned char*>(std::realloc(block, kBlockHeader + size_t(size)));
+    if (!grown)
+        return nullptr;
+    *reinterpret_cast<size_t*>(grown) = size_t(size);
+    g_freetypeBytes = g_freetypeBytes - old + size_t(size);
+    return grown + kBlockHeader;
+}
+
+FT_MemoryRec_ g_freetypeMemory{nullptr, FtAlloc, FtFree, FtRealloc};
+
+// The height a face is opened at: what TFont::Height asks for, within the drawable range.
+int RasterHeight(const TFont& font) {
+    return font.Height() == 0 ? kDefaultCellHeight
+                              : std::clamp(font.Height(), -kMaxCellHeight, kMaxCellHeight);
+}
 
 // Rounds to the nearest integer, ties to even.
 int Round(double v) {
@@ -59,25 +118,31 @@ struct FontSystem {
     FT_Library library = nullptr;
     TFontconfigResolver fontconfig;
     TFontResolutionCache files{TFontResolutionCache::DefaultDirectory(), fontconfig};
-    std::map<std::string, std::string> registered; // lower-case family -> file
-    std::map<std::string, std::unique_ptr<TFontFace>> faces;
-    std::map<std::pair<std::string, int>, std::weak_ptr<OpenFile>> opened; // of the faces
+    std::map<std::string, std::string> registered;                     // lower-case family -> file
+    std::unordered_map<std::string, std::shared_ptr<TFontFace>> faces; // null: no font file
+    std::unordered_set<TFontFace*> live; // every open face, in the cache or held elsewhere
+    // The files the open faces share, by file and index; a file closes with its last face.
+    std::map<std::pair<std::string, int>, std::weak_ptr<OpenFile>> opened;
     unsigned generation = 1;
 
     FontSystem() {
-        if (FT_Init_FreeType(&library) != 0)
+        if (FT_New_Library(&g_freetypeMemory, &library) != 0) {
             library = nullptr;
+            return;
+        }
+        FT_Add_Default_Modules(library);
+        FT_Set_Default_Properties(library);
     }
-    ~FontSystem() {
-        faces.clear();
-        if (library)
-            FT_Done_FreeType(library);
-    }
+    ~FontSystem();
 };
 
 FontSystem& System() {
     static FontSystem system;
     return system;
+}
+
+size_t CacheBytesNow() {
+    return g_glyphBytes + g_freetypeBytes + System().faces.size() * kFaceOverhead;
 }
 
 bool ResolveFile(const TFont& font, std::string& file, int& index) {
@@ -136,42 +201,126 @@ struct TFontFace::Impl {
     }
 };
 
-TFontFace::~TFontFace() = default;
+// Drops what was used least recently until the cache is back under its low water mark; faces
+// only while the cache alone holds them. `keepFace` and its glyph `keepGlyph` (when given) are
+// what the caller is about to use.
+struct FontCache {
+    static void Close(TFontFace& face) { face.m_impl.reset(); }
+
+    static void Trim(const TFontFace* keepFace, const TGlyph* keepGlyph) {
+        if (CacheBytesNow() <= kCacheLimit)
+            return;
+        FontSystem& sys = System();
+        struct Candidate {
+            uint64_t used;
+            TFontFace* face;
+            const std::string* key; // set: the whole face
+            char32_t ch;
+        };
+        std::vector<Candidate> candidates;
+        for (auto& [key, face] : sys.faces) {
+            if (!face) {
+                candidates.push_back({0, nullptr, &key, 0});
+                continue;
+            }
+            uint64_t used = face->m_used;
+            for (auto& [ch, entry] : face->m_glyphs) {
+                used = std::max(used, entry.Used);
+                if (&entry.Glyph != keepGlyph)
+                    candidates.push_back({entry.Used, face.get(), nullptr, ch});
+            }
+            if (face.get() != keepFace && face.use_count() == 1)
+                candidates.push_back({used, face.get(), &key, 0});
+        }
+        // A face sorts after its own glyphs: they go first, then the face if still needed.
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            return a.used != b.used ? a.used < b.used : (a.key == nullptr) > (b.key == nullptr);
+        });
+        std::unordered_set<TFontFace*> dropped;
+        for (const Candidate& c : candidates) {
+            if (CacheBytesNow() <= kCacheLowWater)
+                break;
+            if (c.face && dropped.count(c.face))
+                continue;
+            if (c.key) {
+                if (c.face)
+                    dropped.insert(c.face);
+                sys.faces.erase(*c.key);
+            } else {
+                c.face->DropGlyph(c.ch);
+            }
+        }
+    }
+};
+
+FontSystem::~FontSystem() {
+    faces.clear();
+    // Faces still held (by canvases that outlive this) let go of FreeType before it goes.
+    for (TFontFace* face : live)
+        FontCache::Close(*face);
+    g_systemGone = true;
+    if (library)
+        FT_Done_Library(library);
+}
+
+TFontFace::~TFontFace() {
+    g_glyphBytes -= m_glyphBytes;
+    if (!g_systemGone)
+        System().live.erase(this);
+}
 
 unsigned TFontFace::Generation() {
     return System().generation;
 }
 
+size_t TFontFace::CacheBytes() {
+    return CacheBytesNow();
+}
+
+size_t TFontFace::CacheLimit() {
+    return kCacheBound;
+}
+
 TFontFace* TFontFace::Find(const TFont& font) {
     FontSystem& sys = System();
-    std::string key = Lower(font.Name()) + "|" + std::to_string(font.Height()) + "|" +
+    const int height = RasterHeight(font);
+    std::string key = Lower(font.Name()) + "|" + std::to_string(height) + "|" +
                       std::to_string(font.Style().Contains(fsBold)) +
                       std::to_string(font.Style().Contains(fsItalic));
-    if (auto it = sys.faces.find(key); it != sys.faces.end())
+    if (auto it = sys.faces.find(key); it != sys.faces.end()) {
+        if (it->second)
+            it->second->m_used = ++g_clock;
         return it->second.get();
-    auto face = std::make_unique<TFontFace>();
+    }
+    auto face = std::make_shared<TFontFace>();
+    sys.live.insert(face.get());
     std::string file;
     int index = 0;
-    if (!sys.library || !ResolveFile(font, file, index) || !face->Open(file, index, font))
+    if (!sys.library || !ResolveFile(font, file, index) || !face->Open(file, index, height))
         face.reset();
     TFontFace* result = face.get();
-    sys.faces[key] = std::move(face);
+    if (face)
+        face->m_used = ++g_clock;
+    sys.faces.emplace(std::move(key), std::move(face));
+    FontCache::Trim(result, nullptr);
     return result;
 }
 
-bool TFontFace::Open(const std::string& file, int index, const TFont& font) {
+bool TFontFace::Open(const std::string& file, int index, int height) {
     m_impl = std::make_unique<Impl>();
     FontSystem& sys = System();
-    std::weak_ptr<OpenFile>& shared = sys.opened[{file, index}];
-    m_impl->file = shared.lock();
+    m_impl->file = [&]() -> std::shared_ptr<OpenFile> {
+        auto it = sys.opened.find({file, index});
+        return it != sys.opened.end() ? it->second.lock() : nullptr;
+    }();
     if (!m_impl->file) {
+        std::erase_if(sys.opened, [](const auto& entry) { return entry.second.expired(); });
         auto opened = std::make_shared<OpenFile>();
         if (FT_New_Face(sys.library, file.c_str(), index, &opened->face) != 0) {
             opened->face = nullptr;
-            sys.opened.erase({file, index});
             return false;
         }
-        shared = opened;
+        sys.opened[{file, index}] = opened;
         m_impl->file = std::move(opened);
     }
     FT_Face face = m_impl->face = m_impl->file->face;
@@ -179,9 +328,7 @@ bool TFontFace::Open(const std::string& file, int index, const TFont& font) {
         return false;
     m_fileName = file;
     // Glyphs of a cell taller than any screen cost time and memory for nothing: a font of
-    // absurd height (a hostile form stream) is drawn at the largest sensible one.
-    int height = font.Height() == 0 ? kDefaultCellHeight
-                                    : std::clamp(font.Height(), -kMaxCellHeight, kMaxCellHeight);
+    // absurd height (a hostile form stream) is drawn at the largest sensible one (RasterHeight).
     m_italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     m_weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
     if (!FT_IS_SCALABLE(face)) {
@@ -201,7 +348,7 @@ bool TFontFace::Open(const std::string& file, int index, const TFont& font) {
         m_ppem = face->available_sizes[best].y_ppem / 64.0;
         m_internalLeading = std::max(0, m_ascent + m_descent - Round(m_ppem));
         m_maxCharWidth = int((m.max_advance + 32) >> 6);
-        m_aveCharWidth = Glyph(U'x').Advance;
+        m_aveCharWidth = Advance(U'x');
         return true;
     }
     m_hasOutline = true;
@@ -231,24 +378,105 @@ bool TFontFace::Open(const std::string& file, int index, const TFont& font) {
     m_macLineGap = Round((face->height - hheaSpan) * scale);
     m_maxCharWidth = Round(face->max_advance_width * scale);
     m_aveCharWidth =
-        os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : Glyph(U'x').Advance;
+        os2 && os2->xAvgCharWidth > 0 ? Round(os2->xAvgCharWidth * scale) : Advance(U'x');
     m_underlinePosition = std::max(1, Round(-face->underline_position * scale));
     m_underlineThickness = std::max(1, Round(face->underline_thickness * scale));
     return true;
 }
 
-const TGlyph& TFontFace::Glyph(char32_t ch) {
-    if (ch < 128 && m_ascii[ch])
-        return *m_ascii[ch];
-    if (auto it = m_glyphs.find(ch); it != m_glyphs.end())
-        return it->second;
-    TGlyph& glyph = m_glyphs[ch];
+namespace {
+// What an entry holding only an advance costs: itself and its node.
+constexpr size_t kEntryOverhead = 32;
+} // namespace
+
+void TFontFace::SetEntryBytes(Entry& entry, size_t bytes) {
+    m_glyphBytes = m_glyphBytes - entry.Bytes + bytes;
+    g_glyphBytes = g_glyphBytes - entry.Bytes + bytes;
+    entry.Bytes = bytes;
+}
+
+void TFontFace::DropGlyph(char32_t ch) {
+    auto it = m_glyphs.find(ch);
+    if (it == m_glyphs.end())
+        return;
+    Entry& entry = it->second;
+    if (entry.Rendered) {
+        // The bitmap goes; the advance stays, so measuring text renders nothing again.
+        const int advance = entry.Glyph.Advance;
+        entry.Glyph = TGlyph{};
+        entry.Glyph.Advance = advance;
+        entry.Rendered = false;
+        SetEntryBytes(entry, sizeof(Entry) + kEntryOverhead);
+        return;
+    }
+    SetEntryBytes(entry, 0);
     if (ch < 128)
-        m_ascii[ch] = &glyph;
-    FT_Face face = m_impl->face;
-    ++m_renderCount;
-    if (FT_Activate_Size(m_impl->size) != 0 || FT_Load_Char(face, ch, FT_LOAD_RENDER) != 0)
+        m_ascii[ch] = nullptr;
+    m_glyphs.erase(it);
+}
+
+TFontFace::Entry& TFontFace::EntryFor(char32_t ch) {
+    auto [it, made] = m_glyphs.try_emplace(ch);
+    if (made) {
+        if (ch < 128)
+            m_ascii[ch] = &it->second;
+        SetEntryBytes(it->second, sizeof(Entry) + kEntryOverhead);
+    }
+    return it->second;
+}
+
+bool TFontFace::Load(char32_t ch, int flags) {
+    // The file's other faces may have made their own size the active one since.
+    return m_impl && m_impl->face && FT_Activate_Size(m_impl->size) == 0 &&
+           FT_Load_Char(m_impl->face, ch, flags) == 0;
+}
+
+int TFontFace::Advance(char32_t ch) {
+    Entry* entry = ch < 128 ? m_ascii[ch] : nullptr;
+    if (!entry) {
+        auto it = m_glyphs.find(ch);
+        entry = it != m_glyphs.end() ? &it->second : nullptr;
+    }
+    if (entry) {
+        entry->Used = ++g_clock;
+        return entry->Glyph.Advance;
+    }
+    // The advance alone, without the cost of a bitmap: text is measured before it is drawn,
+    // and much of what is measured is never drawn.
+    Entry& made = EntryFor(ch);
+    made.Used = ++g_clock;
+    if (Load(ch, FT_LOAD_DEFAULT))
+        made.Glyph.Advance = int((m_impl->face->glyph->advance.x + 32) >> 6);
+    const int advance = made.Glyph.Advance;
+    FontCache::Trim(this, &made.Glyph);
+    return advance;
+}
+
+const TGlyph& TFontFace::Glyph(char32_t ch) {
+    if (ch < 128 && m_ascii[ch] && m_ascii[ch]->Rendered) {
+        m_ascii[ch]->Used = ++g_clock;
+        return m_ascii[ch]->Glyph;
+    }
+    Entry& entry = EntryFor(ch);
+    entry.Used = ++g_clock;
+    TGlyph& glyph = entry.Glyph;
+    if (entry.Rendered)
         return glyph;
+    ++m_renderCount;
+    glyph = TGlyph{};
+    Render(ch, glyph);
+    entry.Rendered = true;
+    SetEntryBytes(entry, sizeof(Entry) + kEntryOverhead + glyph.Coverage.capacity() +
+                             glyph.Spans.capacity() * sizeof(TGlyph::Span) +
+                             glyph.SpanCoverage.capacity());
+    FontCache::Trim(this, &glyph);
+    return glyph;
+}
+
+void TFontFace::Render(char32_t ch, TGlyph& glyph) {
+    if (!Load(ch, FT_LOAD_RENDER))
+        return;
+    FT_Face face = m_impl->face;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bm = slot->bitmap;
     glyph.Left = slot->bitmap_left;
@@ -268,21 +496,32 @@ const TGlyph& TFontFace::Glyph(char32_t ch) {
         }
     }
     BuildSpans(glyph);
-    return glyph;
+    glyph.Coverage.shrink_to_fit();
+    glyph.SpanCoverage.shrink_to_fit();
+    glyph.Spans.shrink_to_fit();
 }
+
+namespace {
+// Every cached face goes and the files are opened anew (one may have changed on disk); faces
+// held elsewhere keep their file until they go.
+void DropFaces() {
+    FontSystem& sys = System();
+    sys.faces.clear();
+    sys.opened.clear();
+    ++sys.generation;
+}
+} // namespace
 
 void RegisterFontFile(const std::string& family, const std::string& path) {
     FontSystem& sys = System();
     sys.registered[Lower(family)] = path;
-    sys.faces.clear();
-    ++sys.generation;
+    DropFaces();
 }
 
 void UnregisterFontFile(const std::string& family) {
     FontSystem& sys = System();
     sys.registered.erase(Lower(family));
-    sys.faces.clear();
-    ++sys.generation;
+    DropFaces();
 }
 
 void DeferFontRecordCheck() {
@@ -293,8 +532,7 @@ bool CheckFontRecord() {
     FontSystem& sys = System();
     if (!sys.files.Check())
         return false;
-    sys.faces.clear();
-    ++sys.generation;
+    DropFaces();
     return true;
 }
 

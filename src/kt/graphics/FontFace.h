@@ -12,6 +12,13 @@
 // Roman" to Liberation Serif, "Courier New" to Liberation Mono; other names go to fontconfig as
 // they are. fontconfig's answers are kept across runs while they hold (FontResolutionCache.h);
 // KT_FONT_CACHE=0 asks fontconfig every time.
+//
+// The faces and their glyphs are kept in one cache bounded by bytes (CacheLimit: FreeType's
+// memory and the glyph bitmaps): past it, the glyphs and the faces used least recently go
+// first. A face that a canvas or a text measure holds is never dropped, only its glyphs are;
+// fonts of heights beyond the largest that is drawn share the face of that height.
+// The faces of one font file share it, each height a FreeType size of its own on it: the
+// file's memory is counted once and it closes with the last face that uses it.
 #include "kt/Export.h"
 #include "kt/graphics/Font.h"
 #include "kt/graphics/Utf8.h"
@@ -45,7 +52,7 @@ struct KT_API TGlyph {
     std::vector<uint8_t> SpanCoverage;
 };
 
-class KT_API TFontFace {
+class KT_API TFontFace : public std::enable_shared_from_this<TFontFace> {
 public:
     TFontFace() = default; // empty; Find makes usable faces
     ~TFontFace();
@@ -55,6 +62,9 @@ public:
     static TFontFace* Find(const TFont& font);
     // Changes whenever cached faces are dropped, so holders of a face know to look again.
     static unsigned Generation();
+    // Bytes the cache holds now, and the bound it stays under after each face or glyph it makes.
+    static size_t CacheBytes();
+    static size_t CacheLimit();
 
     // Cell metrics in pixels, as the platform's text metrics give them.
     int Ascent() const { return m_ascent; }
@@ -76,14 +86,29 @@ public:
     int UnderlineThickness() const { return m_underlineThickness; }
     const std::string& FileName() const { return m_fileName; }
 
-    // The glyph of a character, rendered on first use and kept.
+    // The glyph of a character, rendered on first use and kept while the cache has room; the
+    // reference holds until the next call of Glyph or Find.
     const TGlyph& Glyph(char32_t ch);
+    // The advance of a character, as Glyph(ch).Advance, without rendering it.
+    int Advance(char32_t ch);
     // Glyphs rendered so far (the cache makes a repeated character cost nothing).
     int RenderCount() const { return m_renderCount; }
 
 private:
     struct Impl;
-    bool Open(const std::string& file, int index, const TFont& font);
+    struct Entry {
+        TGlyph Glyph;
+        uint64_t Used = 0;
+        size_t Bytes = 0;
+        bool Rendered = false; // else only Glyph.Advance is known
+    };
+    friend struct FontCache;
+    bool Open(const std::string& file, int index, int height);
+    bool Load(char32_t ch, int flags);
+    void Render(char32_t ch, TGlyph& glyph);
+    void DropGlyph(char32_t ch);
+    Entry& EntryFor(char32_t ch);
+    void SetEntryBytes(Entry& entry, size_t bytes);
 
     std::unique_ptr<Impl> m_impl;
     std::string m_fileName;
@@ -95,8 +120,10 @@ private:
     unsigned m_unitsPerEm = 0;
     double m_ppem = 0;
     int m_underlinePosition = 0, m_underlineThickness = 1;
-    std::unordered_map<char32_t, TGlyph> m_glyphs; // node-based: references stay valid
-    const TGlyph* m_ascii[128] = {};               // quick way to the glyphs of ASCII
+    std::unordered_map<char32_t, Entry> m_glyphs; // node-based: references stay valid
+    Entry* m_ascii[128] = {};                     // quick way to the glyphs of ASCII
+    uint64_t m_used = 0;                          // when Find last gave this face
+    size_t m_glyphBytes = 0;
     int m_renderCount = 0;
 };
 

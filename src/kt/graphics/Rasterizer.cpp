@@ -154,10 +154,19 @@ void EllipseOutline(const TRect& rect, int penWidth, const SpanSink& sink) {
     Ring(Normalized(rect), penWidth, sink, nullptr);
 }
 
-void FillPie(const TRect& rect, TPoint from, TPoint to, const SpanSink& sink) {
+void FillPie(const TRect& rect, TPoint from, TPoint to, const SpanSink& sink, const TRect* within) {
     TRect r = Normalized(rect);
     Sector sector(r, from, to);
     FillEllipse(r, [&](int y, int x0, int x1) {
+        // Each pixel is asked of the sector: of a huge pie only those that can show.
+        if (within) {
+            if (y < within->Top || y >= within->Bottom)
+                return;
+            x0 = std::max(x0, within->Left);
+            x1 = std::min(x1, within->Right);
+            if (x1 <= x0)
+                return;
+        }
         int runStart = x0;
         for (int x = x0; x <= x1; ++x) {
             if (x < x1 && sector.Contains(x, y))

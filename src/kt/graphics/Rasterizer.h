@@ -29,7 +29,9 @@ KT_API void EllipseOutline(const TRect& r, int penWidth, const SpanSink& sink);
 
 // The sector of r's ellipse from the ray through `from` counter-clockwise (as seen on the
 // screen) to the ray through `to`; when both rays coincide, the whole ellipse.
-KT_API void FillPie(const TRect& r, TPoint from, TPoint to, const SpanSink& sink);
+// Pixels outside `within`, when given, may be left out.
+KT_API void FillPie(const TRect& r, TPoint from, TPoint to, const SpanSink& sink,
+                    const TRect* within = nullptr);
 // The pie's arc and both radii, drawn with a pen `penWidth` wide.
 KT_API void PieOutline(const TRect& r, TPoint from, TPoint to, int penWidth, const SpanSink& sink);
 

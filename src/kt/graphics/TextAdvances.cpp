@@ -6,6 +6,7 @@ namespace kt {
 
 void TTextAdvances::Measure(TFontFace* face, std::string_view text) {
     m_face = face;
+    m_faceHold = face ? face->weak_from_this().lock() : nullptr;
     m_generation = TFontFace::Generation();
     m_stops.assign(1, Stop{});
     MeasureFrom(text, Stop{});
@@ -24,7 +25,7 @@ bool TTextAdvances::MeasuredIn(TFontFace* face) const {
 }
 
 int TTextAdvances::Advance(char32_t ch) const {
-    return m_face ? m_face->Glyph(ch).Advance : 0;
+    return m_face ? m_face->Advance(ch) : 0;
 }
 
 void TTextAdvances::MeasureFrom(std::string_view text, Stop stop) {

@@ -9,6 +9,7 @@
 #include "kt/graphics/FontFace.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,7 @@ private:
     std::vector<Stop> m_stops{Stop{}};
     int64_t m_width = 0;
     size_t m_characters = 0;
+    std::shared_ptr<TFontFace> m_faceHold; // keeps m_face out of the cache's trims
 };
 
 } // namespace kt

@@ -1,5 +1,7 @@
 #include "kt/ktswitch/GraphicsHelper.h"
 
+#include "kt/ktswitch/RasterKernels.h"
+
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -28,15 +30,8 @@ void SmoothBitmap(TBitmap& bitmap) {
         const uint8_t* mid = copy->ScanLine(r);
         const uint8_t* down = copy->ScanLine(r + 1);
         uint8_t* out = bitmap.ScanLine(r);
-        for (int i = 3; i < (w - 1) * 3; ++i) {
-            // The full sum over 8 is exact in floating point, so rounding it half to even
-            // equals rounding (neighbours / 8 + centre / 2).
-            int sum = up[i] + down[i] + mid[i - 3] + mid[i + 3] + 4 * mid[i];
-            int q = sum >> 3, rest = sum & 7;
-            if (rest > 4 || (rest == 4 && (q & 1)))
-                ++q;
-            out[i] = uint8_t(q);
-        }
+        for (int i = 3; i < (w - 1) * 3; ++i)
+            out[i] = raster_kernels::Smoothed(up[i], down[i], mid[i - 3], mid[i + 3], mid[i]);
     }
 }
 
@@ -56,21 +51,14 @@ void RotateBitmap(TBitmap& bitmap, int32_t degrees, TColor fillColor) {
     const uint8_t fill[3] = {GetBValue(fillColor), GetGValue(fillColor), GetRValue(fillColor)};
     const int w = bitmap.Width(), h = bitmap.Height();
     std::unique_ptr<TBitmap> copy = CopyOf(bitmap);
-    const float a = float(-double(degrees) * std::numbers::pi / 180.0);
-    const float s = float(std::sin(double(a)));
-    const float c = float(std::cos(double(a)));
-    const float cx = float(w / 2.0), cy = float(h / 2.0);
+    const raster_kernels::Rotation rotation(degrees, w, h);
     for (int y = 0; y < h; ++y) {
         uint8_t* out = bitmap.ScanLine(y);
-        const double dy = double(y) - double(cy);
         for (int x = 0; x < w; ++x) {
-            const double dx = double(x) - double(cx);
-            const double sxf = (dx * double(c) + double(cx)) - dy * double(s);
-            const double syf = (dx * double(s) + double(cy)) + dy * double(c);
-            const double sx = std::trunc(sxf), sy = std::trunc(syf);
+            int sx = 0, sy = 0;
             const uint8_t* src = fill;
-            if (sy >= 0 && sy <= h - 1 && sx >= 0 && sx <= w - 1)
-                src = copy->ScanLine(int(sy)) + int(sx) * 3;
+            if (rotation.Source(x, y, sx, sy))
+                src = copy->ScanLine(sy) + sx * 3;
             std::memcpy(out + x * 3, src, 3);
         }
     }

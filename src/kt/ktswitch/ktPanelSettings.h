@@ -196,7 +196,7 @@ public:
     TktRotarySwitchWrapper() = default;
     ~TktRotarySwitchWrapper() override;
 
-    /// Copies the five settings from another template, without notifying; the target keeps
+    /// Copies every setting from another template, without notifying; the target keeps
     /// its OnChange. Other sources raise EConvertError.
     void Assign(const TPersistent* source) override;
 
@@ -221,6 +221,13 @@ public:
     TktSwitchMode SwitchMode() const { return m_switchMode; }
     void SetSwitchMode(TktSwitchMode value);
     ///@}
+    /// The switches' ShowFocus and WheelSteps (see TktRotarySwitch); default false.
+    ///@{
+    bool ShowFocus() const { return m_showFocus; }
+    void SetShowFocus(bool value);
+    bool WheelSteps() const { return m_wheelSteps; }
+    void SetWheelSteps(bool value);
+    ///@}
     /// The width of every switch in pixels; default 30.
     ///@{
     int Width() const { return m_width; }
@@ -236,6 +243,8 @@ private:
     TCursor m_cursor = crDefault;
     int m_height = 50;
     TktSwitchMode m_switchMode = smDecimal;
+    bool m_showFocus = false;
+    bool m_wheelSteps = false;
     int m_width = 30;
 };
 

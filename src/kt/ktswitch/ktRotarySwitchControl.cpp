@@ -27,9 +27,7 @@ const TClassInfo& TktRotarySwitch::StaticClass() {
             .Boolean("AllowArrowKeys", &C::AllowArrowKeys, &C::SetAllowArrowKeys, true)
             .Color("BackgroundColor", &C::BackgroundColor, &C::SetBackgroundColor,
                    int64_t(clBtnFace))
-            .Event(
-                "OnChange", [](const C& c) { return c.OnChange; },
-                [](C& c, TNotifyEvent e) { c.OnChange = e; })
+            .Event("OnChange", &C::OnChange)
             .Integer("Position", &C::Position, &C::SetPosition, 0)
             .Enum("SwitchMode", SwitchModeTypeInfo(), &C::SwitchMode, &C::SetSwitchMode,
                   std::optional<int64_t>(smDecimal))
@@ -37,15 +35,20 @@ const TClassInfo& TktRotarySwitch::StaticClass() {
             .Publish("ParentShowHint")
             .Publish("PopupMenu")
             .Publish("ShowHint")
+            .Boolean("ShowFocus", &C::ShowFocus, &C::SetShowFocus, false)
             .Publish("TabOrder")
             // Always stored: the constructors turn it on, so false must be written to survive
             // a round trip, and true is written as the stored forms hold it.
             .Publish("TabStop", std::nullopt)
             .Publish("Visible")
+            .Boolean("WheelSteps", &C::WheelSteps, &C::SetWheelSteps, false)
             .Publish("OnContextPopup")
             .Publish("OnMouseDown")
             .Publish("OnMouseMove")
             .Publish("OnMouseUp")
+            .Publish("OnMouseWheel")
+            .Publish("OnMouseWheelDown")
+            .Publish("OnMouseWheelUp")
             .Build();
     return *info;
 }
@@ -67,6 +70,8 @@ TktRotarySwitch::~TktRotarySwitch() = default;
 
 void TktRotarySwitch::InitDefaults() {
     m_allowArrowKeys = true;
+    m_wheelSteps = false;
+    m_showFocus = false;
     m_backgroundColor = clBtnFace;
     m_position = 0;
     m_switchMode = smDecimal;
@@ -106,6 +111,14 @@ void TktRotarySwitch::SetSwitchMode(TktSwitchMode value) {
     Invalidate();
 }
 
+void TktRotarySwitch::SetShowFocus(bool value) {
+    if (value == m_showFocus)
+        return;
+    m_showFocus = value;
+    if (Focused())
+        Invalidate();
+}
+
 void TktRotarySwitch::SetBackgroundColor(TColor value) {
     if (value == m_backgroundColor)
         return;
@@ -137,6 +150,10 @@ void TktRotarySwitch::Paint() {
         Canvas().Brush().SetColor(clWhite);
         Canvas().FillRect(ClientRect());
     }
+    if (m_showFocus && Focused()) {
+        const TRect r = ClientRect();
+        Canvas().DrawFocusRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+    }
 }
 
 void TktRotarySwitch::StepTo(int64_t position) {
@@ -164,6 +181,28 @@ void TktRotarySwitch::KeyDown(uint16_t& key, TShiftState) {
     default:
         break;
     }
+}
+
+bool TktRotarySwitch::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
+    const bool handled = TCustomControl::DoMouseWheelDown(shift, mousePos);
+    if (handled || !m_wheelSteps)
+        return handled;
+    if (m_position > 0)
+        SetPosition(m_position - 1);
+    return true; // at the end too: the notch was meant for the switch
+}
+
+bool TktRotarySwitch::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
+    const bool handled = TCustomControl::DoMouseWheelUp(shift, mousePos);
+    if (handled || !m_wheelSteps)
+        return handled;
+    if (m_position < PositionCount() - 1)
+        SetPosition(m_position + 1);
+    return true;
+}
+
+bool TktRotarySwitch::WantsWheel() const {
+    return m_wheelSteps || TCustomControl::WantsWheel();
 }
 
 void TktRotarySwitch::Dispatch(TMessage& message) {
@@ -213,6 +252,8 @@ void TktRotarySwitch::Assign(const TPersistent* source) {
         return;
     }
     m_allowArrowKeys = other->m_allowArrowKeys;
+    m_wheelSteps = other->m_wheelSteps;
+    m_showFocus = other->m_showFocus;
     SetCursor(other->Cursor());
     SetDoubleBuffered(other->DoubleBuffered());
     SetEnabled(other->Enabled());

@@ -11,11 +11,14 @@
 //   | space bar              | +1, from the last position back to 0        | OnChange            |
 //   | up / down arrow        | +1 / -1, stopping at the ends               | OnChange            |
 //   | left / right arrow     | none                                        |                     |
+//   | wheel up / down        | +1 / -1 a notch, stopping at the ends       | OnChange per notch  |
+//   |   (WheelSteps only)    |                                             |                     |
 //
 // OnChange comes only when Position really changed. Presses take neither focus nor capture,
 // so a press released elsewhere steps nothing. With AllowArrowKeys false the arrows never
-// reach the switch: the window moves the focus instead. While the parent is designed, mouse
-// input goes to the parent as left-button messages in its client coordinates.
+// reach the switch: the window moves the focus instead. The wheel turns the switch under the
+// pointer, or the focused one while nothing under the pointer takes the wheel. While the parent is
+// designed, mouse input goes to the parent as left-button messages in its client coordinates.
 #include "kt/Export.h"
 #include "kt/controls/CustomControl.h"
 #include "kt/ktswitch/ktSwitchPainter.h"
@@ -70,6 +73,19 @@ public:
     bool AllowArrowKeys() const { return m_allowArrowKeys; }
     void SetAllowArrowKeys(bool value) { m_allowArrowKeys = value; }
     ///@}
+    /// A focused switch shows a dotted focus rectangle one pixel inside its bounds, as GDI's
+    /// DrawFocusRect draws it; default false, so the pictures stay as they were. A change
+    /// repaints a focused switch.
+    ///@{
+    bool ShowFocus() const { return m_showFocus; }
+    void SetShowFocus(bool value);
+    ///@}
+    /// Whether the wheel steps the switch, one position a notch (up raises, down lowers, not
+    /// past the ends); default false, as a wheel that scrolls past must not turn it.
+    ///@{
+    bool WheelSteps() const { return m_wheelSteps; }
+    void SetWheelSteps(bool value) { m_wheelSteps = value; }
+    ///@}
     /// The colour around the switch's round body; default clBtnFace. A change rebuilds the
     /// pictures and repaints (not while loading, nor on a switch without painter).
     ///@{
@@ -121,8 +137,17 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     /// Sets the painter up for the new size (not while loading); no OnResize.
     void Resize() override;
-    /// Draws the switch at its position with its painter, or through PaintHook.
+    /// Draws the switch at its position with its painter, or through PaintHook; then, with
+    /// ShowFocus while focused, the focus rectangle.
     void Paint() override;
+    /// After OnMouseWheelDown / OnMouseWheelUp, unless a handler took the notch: with
+    /// WheelSteps one step down / up, not past the ends, and the notch counts as used.
+    ///@{
+    bool DoMouseWheelDown(TShiftState shift, TPoint mousePos) override;
+    bool DoMouseWheelUp(TShiftState shift, TPoint mousePos) override;
+    ///@}
+    /// True with WheelSteps, so that finer turns add up here rather than pass on.
+    bool WantsWheel() const override;
 
 private:
     friend class TktRotarySwitchPanel;
@@ -148,6 +173,8 @@ private:
     bool ForwardToDesigner(uint32_t msg, int x, int y);
 
     bool m_allowArrowKeys = true;
+    bool m_wheelSteps = false;
+    bool m_showFocus = false;
     TColor m_backgroundColor = clBtnFace;
     int m_position = 0;
     TktSwitchMode m_switchMode = smDecimal;

@@ -6,6 +6,7 @@
 #include "kt/ktswitch/GraphicsHelper.h"
 #include "kt/sysutils/SysUtils.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kt {
@@ -17,10 +18,11 @@ const TClassInfo& TktSwitchPainter::StaticClass() {
 
 TktSwitchPainter::TktSwitchPainter()
     : m_bodyImage(std::make_unique<TBitmap>()), m_frameImage(std::make_unique<TBitmap>()),
-      m_dialStrip(std::make_unique<TBitmap>()) {
+      m_dialStrip(std::make_unique<TBitmap>()), m_dialCell(std::make_unique<TBitmap>()) {
     m_bodyImage->SetPixelFormat(pf24bit);
     m_frameImage->SetPixelFormat(pf24bit);
     m_dialStrip->SetPixelFormat(pf24bit);
+    m_dialCell->SetPixelFormat(pf24bit);
     m_ready = false;
 }
 
@@ -28,6 +30,30 @@ TktSwitchPainter::~TktSwitchPainter() {
     m_bodyImage.reset();
     m_frameImage.reset();
     m_dialStrip.reset();
+    m_dialCell.reset();
+}
+
+namespace {
+int64_t g_dialStripLimit = int64_t(64) << 20;
+// The pictures stay below the largest bitmap; past it the switch is drawn directly.
+int64_t g_pictureLimit = int64_t(256) << 20;
+constexpr int32_t kMaxSide = 32767;
+} // namespace
+
+int64_t TktSwitchPainter::PictureLimit() {
+    return g_pictureLimit;
+}
+
+void TktSwitchPainter::SetPictureLimit(int64_t bytes) {
+    g_pictureLimit = bytes;
+}
+
+int64_t TktSwitchPainter::DialStripLimit() {
+    return g_dialStripLimit;
+}
+
+void TktSwitchPainter::SetDialStripLimit(int64_t bytes) {
+    g_dialStripLimit = bytes;
 }
 
 void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCount,
@@ -42,6 +68,11 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
         throw EOutOfResources("Cannot make a bitmap of " + IntToStr(stripWidth) + " x " +
                               IntToStr(width) + " pixels: the width does not fit");
 
+    if (width > kMaxSide || height > kMaxSide)
+        throw EOutOfResources("Cannot draw a switch of " + IntToStr(width) + " x " +
+                              IntToStr(height) + " pixels: the largest is " + IntToStr(kMaxSide) +
+                              " x " + IntToStr(kMaxSide));
+
     m_width = width;
     m_height = height;
     m_backgroundColor = backgroundColor;
@@ -49,10 +80,17 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
     m_positionCount = positionCount;
     m_hexadecimal = hexadecimal;
 
-    m_bodyImage->SetWidth(m_width);
-    m_bodyImage->SetHeight(m_height);
-    m_frameImage->SetWidth(m_width);
-    m_frameImage->SetHeight(m_height);
+    const int64_t pictureBytes = int64_t(width) * std::max(width, height) * 3;
+    m_direct = pictureBytes > g_pictureLimit && width >= 21;
+    if (m_direct) {
+        m_bodyImage->SetSize(0, 0);
+        m_frameImage->SetSize(0, 0);
+    } else {
+        m_bodyImage->SetWidth(m_width);
+        m_bodyImage->SetHeight(m_height);
+        m_frameImage->SetWidth(m_width);
+        m_frameImage->SetHeight(m_height);
+    }
 
     TCanvas& frame = m_frameImage->Canvas();
     frame.Font().SetName("Arial");
@@ -60,18 +98,33 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
     OUTLINETEXTMETRIC metrics;
     if (GetOutlineTextMetricsA(frame.Handle(), kOutlineTextMetricSize, &metrics) != 0)
         m_digitAscent = metrics.otmMacAscent;
-
-    m_dialStrip->SetWidth(int32_t(stripWidth));
-    m_dialStrip->SetHeight(m_width);
-
-    // Black, as the strip is outside its dials; the dials come when first drawn (a switch
-    // shows one of them).
-    TCanvas& strip = m_dialStrip->Canvas();
-    strip.Brush().SetColor(clBlack);
-    strip.FillRect(Rect(0, 0, int32_t(stripWidth), m_width));
-    m_dialBuilt.assign(size_t(positionCount), false);
-    BuildBody();
     m_fontGeneration = TFontFace::Generation();
+
+    // Cells are built one by one only where they have black margins of three columns (i >= 3
+    // below): then smoothing a cell alone gives the pixels smoothing the strip would.
+    const bool wholeStrip = !m_direct && (stripWidth * width * 3 <= g_dialStripLimit || width < 21);
+    m_cellPosition = -1;
+    m_dialStrip->SetSize(0, 0);
+    m_dialCell->SetSize(0, 0);
+    if (m_direct) {
+        m_ready = true;
+        return;
+    }
+    if (wholeStrip) {
+        m_dialStrip->SetWidth(int32_t(stripWidth));
+        m_dialStrip->SetHeight(m_width);
+        // Black, as the strip is outside its dials; the dials come when first drawn (a switch
+        // shows one of them).
+        TCanvas& strip = m_dialStrip->Canvas();
+        strip.Brush().SetColor(clBlack);
+        strip.FillRect(Rect(0, 0, int32_t(stripWidth), m_width));
+        m_dialBuilt.assign(size_t(positionCount), false);
+    } else {
+        // Made now, so that a size too large for even one cell is refused here.
+        m_dialCell->SetSize(m_width + 2, m_width);
+    }
+
+    BuildBody();
     m_ready = true;
 }
 
@@ -80,21 +133,35 @@ void TktSwitchPainter::DrawSwitch(TCanvas& canvas, int32_t x, int32_t y, int32_t
         return;
     // The digits' font file changed (CheckFontRecord, RegisterFontFile): the arch above the
     // digit follows its ascent.
-    if (m_fontGeneration != TFontFace::Generation())
+    if (m_fontGeneration != TFontFace::Generation()) {
         Setup(m_width, m_height, m_positionCount, m_backgroundColor, m_hexadecimal);
+        if (!m_ready)
+            return;
+    }
     const int32_t n = m_positionCount, w = m_width, h = m_height;
     int32_t p = position % n;
     if (p < 0)
         p += n;
     const std::string digit = p < 16 ? std::string(1, "0123456789ABCDEF"[p]) : IntToHex(p, 1);
+    if (m_direct) {
+        DrawDirect(canvas, x, y, p, digit);
+        return;
+    }
 
-    BuildDial(p);
     TCanvas& frame = m_frameImage->Canvas();
     frame.Draw(0, 0, *m_bodyImage);
     {
         TRegionHandle region(CreateEllipticRgn(2, h - w + 2, w - 2, h - 2));
         SelectClipRgn(frame.Handle(), region.Get());
-        frame.CopyRect(Rect(0, h - w, w, h), m_dialStrip->Canvas(), Rect(p * w, 0, (p + 1) * w, w));
+        if (m_dialStrip->Width() > 0) {
+            BuildDial(p);
+            frame.CopyRect(Rect(0, h - w, w, h), m_dialStrip->Canvas(),
+                           Rect(p * w, 0, (p + 1) * w, w));
+        } else {
+            BuildDialCell(p);
+            frame.CopyRect(Rect(0, h - w, w, h), m_dialCell->Canvas(),
+                           Rect(m_cellLeft, 0, m_cellLeft + w, w));
+        }
         SelectClipRgn(frame.Handle(), nullptr);
     }
     frame.Brush().SetStyle(bsClear);

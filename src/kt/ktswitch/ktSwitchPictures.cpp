@@ -1,9 +1,13 @@
 // The pictures a painter builds: the body in Setup, each dial of the strip when first drawn.
 #include "kt/graphics/Gdi.h"
+#include "kt/graphics/Region.h"
 #include "kt/ktswitch/GraphicsHelper.h"
+#include "kt/ktswitch/RasterKernels.h"
 #include "kt/ktswitch/ktSwitchPainter.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 namespace kt {
@@ -80,9 +84,13 @@ std::unique_ptr<TBitmap> MakePicture(int width, int height) {
 } // namespace
 
 void TktSwitchPainter::BuildBody() {
+    DrawBodyShapes(m_bodyImage->Canvas());
+    SmoothBitmap(*m_bodyImage);
+}
+
+void TktSwitchPainter::DrawBodyShapes(TCanvas& c) const {
     const int w = m_width, h = m_height, a = m_digitAscent;
     const int h6 = h / 6, t = w / 3;
-    TCanvas& c = m_bodyImage->Canvas();
 
     c.Brush().SetColor(m_backgroundColor);
     c.FillRect(Rect(0, 0, w, h));
@@ -105,76 +113,84 @@ void TktSwitchPainter::BuildBody() {
     // The disc of the dial.
     c.Pen().SetColor(clBlack);
     c.Ellipse(0, h - w, w, h);
-
-    SmoothBitmap(*m_bodyImage);
 }
 
-void TktSwitchPainter::DrawDial(TCanvas& target, const TBitmap& pattern, TBitmap& work, int g,
-                                int left) const {
-    const int cw = m_width, ch = m_width, i = cw / 7;
-    work.Assign(pattern);
-    const DialTurn turn = TurnFor(g, m_positionCount, m_hexadecimal);
-    if (turn.kind == TurnKind::Rotate)
-        RotateBitmap(work, turn.angle, 0);
-    else if (turn.kind == TurnKind::Transpose)
-        TransposeBitmap(work);
+namespace {
 
-    TCanvas& wc = work.Canvas();
-    wc.Pen().SetColor(clWhite);
-    wc.Pen().SetWidth(2);
-    wc.Brush().SetStyle(bsClear);
-    wc.Ellipse(i, i, cw - i, ch - i);
+// Draws the dials of a strip whose cells are cw x ch, one at a time.
+class DialMaker {
+public:
+    DialMaker(int cw, int ch, int n, bool hexadecimal)
+        : m_cw(cw), m_ch(ch), m_n(n), m_i(cw / 7), m_hexadecimal(hexadecimal),
+          m_pattern(MakePicture(cw, ch)), m_work(MakePicture(cw, ch)) {
+        TCanvas& p = m_pattern->Canvas();
+        p.Brush().SetColor(clBlack);
+        p.FillRect(Rect(0, 0, cw, ch));
+        p.Brush().SetColor(clWhite);
+        p.FillRect(Rect(0, ch / 2 - ch / 8, cw, ch / 2 + ch / 8));
+    }
 
-    const int x = g * cw - left;
-    TRegionHandle region(CreateEllipticRgn(x + i - 1, i - 1, x + cw - i + 2, ch - i + 2));
-    SelectClipRgn(target.Handle(), region.Get());
-    target.CopyRect(Rect(x, 0, x + cw, ch), wc, Rect(0, 0, cw, ch));
-    SelectClipRgn(target.Handle(), nullptr);
-}
+    // The dial of position g into the cell of `target` whose left edge is at x.
+    void Draw(TCanvas& target, int x, int g) {
+        m_work->Assign(*m_pattern);
+        const DialTurn turn = TurnFor(g, m_n, m_hexadecimal);
+        if (turn.kind == TurnKind::Rotate)
+            RotateBitmap(*m_work, turn.angle, 0);
+        else if (turn.kind == TurnKind::Transpose)
+            TransposeBitmap(*m_work);
 
-std::unique_ptr<TBitmap> TktSwitchPainter::DialPattern() const {
-    const int cw = m_width, ch = m_width;
-    std::unique_ptr<TBitmap> pattern = MakePicture(cw, ch);
-    TCanvas& p = pattern->Canvas();
-    p.Brush().SetColor(clBlack);
-    p.FillRect(Rect(0, 0, cw, ch));
-    p.Brush().SetColor(clWhite);
-    p.FillRect(Rect(0, ch / 2 - ch / 8, cw, ch / 2 + ch / 8));
-    return pattern;
-}
+        TCanvas& wc = m_work->Canvas();
+        wc.Pen().SetColor(clWhite);
+        wc.Pen().SetWidth(2);
+        wc.Brush().SetStyle(bsClear);
+        const int i = m_i, cw = m_cw, ch = m_ch;
+        wc.Ellipse(i, i, cw - i, ch - i);
+
+        TRegionHandle region(CreateEllipticRgn(x + i - 1, i - 1, x + cw - i + 2, ch - i + 2));
+        SelectClipRgn(target.Handle(), region.Get());
+        target.CopyRect(Rect(x, 0, x + cw, ch), wc, Rect(0, 0, cw, ch));
+        SelectClipRgn(target.Handle(), nullptr);
+    }
+
+private:
+    int m_cw, m_ch, m_n, m_i;
+    bool m_hexadecimal;
+    std::unique_ptr<TBitmap> m_pattern, m_work;
+};
+
+} // namespace
 
 void TktSwitchPainter::BuildDialStrip() const {
     const int n = m_positionCount;
     const int stripWidth = m_dialStrip->Width(), ch = m_dialStrip->Height();
-    std::unique_ptr<TBitmap> pattern = DialPattern();
-    std::unique_ptr<TBitmap> work = MakePicture(m_width, ch);
+    const int cw = stripWidth / n;
+    DialMaker dials(cw, ch, n, m_hexadecimal);
 
     TCanvas& strip = m_dialStrip->Canvas();
     strip.Brush().SetColor(clBlack);
     strip.FillRect(Rect(0, 0, stripWidth, ch));
     for (int g = 0; g < n; ++g)
-        DrawDial(strip, *pattern, *work, g, 0);
+        dials.Draw(strip, g * cw, g);
     SmoothBitmap(*m_dialStrip);
     m_dialBuilt.assign(size_t(n), true);
 }
 
-// The cell of one position as BuildDialStrip makes it: a cell's dial stays inside its own
-// columns, but smoothing reads one column of each neighbour, which holds a dial only where the
-// inset (width / 7) is under 3.
+// The cell of one position in the strip, as BuildDialStrip makes it: a cell's dial stays
+// inside its own columns, but smoothing reads one column of each neighbour, which holds a dial
+// only where the inset (width / 7) is under 3.
 void TktSwitchPainter::BuildDial(int p) const {
     if (m_dialBuilt[size_t(p)])
         return;
     const int n = m_positionCount, cw = m_width, ch = m_width;
     const int left = p * cw - 1; // the strip's column of the scratch's first one
     std::unique_ptr<TBitmap> scratch = MakePicture(cw + 2, ch);
-    std::unique_ptr<TBitmap> pattern = DialPattern();
-    std::unique_ptr<TBitmap> work = MakePicture(cw, ch);
+    DialMaker dials(cw, ch, n, m_hexadecimal);
     TCanvas& sc = scratch->Canvas();
     sc.Brush().SetColor(clBlack);
     sc.FillRect(Rect(0, 0, cw + 2, ch));
     for (int g = p - 1; g <= p + 1; ++g)
         if (g >= 0 && g < n && (g == p || cw / 7 < 3))
-            DrawDial(sc, *pattern, *work, g, left);
+            dials.Draw(sc, g * cw - left, g);
     // The strip's outer columns are left as drawn.
     std::vector<uint8_t> first, last;
     auto column = [&](int x, std::vector<uint8_t>& keep, bool save) {
@@ -197,7 +213,7 @@ void TktSwitchPainter::BuildDial(int p) const {
         column(cw, last, false);
     for (int y = 0; y < ch; ++y)
         std::copy_n(scratch->ScanLine(y) + 3, size_t(cw) * 3,
-                    m_dialStrip->ScanLine(y) + p * cw * 3);
+                    m_dialStrip->ScanLine(y) + std::ptrdiff_t(p) * cw * 3);
     m_dialBuilt[size_t(p)] = true;
 }
 
@@ -205,6 +221,73 @@ const TBitmap& TktSwitchPainter::DialStrip() const {
     if (std::find(m_dialBuilt.begin(), m_dialBuilt.end(), false) != m_dialBuilt.end())
         BuildDialStrip();
     return *m_dialStrip;
+}
+
+void TktSwitchPainter::BuildDialCell(int32_t position) {
+    if (position == m_cellPosition)
+        return;
+    // The cell with the columns next to it in the strip (black: the cells are wide enough for
+    // margins of three), so that smoothing treats its edges as the strip's smoothing would;
+    // the strip's own first and last columns stay unsmoothed, as there.
+    const int n = m_positionCount, cw = m_width, ch = m_width;
+    const int left = position > 0 ? 1 : 0, right = position < n - 1 ? 1 : 0;
+    m_cellPosition = -1;
+    m_dialCell->SetSize(left + cw + right, ch);
+    TCanvas& cell = m_dialCell->Canvas();
+    cell.Brush().SetColor(clBlack);
+    cell.FillRect(Rect(0, 0, left + cw + right, ch));
+    DialMaker(cw, ch, n, m_hexadecimal).Draw(cell, left, position);
+    SmoothBitmap(*m_dialCell);
+    m_cellLeft = left;
+    m_cellPosition = position;
+}
+
+void TktSwitchPainter::DrawRawDialPart(TBitmap& cell, TPoint at, int32_t g) const {
+    // As DialMaker draws a cell: the bar pattern turned, the ring drawn on it, all of it seen
+    // through the cell's circle on black; here pixel by pixel from the pattern's rule.
+    const int cw = m_width, ch = m_width, i = cw / 7;
+    const int bandTop = ch / 2 - ch / 8, bandBottom = ch / 2 + ch / 8;
+    const auto inBand = [&](int y) { return y >= bandTop && y < bandBottom; };
+    const DialTurn turn = TurnFor(g, m_positionCount, m_hexadecimal);
+    std::optional<raster_kernels::Rotation> rotation;
+    if (turn.kind == TurnKind::Rotate)
+        rotation.emplace(turn.angle, cw, ch);
+    for (int r = 0; r < cell.Height(); ++r) {
+        uint8_t* row = cell.ScanLine(r);
+        const int y = r + at.Y;
+        for (int c = 0; c < cell.Width(); ++c) {
+            const int x = c + at.X;
+            bool white = false;
+            if (turn.kind == TurnKind::None) {
+                white = inBand(y);
+            } else if (turn.kind == TurnKind::Transpose) {
+                white = inBand(x);
+            } else {
+                int sx = 0, sy = 0;
+                white = rotation->Source(x, y, sx, sy) && inBand(sy);
+            }
+            std::memset(row + std::ptrdiff_t(c) * 3, white ? 0xFF : 0, 3);
+        }
+    }
+
+    TCanvas& wc = cell.Canvas();
+    wc.SetOrigin({-at.X, -at.Y});
+    wc.Pen().SetColor(clWhite);
+    wc.Pen().SetWidth(2);
+    wc.Brush().SetStyle(bsClear);
+    wc.Ellipse(i, i, cw - i, ch - i);
+
+    const TRegion circle = TRegion::Elliptic({i - 1, i - 1, cw - i + 2, ch - i + 2});
+    for (int r = 0; r < cell.Height(); ++r) {
+        uint8_t* row = cell.ScanLine(r);
+        int x0 = 0, x1 = 0;
+        if (!circle.Row(r + at.Y, x0, x1))
+            x0 = x1 = at.X;
+        x0 = std::clamp(x0 - at.X, 0, cell.Width());
+        x1 = std::clamp(x1 - at.X, x0, cell.Width());
+        std::memset(row, 0, size_t(x0) * 3);
+        std::memset(row + std::ptrdiff_t(x1) * 3, 0, size_t(cell.Width() - x1) * 3);
+    }
 }
 
 } // namespace kt

@@ -73,6 +73,9 @@ public:
     WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
     bool PollEvent(PlatformEvent& event) override;
     void Wake() override;
+    // Watched descriptors are looked at, without sleeping, when the queue is empty.
+    bool WatchDescriptor(int fd, short events) override;
+    void UnwatchDescriptor(int fd) override;
     void StartTextInput(WindowId window) override;
     void StopTextInput(WindowId window) override;
     void SetCursor(CursorShape shape) override { m_cursor = shape; }
@@ -102,6 +105,10 @@ public:
     void MouseUp(WindowId window, MouseButtonId button, int x, int y, uint16_t modifiers = 0);
     // Move, press and release at one point.
     void Click(WindowId window, MouseButtonId button, int x, int y, uint16_t modifiers = 0);
+    // The wheel at a point: `delta` in wheel units (kWheelDelta a notch), vertical unless
+    // `horizontal`.
+    void Wheel(WindowId window, int x, int y, int delta, bool horizontal = false,
+               uint16_t modifiers = 0);
     void KeyDown(WindowId window, uint16_t key, uint16_t modifiers = 0);
     void KeyUp(WindowId window, uint16_t key, uint16_t modifiers = 0);
     // Key down and up.
@@ -139,7 +146,10 @@ private:
 
     std::map<WindowId, Window> m_windows;
     WindowId m_nextId = 1;
+    bool PollDescriptors(PlatformEvent& event);
+
     std::deque<PlatformEvent> m_queue;
+    std::vector<std::pair<int, short>> m_watched;
     std::vector<Message> m_messages;
     std::string m_clipboard;
     CursorShape m_cursor = CursorShape::Arrow;

@@ -15,15 +15,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// An owner that is gone or hung must not freeze the program.
+// An owner that is gone, hung or slow must not freeze the program: the whole paste, every
+// piece of it included, gets this long.
 constexpr auto kPatience = std::chrono::seconds(3);
 // A sender that never stops must not take all memory.
 constexpr size_t kMaxText = size_t(256) << 20;
 constexpr long kWholeProperty = INT_MAX / 4; // in 32-bit units
 
 // Every event on this connection is about our one window, so the others can go.
-template <class Match> bool WaitFor(Display* display, Match match, XEvent& event) {
-    const Clock::time_point deadline = Clock::now() + kPatience;
+template <class Match>
+bool WaitFor(Display* display, Match match, Clock::time_point deadline, XEvent& event) {
     for (;;) {
         while (XPending(display) > 0) {
             XNextEvent(display, &event);
@@ -85,9 +86,10 @@ std::optional<std::string> X11SelectionReader::ReadClipboard() {
     XSync(m_display, True);
     if (XGetSelectionOwner(m_display, m_clipboard) == None)
         return std::nullopt;
+    const Deadline deadline = Clock::now() + kPatience;
     for (const Atom target : {Atom(m_utf8), XA_STRING}) {
         std::string text;
-        switch (Convert(target, text)) {
+        switch (Convert(target, deadline, text)) {
         case Answer::Text:
             return text;
         case Answer::Refused:
@@ -99,7 +101,8 @@ std::optional<std::string> X11SelectionReader::ReadClipboard() {
     return std::nullopt;
 }
 
-X11SelectionReader::Answer X11SelectionReader::Convert(Atom target, std::string& text) {
+X11SelectionReader::Answer X11SelectionReader::Convert(Atom target, Deadline deadline,
+                                                       std::string& text) {
     XDeleteProperty(m_display, m_window, m_property);
     XConvertSelection(m_display, m_clipboard, target, m_property, m_window, CurrentTime);
     XEvent event;
@@ -107,13 +110,13 @@ X11SelectionReader::Answer X11SelectionReader::Convert(Atom target, std::string&
         return e.type == SelectionNotify && e.xselection.selection == m_clipboard &&
                e.xselection.target == target;
     };
-    if (!WaitFor(m_display, answered, event))
+    if (!WaitFor(m_display, answered, deadline, event))
         return Answer::Failed;
     if (event.xselection.property == None)
         return Answer::Refused;
     Property property = Take();
     if (property.Type == m_incr && property.Format == 32)
-        return ReadIncrementally(size_t(std::max(property.First, 0L)), text);
+        return ReadIncrementally(size_t(std::max(property.First, 0L)), deadline, text);
     if (property.Format != 8)
         return Answer::Failed;
     AppendText(text, property.Type, property.Bytes);
@@ -122,7 +125,7 @@ X11SelectionReader::Answer X11SelectionReader::Convert(Atom target, std::string&
 
 // The owner sent only a size: taking the INCR property asked for the first piece, and taking
 // each piece asks for the next, until an empty one ends the text.
-X11SelectionReader::Answer X11SelectionReader::ReadIncrementally(size_t sizeHint,
+X11SelectionReader::Answer X11SelectionReader::ReadIncrementally(size_t sizeHint, Deadline deadline,
                                                                  std::string& text) {
     text.reserve(std::min(sizeHint, kMaxText));
     const auto written = [&](const XEvent& e) {
@@ -131,7 +134,7 @@ X11SelectionReader::Answer X11SelectionReader::ReadIncrementally(size_t sizeHint
     };
     for (;;) {
         XEvent event;
-        if (!WaitFor(m_display, written, event))
+        if (!WaitFor(m_display, written, deadline, event))
             return Answer::Failed;
         const Property piece = Take();
         if (piece.Format != 8 || text.size() + piece.Bytes.size() > kMaxText)

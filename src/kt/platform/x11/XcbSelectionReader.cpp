@@ -12,7 +12,8 @@ namespace kt {
 
 namespace {
 
-// An owner that is gone or hung must not freeze the program.
+// An owner that is gone, hung or slow must not freeze the program: the whole paste, every
+// piece of it included, gets this long.
 constexpr auto kPatience = std::chrono::seconds(3);
 // A sender that never stops must not take all memory.
 constexpr size_t kMaxText = size_t(256) << 20;
@@ -32,9 +33,10 @@ XcbSelectionReader::XcbSelectionReader(XcbConnection& connection, xcb_window_t w
     : m_connection(connection), m_window(window), m_atoms(atoms) {}
 
 std::optional<std::string> XcbSelectionReader::Read(xcb_timestamp_t time) {
+    const TimePoint deadline = Clock::now() + kPatience;
     for (const xcb_atom_t target : {m_atoms.Utf8, xcb_atom_t(XCB_ATOM_STRING)}) {
         std::string text;
-        switch (Convert(target, time, text)) {
+        switch (Convert(target, time, deadline, text)) {
         case Answer::Text:
             return text;
         case Answer::Refused:
@@ -47,12 +49,11 @@ std::optional<std::string> XcbSelectionReader::Read(xcb_timestamp_t time) {
 }
 
 XcbSelectionReader::Answer XcbSelectionReader::Convert(xcb_atom_t target, xcb_timestamp_t time,
-                                                       std::string& text) {
+                                                       TimePoint deadline, std::string& text) {
     xcb_connection_t* c = m_connection.Get();
     xcb_delete_property(c, m_window, m_atoms.Transfer);
     xcb_convert_selection(c, m_window, m_atoms.Clipboard, target, m_atoms.Transfer, time);
     m_connection.Flush();
-    const TimePoint deadline = Clock::now() + kPatience;
     const auto ours = [&](const xcb_generic_event_t& e) {
         return IsOurProperty(e) ||
                ((e.response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
@@ -76,7 +77,7 @@ XcbSelectionReader::Answer XcbSelectionReader::Convert(xcb_atom_t target, xcb_ti
     }
     const Property property = Take();
     if (property.Type == m_atoms.Incr && property.Format == 32)
-        return ReadIncrementally(property.First, text);
+        return ReadIncrementally(property.First, deadline, text);
     if (property.Format != 8)
         return Answer::Failed;
     AppendText(text, property.Type, property.Bytes);
@@ -85,12 +86,12 @@ XcbSelectionReader::Answer XcbSelectionReader::Convert(xcb_atom_t target, xcb_ti
 
 // The owner sent only a size: taking the INCR property asked for the first piece, and taking
 // each piece asks for the next, until an empty one ends the text.
-XcbSelectionReader::Answer XcbSelectionReader::ReadIncrementally(size_t sizeHint,
-                                                                 std::string& text) {
+XcbSelectionReader::Answer
+XcbSelectionReader::ReadIncrementally(size_t sizeHint, TimePoint deadline, std::string& text) {
     text.reserve(std::min(sizeHint, size_t(16) << 20));
     const auto ours = [&](const xcb_generic_event_t& e) { return IsOurProperty(e); };
     for (;;) {
-        const XcbEvent event = m_connection.WaitFor(ours, Clock::now() + kPatience);
+        const XcbEvent event = m_connection.WaitFor(ours, deadline);
         if (!event)
             return Answer::Failed;
         if (reinterpret_cast<const xcb_property_notify_event_t&>(*event).state !=

@@ -17,7 +17,7 @@ public:
     XcbSelectionReader(XcbConnection& connection, xcb_window_t window, const SelectionAtoms& atoms);
 
     // UTF-8 text, asked for as of the server time `time`, or nothing when the owner has no
-    // text or stalls for a few seconds.
+    // text or has not sent all of it within a few seconds.
     std::optional<std::string> Read(xcb_timestamp_t time);
 
 private:
@@ -29,8 +29,8 @@ private:
         uint32_t First = 0;  // the first item of a format-32 property
     };
 
-    Answer Convert(xcb_atom_t target, xcb_timestamp_t time, std::string& text);
-    Answer ReadIncrementally(size_t sizeHint, std::string& text);
+    Answer Convert(xcb_atom_t target, xcb_timestamp_t time, TimePoint deadline, std::string& text);
+    Answer ReadIncrementally(size_t sizeHint, TimePoint deadline, std::string& text);
     Property Take();
     bool IsOurProperty(const xcb_generic_event_t& event) const;
 

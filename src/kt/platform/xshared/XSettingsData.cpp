@@ -92,11 +92,17 @@ CaretBlinkSettings CaretBlinkFromXSettings(const std::map<std::string, int>& set
         return it == settings.end() ? std::optional<int>() : it->second;
     };
     CaretBlinkSettings blink;
-    // A full cycle in milliseconds, the timeout in seconds; absurd values are clamped.
-    if (auto cycle = get("Net/CursorBlinkTime"))
-        blink.PhaseMs = std::clamp(*cycle / 2, 50, 10000);
-    if (auto timeout = get("Gtk/CursorBlinkTimeout"))
-        blink.TimeoutMs = *timeout <= 0 ? 0 : std::min(*timeout, 3600) * 1000;
+    // A full cycle in milliseconds, the timeout in seconds. A cycle of 0 is a caret that does
+    // not blink; values GTK would refuse (a cycle under 100 ms, a timeout under 1 s) keep the
+    // defaults, for a caret flashing at 20 frames a second for ever is no setting anyone meant.
+    if (auto cycle = get("Net/CursorBlinkTime")) {
+        if (*cycle == 0)
+            blink.PhaseMs = 0;
+        else if (*cycle >= 100)
+            blink.PhaseMs = std::min(*cycle / 2, 10000);
+    }
+    if (auto timeout = get("Gtk/CursorBlinkTimeout"); timeout && *timeout >= 1)
+        blink.TimeoutMs = std::min(*timeout, 3600) * 1000;
     if (auto on = get("Net/CursorBlink"); on && *on == 0)
         blink.PhaseMs = 0;
     return blink;

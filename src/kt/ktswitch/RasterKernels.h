@@ -1,0 +1,51 @@
+#pragma once
+// The per-pixel rules of the raster operations (GraphicsHelper.h), shared by the operations on
+// whole bitmaps and by the painter, which applies them to parts of pictures too large to hold.
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace kt::raster_kernels {
+
+// One byte of a smoothed pixel from its four neighbours and itself: the full sum over 8 is
+// exact in floating point, so rounding it half to even equals rounding (neighbours / 8 +
+// centre / 2).
+inline uint8_t Smoothed(int up, int down, int left, int right, int centre) {
+    const int sum = up + down + left + right + 4 * centre;
+    int q = sum >> 3;
+    const int rest = sum & 7;
+    if (rest > 4 || (rest == 4 && (q & 1)))
+        ++q;
+    return uint8_t(q);
+}
+
+// Where a pixel of a w x h bitmap turned by `degrees` takes its colour from.
+class Rotation {
+public:
+    Rotation(int32_t degrees, int w, int h) : m_w(w), m_h(h) {
+        const float a = float(-double(degrees) * std::numbers::pi / 180.0);
+        m_s = float(std::sin(double(a)));
+        m_c = float(std::cos(double(a)));
+        m_cx = float(w / 2.0);
+        m_cy = float(h / 2.0);
+    }
+    // The source pixel of (x, y); false where there is none (the fill colour).
+    bool Source(int x, int y, int& sx, int& sy) const {
+        const double dy = double(y) - double(m_cy);
+        const double dx = double(x) - double(m_cx);
+        const double sxf = (dx * double(m_c) + double(m_cx)) - dy * double(m_s);
+        const double syf = (dx * double(m_s) + double(m_cy)) + dy * double(m_c);
+        const double tx = std::trunc(sxf), ty = std::trunc(syf);
+        if (!(ty >= 0 && ty <= m_h - 1 && tx >= 0 && tx <= m_w - 1))
+            return false;
+        sx = int(tx);
+        sy = int(ty);
+        return true;
+    }
+
+private:
+    int m_w, m_h;
+    float m_s = 0, m_c = 1, m_cx = 0, m_cy = 0;
+};
+
+} // namespace kt::raster_kernels
