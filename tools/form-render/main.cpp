@@ -1,7 +1,10 @@
 // form-render: draws a form description (text form or binary stream) as the toolkit shows it,
 // without a display, and saves the window's client area as a PNG.
 //
-//   form-render FILE [--output OUT.png]    OUT defaults to FILE with the extension .png
+//   form-render FILE [--output OUT.png] [--placeholders]
+//                                          OUT defaults to FILE with the extension .png;
+//                                          --placeholders draws a control of a class the
+//                                          toolkit lacks as a labelled frame, not an error
 #include "FormRender.h"
 #include "ReadFile.h"
 #include "ReplaceFile.h"
@@ -15,8 +18,10 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: form-render FILE [--output OUT.png]\n"
-    "FILE is a text form or a binary form stream; OUT defaults to FILE with the extension .png.\n";
+    "usage: form-render FILE [--output OUT.png] [--placeholders]\n"
+    "FILE is a text form or a binary form stream; OUT defaults to FILE with the extension .png.\n"
+    "--placeholders draws each control of a class the toolkit lacks as a frame at its bounds,\n"
+    "labelled with its name and class, instead of failing.\n";
 
 struct UsageError {
     std::string message;
@@ -29,6 +34,7 @@ constexpr size_t kMaxInput = size_t(64) << 20;
 
 int main(int argc, char** argv) {
     std::string input, output;
+    bool placeholders = false;
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];
@@ -36,7 +42,9 @@ int main(int argc, char** argv) {
                 std::fputs(kUsage, stdout);
                 return 0;
             }
-            if (arg == "--output" || arg == "-o") {
+            if (arg == "--placeholders") {
+                placeholders = true;
+            } else if (arg == "--output" || arg == "-o") {
                 if (i + 1 >= argc)
                     throw UsageError{arg + " needs a file name"};
                 output = argv[++i];
@@ -58,7 +66,8 @@ int main(int argc, char** argv) {
     const std::string* blamed = &input;
     try {
         kt::TBitmap picture;
-        kt::RenderForm(kt::FormStreamOfFile(kt::ReadFileLimited(input, kMaxInput)), picture);
+        kt::RenderForm(kt::FormStreamOfFile(kt::ReadFileLimited(input, kMaxInput)), picture,
+                       placeholders);
         blamed = &output;
         kt::SavePngReplacing(picture, output);
         return 0;
