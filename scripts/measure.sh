@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Speed and resources of SwitchDemo on a private Xvfb (started with -noreset, see xvfb.sh),
+# Speed and resources of SwitchDemo on a private Xvfb (started with -noreset, see display.py),
 # against their targets:
 #   start to first frame      process start (exec) to the first frame on screen:
 #                             <= 3 x the XCB floor of the same run, and <= 28 ms (0.4 x the
@@ -23,16 +23,17 @@ cmake -S . -B "$build" >/dev/null
 cmake --build "$build" --target SwitchDemo panel-window traced-launch demo-pixels xcb-floor -j 2 >/dev/null
 panel_switches=${PANEL_SWITCHES:-1000}
 bin="$build/bin"
-. scripts/xvfb.sh
+demo_title=$("$bin/demo-pixels" title) # as the demo's form gives it
+. scripts/display.sh
 work=$(mktemp -d)
 demo_pid=""
 finish() {
     [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
-    xvfb_stop
+    display_stop
     rm -rf "$work"
 }
 trap finish EXIT
-xvfb_start
+display_start
 
 # Starts a program (the demo by default) traced and waits for its first frame; sets demo_pid.
 start_demo() {
@@ -79,7 +80,7 @@ floor_mb=$(awk -v k="$(cat "$work/floorhwm")" 'BEGIN { printf "%.1f", k / 1024 }
 
 # 2. Clicks, 3. idle, 4. memory: one run.
 start_demo
-win=$(xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1)
+win=$(xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -1)
 read -r _ sx sy sw sh < <("$bin/demo-pixels" layout | grep '^switch ')
 hwm_start=$(awk '/VmHWM/ { print $2 }' /proc/"$demo_pid"/status)
 xdotool mousemove --window "$win" $((sx + sw / 2)) $((sy + sh / 2))

@@ -13,6 +13,8 @@
 //                                            holds it: for each image its width, its height
 //                                            and its pixels (0xAARRGGBB), in decimal, ", "
 //                                            between the numbers, all on one line
+//   demo-pixels title                        the window's title, which the tests and scripts
+//                                            find the demo's window by
 //
 // The demo window is the real one, read from its compiled-in description on the headless
 // platform, so the edit box is drawn by the same code as on screen.
@@ -54,6 +56,11 @@ void PrintLayout() {
     for (int i = 0; i < panel.SwitchCount(); ++i)
         PrintRect("panelswitch " + std::to_string(i + 1), *panel.Switch(i));
     PrintRect("edit", *Form2->Edit1);
+}
+
+void PrintTitle() {
+    ShowDemoHeadless();
+    std::printf("%s\n", Form2->Caption().c_str());
 }
 
 void WriteEdit(const std::string& text, const std::string& focus, const std::string& fileName) {
@@ -145,6 +152,9 @@ int main(int argc, char** argv) {
                    (argc == 4 || (argc == 5 && (focus == "entered" || focus == "focused")))) {
             WriteEdit(argv[2], focus, argv[3]);
             result = 0;
+        } else if (mode == "title" && argc == 2) {
+            PrintTitle();
+            result = 0;
         } else if (mode == "icon" && argc == 2) {
             PrintIcon();
             result = 0;
@@ -154,8 +164,9 @@ int main(int argc, char** argv) {
         } else if (mode == "compare" && argc == 6) {
             result = Compare(argv[2], std::stoi(argv[3]), std::stoi(argv[4]), argv[5]);
         } else {
-            std::fprintf(stderr, "usage: demo-pixels layout | edit TEXT OUT.png [entered|focused] "
-                                 "| compare SHOT.png LEFT TOP REF.png | window OUT.png | icon\n");
+            std::fprintf(stderr,
+                         "usage: demo-pixels layout | edit TEXT OUT.png [entered|focused] "
+                         "| compare SHOT.png LEFT TOP REF.png | window OUT.png | icon | title\n");
         }
     });
     return ran != 0 ? 2 : result;

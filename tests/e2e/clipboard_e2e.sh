@@ -10,6 +10,7 @@ set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
+demo_title=$("$bin/demo-pixels" title) # as the demo's form gives it
 
 fail() {
     echo "FAIL: $*" >&2
@@ -24,15 +25,15 @@ cases=(
     "3MiB 3145728"
 )
 
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
 work=$(mktemp -d)
 demo_pid=""
 sender_pid=""
 cleanup() {
     [ -n "$sender_pid" ] && kill "$sender_pid" 2>/dev/null
     [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
-    xvfb_stop
+    display_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -62,10 +63,10 @@ clipboard_bytes() { { timeout 5 xclip -o -selection clipboard 2>/dev/null || tru
 
 read -r _ ex ey ew eh < <("$bin/demo-pixels" layout | grep '^edit ')
 
-xvfb_start
+display_start
 "$demo" >"$work/demo.log" 2>&1 &
 demo_pid=$!
-win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1) ||
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -1) ||
     fail "no window; demo said: $(cat "$work/demo.log")"
 xdotool mousemove --window "$win" $((ex + ew / 2)) $((ey + eh / 2)) click 1
 

@@ -16,7 +16,8 @@ import subprocess
 import sys
 import time
 
-from xsession import Demo, Failure, Screen, Xvfb, read_layout, reference, run, switch_pictures, workdir
+from xsession import (Demo, Failure, Screen, TestDisplay, read_layout, reference, run,
+                      switch_pictures, workdir)
 
 BOUND = 15.0
 
@@ -78,9 +79,9 @@ def wait_for(what, test, bound=5.0):
 
 def keypad_and_alt_f4(bin_dir, work):
     layout = read_layout(bin_dir)
-    xvfb = Xvfb()
-    env = xvfb.env()
-    screen = Screen(xvfb.display)
+    display = TestDisplay()
+    env = display.env()
+    screen = Screen(display.display)
     demo = Demo(bin_dir, env, work)
     try:
         win = demo.wait_window(env)
@@ -89,7 +90,7 @@ def keypad_and_alt_f4(bin_dir, work):
         pictures = switch_pictures(bin_dir, rect, work, shot[1])
         wait_for("the switch at 4", lambda: screen.grab(win, rect)[0] == pictures[4])
         xdo(env, "mousemove", "--window", win, 5, 5)  # keys go where the pointer is
-        keys = RawKeys(xvfb.display)
+        keys = RawKeys(display.display)
         keys.tap("KP_Up")
         wait_for("KP_Up without NumLock stepping the switch to 5",
                  lambda: screen.grab(win, rect)[0] == pictures[5])
@@ -110,7 +111,7 @@ def keypad_and_alt_f4(bin_dir, work):
     finally:
         demo.close(BOUND)
         screen.close()
-        xvfb.stop()
+        display.stop()
 
 
 def tooltip(env, text="Turn it"):
@@ -126,9 +127,9 @@ def geometry(env, window):
 
 
 def hints_menu_caret(bin_dir, work):
-    xvfb = Xvfb()
-    env = xvfb.env()
-    screen = Screen(xvfb.display)
+    display = TestDisplay()
+    env = display.env()
+    screen = Screen(display.display)
     log = open(os.path.join(work, "desktop.log"), "wb")
     proc = subprocess.Popen([os.path.join(bin_dir, "desktop-window")], env=env, stdout=log,
                             stderr=subprocess.STDOUT)
@@ -187,7 +188,7 @@ def hints_menu_caret(bin_dir, work):
         except subprocess.TimeoutExpired:
             proc.kill()
         screen.close()
-        xvfb.stop()
+        display.stop()
 
 
 def main():

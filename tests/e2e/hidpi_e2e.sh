@@ -7,12 +7,13 @@ set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
+demo_title=$("$bin/demo-pixels" title) # as the demo's form gives it
 
 
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
 # Room for the window at twice its size where the description puts it (256, 156).
-xvfb_session 1600x1000x24
+display_session --screen 1600x1000x24
 
 # picture MODE W H POSITION: the file of switch-render's picture.
 picture() {
@@ -67,7 +68,7 @@ check() {
         KT_SCALE=$scale "$demo" 2>"$err" &
     fi
     app_pid=$!
-    win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" |
+    win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" |
         head -1) || fail "no window; demo said: $(cat "$err")"
     # Without a window manager there is no frame: the window is the client area.
     eval "$(xdotool getwindowgeometry --shell "$win")"

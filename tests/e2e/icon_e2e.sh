@@ -5,9 +5,10 @@
 set -euo pipefail
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
-xvfb_session
+demo_title=$("$bin/demo-pixels" title) # as the demo's form gives it
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
+display_session
 
 
 
@@ -30,7 +31,7 @@ print(" ".join(out) if i == len(v) else "malformed")'
 
 "$bin/SwitchDemo" 2>"$work/err" &
 app_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -n 1) ||
+window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -n 1) ||
     fail "no window: $(cat "$work/err")"
 # As cardinals, not drawn as a picture: "_NET_WM_ICON = 16, 16, 4278190080, ...".
 xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/property"

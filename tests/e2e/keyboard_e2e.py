@@ -23,7 +23,7 @@ import tempfile
 import threading
 import time
 
-from xsession import Failure, Xvfb, run
+from xsession import Failure, TestDisplay, run
 
 BOUND = 5.0
 VK_SHIFT, VK_CONTROL, VK_UP, VK_NUMPAD8, VK_F2 = 16, 17, 38, 104, 113
@@ -197,16 +197,14 @@ def up(key, mods=0):
 
 class Session:
     def __init__(self, bin_dir, extra_env=None):
-        self.xvfb = Xvfb()
-        self.env = self.xvfb.env()
-        if os.environ.get("KT_E2E_PLATFORM"):
-            self.env["KT_PLATFORM"] = os.environ["KT_E2E_PLATFORM"]
+        self.display = TestDisplay()
+        self.env = self.display.env()
         # The compose table of C.UTF-8, whatever the caller's locale.
         self.env.update({"LANG": "C.UTF-8", "XMODIFIERS": ""})
         self.env.pop("LC_ALL", None)
         self.env.pop("LC_CTYPE", None)
         self.env.update(extra_env or {})
-        self.x = X(self.xvfb.display)
+        self.x = X(self.display.display)
         self.bin_dir = bin_dir
         self.helpers = []
         self.home = tempfile.mkdtemp(prefix="kt-keys-")  # for the helpers' settings
@@ -220,7 +218,7 @@ class Session:
                 h.terminate()
                 h.wait()
         self.x.close()
-        self.xvfb.stop()
+        self.display.stop()
         shutil.rmtree(self.home, ignore_errors=True)
 
 

@@ -9,14 +9,12 @@ set -euo pipefail
 bin=$1
 pictures=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
 work=$(mktemp -d)
-wm_pid=""
 cleanup() {
     [ -n "$app_pid" ] && stop_gracefully "$app_pid"
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    xvfb_stop
+    display_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -72,12 +70,10 @@ check_hints() {
 
 session() {
     wm=$1
-    xvfb_start
-    if [ "$wm" = openbox ]; then
-        openbox >/dev/null 2>&1 &
-        wm_pid=$!
-        wait_until 5 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
-            fail "openbox did not start"
+    if [ "$wm" = none ]; then
+        display_start
+    else
+        display_start --wm "$wm" || fail "$wm did not start"
     fi
     "$bin/message-box-form" >"$work/form.log" 2>&1 &
     app_pid=$!
@@ -113,9 +109,7 @@ session() {
     done
     stop_gracefully "$app_pid"
     app_pid=""
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    wm_pid=""
-    xvfb_stop
+    display_stop
 }
 
 session none

@@ -18,8 +18,8 @@ import subprocess
 import sys
 import time
 
-from xsession import (Demo, Failure, Screen, Xvfb, read_layout, reference, run, switch_pictures,
-                      with_e2e_platform, workdir)
+from xsession import (Demo, Failure, Screen, TestDisplay, read_layout, reference, run,
+                      switch_pictures, with_e2e_platform, workdir)
 
 DRAWN_DEPTHS = (15, 16, 24)
 # A program under AddressSanitizer starts and stops several times slower.
@@ -57,13 +57,13 @@ def one_line_exit(out, code, needle):
 
 def lost_release(bin_dir, work):
     layout = read_layout(bin_dir)
-    xvfb = Xvfb()
-    env = xvfb.env()
+    display = TestDisplay()
+    env = display.env()
     demo = Demo(bin_dir, env, work)
     screen = None
     try:
         w = demo.wait_window(env)
-        screen = Screen(xvfb.display)
+        screen = Screen(display.display)
         switch = layout["switch"]
         pictures = switch_pictures(bin_dir, switch, work, (8, 8, 8))
         position = wait_pixels(screen, demo, switch, pictures, "the switch at start")
@@ -90,7 +90,7 @@ def lost_release(bin_dir, work):
         if screen:
             screen.close()
         demo.close(1)
-        xvfb.stop()
+        display.stop()
 
 
 def no_server():
@@ -110,8 +110,8 @@ def run_to_end(bin_dir, env, bound):
 
 
 def depth(bin_dir, work, d):
-    xvfb = Xvfb(f"800x600x{d}")
-    env = xvfb.env()
+    display = TestDisplay(f"800x600x{d}")
+    env = display.env()
     try:
         if d not in DRAWN_DEPTHS:
             code, out = run_to_end(bin_dir, env, BOUND)
@@ -126,7 +126,7 @@ def depth(bin_dir, work, d):
         screen = None
         try:
             w = demo.wait_window(env)
-            screen = Screen(xvfb.display)
+            screen = Screen(display.display)
             rect = (0, 0, int(size[0]), int(size[1]))
             shot = None
             deadline = time.monotonic() + BOUND
@@ -159,17 +159,17 @@ def depth(bin_dir, work, d):
             if code != 0:
                 raise Failure(f"the demo ended with code {code}: {demo.output()}")
     finally:
-        xvfb.stop()
+        display.stop()
 
 
 def clean_exit(bin_dir, work):
     layout = read_layout(bin_dir)
-    xvfb = Xvfb()
-    env = xvfb.env()
+    display = TestDisplay()
+    env = display.env()
     demo = Demo(bin_dir, env, work)
     try:
         demo.wait_window(env, BOUND)
-        screen = Screen(xvfb.display)
+        screen = Screen(display.display)
         pictures = switch_pictures(bin_dir, layout["switch"], work, (8, 8, 8))
         wait_pixels(screen, demo, layout["switch"], pictures, "the first frame", BOUND)
         screen.close()
@@ -182,7 +182,7 @@ def clean_exit(bin_dir, work):
         print(f"ok: exit code 0 on SIGTERM{'; it said: ' + out.strip() if out.strip() else ''}")
     finally:
         demo.close(1)
-        xvfb.stop()
+        display.stop()
 
 
 def main():

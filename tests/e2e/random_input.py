@@ -21,7 +21,8 @@ import tempfile
 import time
 from collections import deque
 
-from xsession import Demo, Failure, Screen, Xvfb, read_layout, run, switch_pictures, workdir
+from xsession import (Demo, Failure, Screen, TestDisplay, read_layout, run, switch_pictures,
+                      workdir)
 
 KEYS = [
     "Tab", "shift+Tab", "space", "Up", "Down", "Left", "Right", "Return", "Escape",
@@ -208,8 +209,8 @@ def main():
 
     work = workdir()
     layout = read_layout(opts.bin)
-    xvfb = Xvfb()
-    env = xvfb.env()
+    display = TestDisplay()
+    env = display.env()
     demo = None
     screen = None
     driver = None
@@ -217,7 +218,7 @@ def main():
     try:
         demo = Demo(opts.bin, env, work)
         demo.wait_window(env)
-        screen = Screen(xvfb.display)
+        screen = Screen(display.display)
         driver = Driver(opts, env, demo, screen, layout, work)
         driver.wait_position(None, "at start")
         driver.drive()
@@ -252,7 +253,7 @@ def main():
             screen.close()
         if demo and demo.alive():
             demo.close(1)
-        xvfb.stop()
+        display.stop()
         subprocess.run(["rm", "-rf", work], check=False)
     print(f"ok: seed {opts.seed}, {driver.sent} events, {driver.checks} liveness checks, "
           f"{time.monotonic() - started:.0f} s")

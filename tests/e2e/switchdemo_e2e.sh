@@ -12,6 +12,7 @@ mode=$1
 bin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
+demo_title=$("$bin/demo-pixels" title) # as the demo's form gives it
 
 fail() {
     echo "FAIL: $*" >&2
@@ -29,17 +30,17 @@ if [ "$mode" = no-display ]; then
     echo "ok: $out"
     exit 0
 fi
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
 
 if [ "$mode" = lost-display ]; then
-    xvfb_start
+    display_start
     err=$(mktemp)
     "$demo" 2>"$err" &
     pid=$!
-    timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" >/dev/null ||
+    timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" >/dev/null ||
         fail "no window: $(cat "$err")"
-    kill "$xvfb_pid"
+    kill "$display_server_pid"
     for _ in $(seq 20); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
@@ -54,6 +55,7 @@ if [ "$mode" = lost-display ]; then
     set -e
     out=$(cat "$err")
     rm -f "$err"
+    display_stop
     [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1 ($out)"
     [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "expected one line, got: $out"
     echo "ok: $out"
@@ -64,7 +66,7 @@ work=$(mktemp -d)
 demo_pid=""
 cleanup() {
     [ -n "$demo_pid" ] && stop_gracefully "$demo_pid"
-    xvfb_stop
+    display_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -87,10 +89,10 @@ picture() {
     echo "$f"
 }
 
-xvfb_start
+display_start
 "$demo" >"$work/demo.log" 2>&1 &
 demo_pid=$!
-win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1) ||
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -1) ||
     fail "no window; demo said: $(cat "$work/demo.log")"
 # Without a window manager there is no frame: the window is the client area.
 eval "$(xdotool getwindowgeometry --shell "$win")"

@@ -12,11 +12,12 @@ set -euo pipefail
 mode=$1
 bin=$2
 here=$(cd "$(dirname "$0")" && pwd)
+demo_title=$("$bin/demo-pixels" title) # as the demo's form gives it
 
 
-# shellcheck source=../../scripts/xvfb.sh
-. "$here/../../scripts/xvfb.sh"
-xvfb_session
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
+display_session
 
 # find TITLE: the window of that title (mapped or not)
 find_window() {
@@ -87,7 +88,7 @@ read -r _ sx sy sw sh < <("$bin/demo-pixels" layout | grep '^switch ')
 read -r _ ex ey _ _ < <("$bin/demo-pixels" layout | grep '^edit ')
 "$bin/SwitchDemo" >"$work/log" 2>&1 &
 app_pid=$!
-win=$(timeout 10 xdotool search --sync --onlyvisible --name "^TktRotarySwitch Demo$" | head -1) ||
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -1) ||
     fail "no window; demo said: $(cat "$work/log")"
 has "$win" WM_NORMAL_HINTS "program specified minimum size: 1 by 1"
 lacks "$win" WM_NORMAL_HINTS "maximum size"

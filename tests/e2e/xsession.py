@@ -1,4 +1,4 @@
-"""A private Xvfb, SwitchDemo on it, and its pixels read back from the X server.
+"""A private display (display.py), SwitchDemo on it, and its pixels read back from the X server.
 
 Pixels come through XGetImage and the visual's channel masks, so a 16-bit screen is read as the
 5-6-5 values it holds; references are cut to the same number of bits per channel.
@@ -6,44 +6,28 @@ Pixels come through XGetImage and the visual's channel masks, so a 16-bit screen
 import array
 import ctypes
 import os
+import re
 import signal
 import subprocess
+import sys
 import tempfile
 
-
-class Failure(Exception):
-    pass
+# The one harness of displays, shared with the shell tests and scripts.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from display import Display, Failure  # noqa: E402
 
 
 def run(args, **kw):
     return subprocess.run(args, check=False, capture_output=True, **kw)
 
 
-class Xvfb:
-    def __init__(self, screen="800x600x24"):
-        read_fd, write_fd = os.pipe()
-        # -displayfd: Xvfb picks a free display number itself and writes it once it is ready.
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd, "rb") as r:
-            number = r.readline().strip()
-        if not number:
-            self.stop()
-            raise Failure(f"Xvfb did not start with the screen {screen}")
-        self.display = ":" + number.decode()
+class TestDisplay(Display):
+    """A private display whose programs run on the platform under test."""
 
-    def env(self):
-        env = dict(os.environ, DISPLAY=self.display)
-        for name in ("KT_PLATFORM", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
-            env.pop(name, None)
+    def env(self, base=None):
+        env = super().env(base)
+        env.pop("KT_PLATFORM", None)
         return with_e2e_platform(env)
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait()
 
 
 def with_e2e_platform(env):
@@ -54,9 +38,8 @@ def with_e2e_platform(env):
 
 
 class Demo:
-    TITLE = "^TktRotarySwitch Demo$"
-
     def __init__(self, bin_dir, env, work):
+        self.title = demo_title(bin_dir)
         self.log_path = os.path.join(work, "demo.log")
         self.log = open(self.log_path, "wb")
         self.proc = subprocess.Popen([os.path.join(bin_dir, "SwitchDemo")], env=env,
@@ -66,7 +49,7 @@ class Demo:
 
     def wait_window(self, env, bound=20):
         found = run(["timeout", str(bound), "xdotool", "search", "--sync", "--onlyvisible",
-                     "--name", self.TITLE], env=env)
+                     "--name", title_pattern(self.title)], env=env)
         ids = found.stdout.split()
         if not ids:
             raise Failure("no window; the demo said: " + self.output())
@@ -203,6 +186,18 @@ def switch_pictures(bin_dir, rect, work, bits):
                            stdout=subprocess.DEVNULL)
         pictures.append(reference(png, bits))
     return pictures
+
+
+def demo_title(bin_dir):
+    """The title of the demo's window, as its form gives it."""
+    env = dict(os.environ, KT_PLATFORM="headless")
+    return subprocess.run([os.path.join(bin_dir, "demo-pixels"), "title"], check=True,
+                          capture_output=True, env=env).stdout.decode().rstrip("\n")
+
+
+def title_pattern(title):
+    """xdotool's pattern (a POSIX extended expression) of exactly `title`."""
+    return "^" + re.sub(r"([.^$*+?()[\]{}|\\])", r"\\\1", title) + "$"
 
 
 def read_layout(bin_dir):

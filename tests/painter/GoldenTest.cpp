@@ -1,10 +1,16 @@
-// The switch pictures compared to the pixel with reviewed PNG files in tests/fixtures.
-// Regenerate them with scripts/regen-goldens.sh and look at each before committing.
+// The switch pictures compared to the pixel with reviewed PNG files in tests/fixtures, listed in
+// tests/fixtures/goldens.txt. Regenerate them with scripts/regen-goldens.sh and look at each
+// before committing.
 #include "SwitchPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace kt {
 namespace {
@@ -23,26 +29,58 @@ void ExpectSamePicture(TBitmap& actual, const std::string& name) {
     EXPECT_EQ(differing, 0) << name;
 }
 
-TEST(Golden, Gallery) {
-    TBitmap picture;
-    RenderGallery(picture);
-    ExpectSamePicture(picture, "gallery.png");
+struct TGolden {
+    std::string File;
+    bool Gallery = false;
+    TSwitchRequest Request;
+};
+
+// The list that scripts/regen-goldens.sh writes the pictures from.
+std::vector<TGolden> ReadGoldens() {
+    const std::string path = std::string(KT_FIXTURES) + "/goldens.txt";
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<TGolden> goldens;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream fields(line);
+        TGolden g;
+        std::string picture, mode, rest;
+        if (!(fields >> g.File) || g.File[0] == '#')
+            continue;
+        fields >> picture;
+        g.Gallery = picture == "gallery";
+        if (!g.Gallery) {
+            if (picture != "strip" && picture != "body")
+                picture.clear();
+            g.Request.Picture = picture == "strip" ? TSwitchPicture::Strip : TSwitchPicture::Body;
+            fields >> mode >> g.Request.Width >> g.Request.Height;
+            g.Request.Hexadecimal = mode == "hexadecimal";
+            if (picture.empty() || (mode != "decimal" && mode != "hexadecimal") || !fields)
+                throw std::runtime_error(path + ":" + std::to_string(number) +
+                                         ": expected FILE gallery or FILE strip|body "
+                                         "decimal|hexadecimal WIDTH HEIGHT: " +
+                                         line);
+        }
+        if (fields >> rest)
+            throw std::runtime_error(path + ":" + std::to_string(number) +
+                                     ": more fields than expected: " + line);
+        goldens.push_back(g);
+    }
+    return goldens;
 }
 
-TEST(Golden, DialStrips) {
-    struct Case {
-        TSwitchRequest request;
-        const char* file;
-    };
-    const Case cases[] = {
-        {{40, 70, false, 0, clBtnFace, TSwitchPicture::Strip}, "strip-decimal-40x70.png"},
-        {{30, 50, true, 0, clBtnFace, TSwitchPicture::Strip}, "strip-hexadecimal-30x50.png"},
-        {{40, 70, false, 0, clBtnFace, TSwitchPicture::Body}, "body-40x70.png"},
-    };
-    for (const Case& c : cases) {
+TEST(Golden, ListedPictures) {
+    const std::vector<TGolden> goldens = ReadGoldens();
+    ASSERT_FALSE(goldens.empty());
+    for (const TGolden& g : goldens) {
         TBitmap picture;
-        RenderSwitchPicture(c.request, picture);
-        ExpectSamePicture(picture, c.file);
+        if (g.Gallery)
+            RenderGallery(picture);
+        else
+            RenderSwitchPicture(g.Request, picture);
+        ExpectSamePicture(picture, g.File);
     }
 }
 

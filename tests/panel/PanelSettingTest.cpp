@@ -173,6 +173,65 @@ TEST_F(PanelSetting, WholeSettingsObjectsAreCopiedIntoThePanelsOwn) {
     EXPECT_TRUE(log.settings.empty());
 }
 
+// A child switch turned without telling the panel: the next change of any switch rebuilds
+// Setting from every switch's position, not only the changed one's digit.
+class TCalls : public TObject {
+public:
+    int count = 0;
+    void Call(TObject*) { ++count; }
+};
+
+struct TUnseenTurn {
+    const char* name;
+    void (*turn)(TktRotarySwitchPanel& panel, TCalls& other); // switch 2 goes to 0 or 5
+    const char* expected;
+};
+
+void PrintTo(const TUnseenTurn& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PanelUnseenTurn : public PanelTest, public testing::WithParamInterface<TUnseenTurn> {};
+
+TEST_P(PanelUnseenTurn, TheNextChangeRebuildsSettingFromAllSwitches) {
+    Show();
+    panel->SetSetting("3232");
+    ClickSwitch(3, MouseButtonId::Left); // Setting now follows the switches digit by digit
+    ASSERT_EQ(panel->Setting(), "3233");
+    TCalls other;
+    GetParam().turn(*panel, other);
+    log.Clear();
+    ClickSwitch(3, MouseButtonId::Left);
+    EXPECT_EQ(log.settings, std::vector<std::string>{GetParam().expected});
+    EXPECT_EQ(panel->Setting(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PanelUnseenTurn,
+    testing::Values(TUnseenTurn{"ANewMode",
+                                [](TktRotarySwitchPanel& p, TCalls&) {
+                                    p.Switch(1)->SetSwitchMode(smHexadecimal);
+                                },
+                                "3034"},
+                    TUnseenTurn{"AssignedFromAnotherSwitch",
+                                [](TktRotarySwitchPanel& p, TCalls&) {
+                                    auto source = TktRotarySwitch::CreateWithoutPainter();
+                                    source->SetPosition(5);
+                                    source->SetBounds(p.Switch(1)->Left(), p.Switch(1)->Top(),
+                                                      p.Switch(1)->Width(), p.Switch(1)->Height());
+                                    p.Switch(1)->Assign(source.get());
+                                },
+                                "3534"},
+                    TUnseenTurn{"ItsOnChangeHookedElsewhere",
+                                [](TktRotarySwitchPanel& p, TCalls& other) {
+                                    p.Switch(1)->OnChange =
+                                        TNotifyEvent::Make(&other, &TCalls::Call);
+                                    p.Switch(1)->SetPosition(0);
+                                    EXPECT_EQ(other.count, 1);
+                                },
+                                "3034"}),
+    [](const testing::TestParamInfo<TUnseenTurn>& info) { return info.param.name; });
+
 TEST_F(PanelSetting, AThousandDigitsTurnEverySwitch) {
     panel->Switches().SetSwitchMode(smHexadecimal);
     panel->SetNumSwitches(1000);

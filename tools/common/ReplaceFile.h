@@ -31,6 +31,9 @@ using FileSink = std::function<void(std::string_view)>;
 using FileProducer = std::function<void(const FileSink&)>;
 void WriteFileReplacing(const std::string& path, const FileProducer& produce);
 
+// Whether WriteFileReplacing writes `path` in place: a device, a FIFO, a name through /proc.
+bool IsWrittenInPlace(const std::string& path);
+
 // The picture as a PNG file's bytes (libpng, as TBitmap::SaveToFile writes it).
 std::string PngBytes(const TBitmap& picture);
 

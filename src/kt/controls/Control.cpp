@@ -72,33 +72,19 @@ const TClassInfo& TControl::StaticClass() {
             .Unpublished()
             .String("Text", &C::Text, &C::SetText)
             .Unpublished()
-            .Event(
-                "OnClick", [](const C& c) { return c.OnClick; },
-                [](C& c, TNotifyEvent e) { c.OnClick = e; })
+            .Event("OnClick", &C::OnClick)
             .Unpublished()
-            .Event(
-                "OnDblClick", [](const C& c) { return c.OnDblClick; },
-                [](C& c, TNotifyEvent e) { c.OnDblClick = e; })
+            .Event("OnDblClick", &C::OnDblClick)
             .Unpublished()
-            .Event(
-                "OnContextPopup", [](const C& c) { return c.OnContextPopup; },
-                [](C& c, TContextPopupEvent e) { c.OnContextPopup = e; })
+            .Event("OnContextPopup", &C::OnContextPopup)
             .Unpublished()
-            .Event(
-                "OnMouseDown", [](const C& c) { return c.OnMouseDown; },
-                [](C& c, TMouseEvent e) { c.OnMouseDown = e; })
+            .Event("OnMouseDown", &C::OnMouseDown)
             .Unpublished()
-            .Event(
-                "OnMouseMove", [](const C& c) { return c.OnMouseMove; },
-                [](C& c, TMouseMoveEvent e) { c.OnMouseMove = e; })
+            .Event("OnMouseMove", &C::OnMouseMove)
             .Unpublished()
-            .Event(
-                "OnMouseUp", [](const C& c) { return c.OnMouseUp; },
-                [](C& c, TMouseEvent e) { c.OnMouseUp = e; })
+            .Event("OnMouseUp", &C::OnMouseUp)
             .Unpublished()
-            .Event(
-                "OnResize", [](const C& c) { return c.OnResize; },
-                [](C& c, TNotifyEvent e) { c.OnResize = e; })
+            .Event("OnResize", &C::OnResize)
             .Unpublished()
             .Build();
     return *info;

@@ -47,7 +47,7 @@ using TAnchors = TSet<TAnchorKind>;
 // [akLeft, akTop] for alNone and alCustom.
 KT_API TAnchors AnchorsOfAlign(TAlign align);
 
-using TTabOrder = int16_t;
+using TTabOrder = int32_t; // wide enough for any number of windowed children
 
 using TMouseEvent = TMethodEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TMethodEvent<TObject*, TShiftState, int, int>;

@@ -31,25 +31,15 @@ const TClassInfo& TWinControl::StaticClass() {
             .Unpublished()
             .Boolean("DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered, false)
             .Unpublished()
-            .Event(
-                "OnEnter", [](const C& c) { return c.OnEnter; },
-                [](C& c, TNotifyEvent e) { c.OnEnter = e; })
+            .Event("OnEnter", &C::OnEnter)
             .Unpublished()
-            .Event(
-                "OnExit", [](const C& c) { return c.OnExit; },
-                [](C& c, TNotifyEvent e) { c.OnExit = e; })
+            .Event("OnExit", &C::OnExit)
             .Unpublished()
-            .Event(
-                "OnKeyDown", [](const C& c) { return c.OnKeyDown; },
-                [](C& c, TKeyEvent e) { c.OnKeyDown = e; })
+            .Event("OnKeyDown", &C::OnKeyDown)
             .Unpublished()
-            .Event(
-                "OnKeyPress", [](const C& c) { return c.OnKeyPress; },
-                [](C& c, TKeyPressEvent e) { c.OnKeyPress = e; })
+            .Event("OnKeyPress", &C::OnKeyPress)
             .Unpublished()
-            .Event(
-                "OnKeyUp", [](const C& c) { return c.OnKeyUp; },
-                [](C& c, TKeyEvent e) { c.OnKeyUp = e; })
+            .Event("OnKeyUp", &C::OnKeyUp)
             .Unpublished()
             .Build();
     return *info;
@@ -80,10 +70,10 @@ void TWinControl::InsertControl(TControl* control) {
     control->m_parent = this;
     control->Placed();
     if (auto* win = AsWinControl(control)) {
-        const int wanted = win->m_pendingTabOrder;
+        const TTabOrder wanted = win->m_pendingTabOrder;
         m_tabList.push_back(win);
         if (wanted >= 0)
-            win->SetTabOrder(TTabOrder(wanted));
+            win->SetTabOrder(wanted);
         if (HandleAllocated() && win->Visible())
             win->HandleNeeded();
     }
@@ -114,8 +104,10 @@ void TWinControl::RemoveControl(TControl* control) {
 TTabOrder TWinControl::TabOrder() const {
     if (!m_parent)
         return m_pendingTabOrder;
+    // From the end: a control read from a stream asks for its place just after it joined.
     auto& list = m_parent->m_tabList;
-    return TTabOrder(std::find(list.begin(), list.end(), this) - list.begin());
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    return TTabOrder(list.rend() - it - 1);
 }
 
 void TWinControl::SetTabOrder(TTabOrder value) {
@@ -124,9 +116,9 @@ void TWinControl::SetTabOrder(TTabOrder value) {
         return;
     }
     auto& list = m_parent->m_tabList;
-    const int count = int(list.size());
-    int target = value < 0 || value >= count ? count - 1 : value;
-    int current = TabOrder();
+    const TTabOrder count = TTabOrder(list.size());
+    const TTabOrder target = value < 0 || value >= count ? count - 1 : value;
+    const TTabOrder current = TabOrder();
     if (current == target)
         return;
     list.erase(list.begin() + current);
@@ -316,12 +308,7 @@ void TWinControl::InvalidateRect(const TRect& rect, bool erase) {
     TRect r = IntersectRect(rect, ClientRect());
     if (r.IsEmpty())
         return;
-    if (m_updateRect.IsEmpty())
-        m_updateRect = r;
-    else
-        m_updateRect = {std::min(m_updateRect.Left, r.Left), std::min(m_updateRect.Top, r.Top),
-                        std::max(m_updateRect.Right, r.Right),
-                        std::max(m_updateRect.Bottom, r.Bottom)};
+    m_updateRect = m_updateRect.Union(r);
     m_updateErase = m_updateErase || erase;
     // Tell the ancestors, so that a repaint walks down only to where something is pending.
     for (TWinControl* p = m_parent; p; p = p->m_parent)
@@ -345,21 +332,14 @@ void TWinControl::PaintTree(const TRect& inherited, std::span<const TRect> expos
     const TRect visible = VisibleWindowRect();
     TRect own;
     if (!m_updateRect.IsEmpty()) {
-        TPoint o = WindowOrigin();
-        own = IntersectRect({m_updateRect.Left + o.X, m_updateRect.Top + o.Y,
-                             m_updateRect.Right + o.X, m_updateRect.Bottom + o.Y},
-                            visible);
+        const TPoint o = WindowOrigin();
+        own = m_updateRect.Offset(o.X, o.Y).Intersect(visible);
     }
     const TRect under = IntersectRect(inherited, visible);
     bool erase = m_updateErase || !under.IsEmpty();
     m_updateRect = {};
     m_updateErase = false;
-    TRect clip = own;
-    if (clip.IsEmpty())
-        clip = under;
-    else if (!under.IsEmpty())
-        clip = {std::min(own.Left, under.Left), std::min(own.Top, under.Top),
-                std::max(own.Right, under.Right), std::max(own.Bottom, under.Bottom)};
+    const TRect clip = own.Union(under);
     // Areas that the window did not show before are painted each on its own (an L stays an L),
     // and always erased.
     std::vector<TRect> areas;
@@ -397,13 +377,7 @@ void TWinControl::PaintTree(const TRect& inherited, std::span<const TRect> expos
             const TRect place = win->VisibleWindowRect();
             childClip = {};
             for (const TRect& a : areas)
-                if (TRect part = IntersectRect(a, place); !part.IsEmpty())
-                    childClip = childClip.IsEmpty()
-                                    ? part
-                                    : TRect{std::min(childClip.Left, part.Left),
-                                            std::min(childClip.Top, part.Top),
-                                            std::max(childClip.Right, part.Right),
-                                            std::max(childClip.Bottom, part.Bottom)};
+                childClip = childClip.Union(a.Intersect(place));
         }
         win->PaintTree(childClip);
     }

@@ -309,8 +309,7 @@ void TWindowHost::AddPresent(const TRect& r) {
     for (TRect& p : m_present) {
         if (IntersectRect(p, {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}).IsEmpty())
             continue;
-        const TRect both{std::min(p.Left, r.Left), std::min(p.Top, r.Top),
-                         std::max(p.Right, r.Right), std::max(p.Bottom, r.Bottom)};
+        const TRect both = p.Union(r);
         if (area(both) <= area(p) + area(r)) {
             p = both;
             return;

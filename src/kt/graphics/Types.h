@@ -28,6 +28,24 @@ struct KT_API TRect {
     bool Contains(TPoint p) const {
         return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom;
     }
+    // The rectangle moved by dx, dy.
+    TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+    // The smallest rectangle holding both; an empty one adds nothing, two give an empty (all
+    // zero) rectangle.
+    TRect Union(const TRect& r) const {
+        if (r.IsEmpty())
+            return IsEmpty() ? TRect{} : *this;
+        if (IsEmpty())
+            return r;
+        return {Left < r.Left ? Left : r.Left, Top < r.Top ? Top : r.Top,
+                Right > r.Right ? Right : r.Right, Bottom > r.Bottom ? Bottom : r.Bottom};
+    }
+    // The overlap of both; empty (all zero) when they do not meet.
+    TRect Intersect(const TRect& r) const {
+        const TRect o{Left > r.Left ? Left : r.Left, Top > r.Top ? Top : r.Top,
+                      Right < r.Right ? Right : r.Right, Bottom < r.Bottom ? Bottom : r.Bottom};
+        return o.IsEmpty() ? TRect{} : o;
+    }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
@@ -41,11 +59,9 @@ inline TPoint Point(int x, int y) {
     return {x, y};
 }
 
-// The overlap of two rectangles; empty (all zero) when they do not meet.
+// GDI's name for a.Intersect(b).
 inline TRect IntersectRect(const TRect& a, const TRect& b) {
-    TRect r{a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
-            a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
-    return r.IsEmpty() ? TRect{} : r;
+    return a.Intersect(b);
 }
 
 } // namespace kt

@@ -108,7 +108,15 @@ PlatformRect HeadlessPlatform::ClientBounds(WindowId window) {
 Platform::WaitResult HeadlessPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
     if (PollEvent(event))
         return WaitResult::Event;
-    return m_now >= deadline ? WaitResult::Timeout : WaitResult::Dry;
+    if (m_now >= deadline)
+        return WaitResult::Timeout;
+    if (WhenDry) {
+        const std::function<void()> hook = WhenDry; // it may replace itself
+        hook();
+        if (PollEvent(event))
+            return WaitResult::Event;
+    }
+    return WaitResult::Dry;
 }
 
 void HeadlessPlatform::Wake() {

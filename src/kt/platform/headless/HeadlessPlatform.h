@@ -5,6 +5,7 @@
 #include "kt/platform/Platform.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
         std::string Text;
     };
 
+    // The widest and highest client area a window or the screen may have, in pixels: a larger
+    // one raises EOutOfResources ("Cannot make a window of W x H pixels"). Below the toolkit's
+    // own limit (TControl::kMaxWindowExtent), so that no test keeps gigabytes of pixels; a test
+    // of something wider sizes its window by this.
+    static constexpr int kLargestWindow = 16384;
+
     // At KT_SCALE when it is set (ScreenScale.h), otherwise 96.
     HeadlessPlatform();
 
@@ -77,6 +84,13 @@ public:
     int PixelsPerInch() override { return m_pixelsPerInch; }
     // A screen of another resolution; values below 1 raise Exception.
     void SetPixelsPerInch(int value);
+
+    // Called when a wait finds no event queued and no timer due, before the wait gives up (on
+    // which Application->Run returns and a modal loop such as an open popup menu ends): a test
+    // queues what comes next there, seeing the state that the queued input led to, such as the
+    // menu that a right click just opened. Queuing nothing gives up as before. It may replace
+    // or clear itself; it is called again at the next dry wait.
+    std::function<void()> WhenDry;
 
     // The clock starts at an arbitrary point and moves only when a test moves it.
     void Advance(std::chrono::milliseconds ms) { m_now += ms; }

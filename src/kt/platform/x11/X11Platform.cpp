@@ -138,7 +138,7 @@ CaretBlinkSettings X11Platform::CaretBlink() {
 
 void X11Platform::StartTextInput(WindowId window) {
     if (Find(window))
-        m_keyboard->StartTextInput(window, window);
+        m_keyboard->StartTextInput(window);
 }
 
 void X11Platform::StopTextInput(WindowId window) {

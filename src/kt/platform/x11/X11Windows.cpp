@@ -63,7 +63,7 @@ WindowId X11Platform::CreateWindow(const WindowSpec& spec) {
 void X11Platform::DestroyWindow(WindowId window) {
     if (!m_windows.erase(window))
         return;
-    m_keyboard->WindowDestroyed(window, window);
+    m_keyboard->WindowDestroyed(window);
     std::erase(m_order, window);
     m_presenter->Forget(window);
     xcb_destroy_window(m_connection->Get(), window);

@@ -53,11 +53,10 @@ void XcbKeyboard::Translate(const xcb_key_press_event_t& e, bool press, WindowId
 // A key the input method did not use: it types as it would without one, but composes nothing
 // (the input method had its chance).
 void XcbKeyboard::KeyReturned(const xcb_key_press_event_t& e) {
-    const WindowId id = IdOf(e.event);
-    if (!id)
+    if (!TookText(e.event))
         return;
     const bool press = (e.response_type & 0x7f) == XCB_KEY_PRESS;
-    Translate(e, press, id, false);
+    Translate(e, press, e.event, false);
     if (!press || !m_pressesOut[e.detail])
         return;
     --m_pressesOut[e.detail];
@@ -66,7 +65,7 @@ void XcbKeyboard::KeyReturned(const xcb_key_press_event_t& e) {
     if (waiting != m_releasesWaiting.end()) {
         const xcb_key_press_event_t release = *waiting;
         m_releasesWaiting.erase(waiting);
-        Translate(release, false, id, false);
+        Translate(release, false, e.event, false);
     }
 }
 
@@ -77,22 +76,20 @@ void XcbKeyboard::ForgetInputMethodKeys() {
 }
 
 void XcbKeyboard::Committed(xcb_window_t window, std::string text) {
-    const WindowId id = IdOf(window);
-    if (id && !text.empty() && uint8_t(text[0]) >= 0x20 && uint8_t(text[0]) != 0x7F)
-        m_events.push_back({.Kind = EventKind::TextInput, .Window = id, .Text = std::move(text)});
+    if (TookText(window) && !text.empty() && uint8_t(text[0]) >= 0x20 && uint8_t(text[0]) != 0x7F)
+        m_events.push_back(
+            {.Kind = EventKind::TextInput, .Window = window, .Text = std::move(text)});
 }
 
-WindowId XcbKeyboard::IdOf(xcb_window_t window) const {
-    auto it = std::find_if(m_ids.begin(), m_ids.end(),
-                           [&](const auto& entry) { return entry.first == window; });
-    return it == m_ids.end() ? kNoWindow : it->second;
+bool XcbKeyboard::TookText(xcb_window_t window) const {
+    return std::find(m_tookText.begin(), m_tookText.end(), window) != m_tookText.end();
 }
 
-void XcbKeyboard::StartTextInput(xcb_window_t window, WindowId id) {
+void XcbKeyboard::StartTextInput(xcb_window_t window) {
     if (m_textWindow != XCB_NONE && m_textWindow != window)
         StopTextInput(m_textWindow);
-    if (!IdOf(window))
-        m_ids.emplace_back(window, id);
+    if (!TookText(window))
+        m_tookText.push_back(window);
     m_textWindow = window;
     if (!m_composer)
         if (xkb_context* context = m_keyboard->Context())
@@ -140,13 +137,13 @@ void XcbKeyboard::FocusChanged(xcb_window_t window, bool in) {
     m_connection.Flush();
 }
 
-void XcbKeyboard::WindowDestroyed(xcb_window_t window, WindowId id) {
+void XcbKeyboard::WindowDestroyed(xcb_window_t window) {
     if (window == m_textWindow)
         m_textWindow = XCB_NONE;
     if (m_xim)
         m_xim->WindowDestroyed(window);
-    std::erase_if(m_ids, [&](const auto& entry) { return entry.first == window; });
-    m_translator.Forget(id);
+    std::erase(m_tookText, window);
+    m_translator.Forget(window);
 }
 
 } // namespace kt

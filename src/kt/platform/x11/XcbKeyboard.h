@@ -15,7 +15,6 @@
 #include <array>
 #include <deque>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace kt {
@@ -42,19 +41,19 @@ public:
     uint16_t Modifiers(uint16_t xState) const { return XStateModifiers(xState); }
 
     // The focused control of `window` takes text, or no longer does.
-    void StartTextInput(xcb_window_t window, WindowId id);
+    void StartTextInput(xcb_window_t window);
     void StopTextInput(xcb_window_t window);
     // The window got or lost the keyboard (FocusIn and FocusOut that the platform reports).
     void FocusChanged(xcb_window_t window, bool in);
     // Before the window is destroyed.
-    void WindowDestroyed(xcb_window_t window, WindowId id);
+    void WindowDestroyed(xcb_window_t window);
 
 private:
     void Translate(const xcb_key_press_event_t& e, bool press, WindowId window, bool compose);
     void ForgetInputMethodKeys();
     void KeyReturned(const xcb_key_press_event_t& e);
     void Committed(xcb_window_t window, std::string text);
-    WindowId IdOf(xcb_window_t window) const;
+    bool TookText(xcb_window_t window) const;
 
     XcbConnection& m_connection;
     std::deque<PlatformEvent>& m_events;
@@ -64,7 +63,9 @@ private:
     std::unique_ptr<XimClient> m_xim;        // tried when text input first starts
     bool m_ximTried = false;
     xcb_window_t m_textWindow = XCB_NONE; // the window whose control takes text, if any
-    std::vector<std::pair<xcb_window_t, WindowId>> m_ids; // windows that took text
+    // Windows that took text (the platform's ids are the X windows): the input method's answers
+    // count for these only.
+    std::vector<xcb_window_t> m_tookText;
     // An input method that takes presses only answers a press after its release has come from
     // the server: such a release waits for its press, so that the two keep their order.
     std::array<uint8_t, 256> m_pressesOut{}; // by key code: presses the method has not answered

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Private displays for programs under test and for scripts: the one place that starts and stops
+display servers and what runs on them, for Python tests (import it) and shell scripts (through
+display.sh, which runs `display.py serve`).
+
+A display is its parts in order: a server (SERVERS), then a window manager on it when one is
+asked for (WINDOW_MANAGERS). Each part starts with the environment of those before it and may
+change the environment of the programs on the display; the parts stop in reverse order. A new
+kind of server (a Wayland compositor) or a new part (an accessibility bus) is one more entry.
+
+    display.py serve [--server NAME] [--screen WxHxD] [--wm NAME]
+        starts a display, prints what changes in the environment of its programs ("set NAME
+        VALUE", "unset NAME"), "server PID" (the display server's process) and "ready", then
+        stops it on SIGTERM, SIGINT or SIGHUP
+"""
+import argparse
+import ctypes
+import os
+import select
+import signal
+import subprocess
+import sys
+import time
+
+
+class Failure(Exception):
+    pass
+
+
+def _die_with_parent():
+    """In a child before exec: the child gets SIGTERM when its starter ends, so that no server
+    outlives a test that was killed."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
+
+
+def _stop(proc):
+    if proc.poll() is None:
+        proc.terminate()
+    proc.wait()
+
+
+class Xvfb:
+    """An X server in memory. -noreset: a program that starts after another one left need not
+    wait for a reset, and what xrdb or setxkbmap set stays."""
+
+    def __init__(self, screen, env):
+        read_fd, write_fd = os.pipe()
+        # -displayfd: Xvfb picks a free display number itself and writes it once it is ready.
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env,
+            preexec_fn=_die_with_parent)
+        os.close(write_fd)
+        with os.fdopen(read_fd, "rb") as r:
+            # The pipe ends when Xvfb does, so this waits only for a server that hangs.
+            number = r.readline().strip() if select.select([r], [], [], 20)[0] else b""
+        if not number:
+            self.stop()
+            raise Failure(f"Xvfb did not start with the screen {screen}")
+        self.display = ":" + number.decode()
+        self.pid = self.proc.pid
+        # What would send a program elsewhere goes.
+        self.changes = {"DISPLAY": self.display, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": None}
+
+    def stop(self):
+        _stop(self.proc)
+
+
+class WindowManager:
+    """A window manager, ready once it names itself on the root window (EWMH)."""
+
+    def __init__(self, argv, env, bound=5.0):
+        self.name = argv[0]
+        self.proc = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     preexec_fn=_die_with_parent)
+        self.changes = {}
+        deadline = time.monotonic() + bound
+        while b"window id" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                capture_output=True).stdout:
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise Failure(f"{self.name} did not start")
+            time.sleep(0.1)
+
+    def stop(self):
+        _stop(self.proc)
+
+
+SERVERS = {"xvfb": lambda screen, env: Xvfb(screen, env)}
+WINDOW_MANAGERS = {"openbox": lambda env: WindowManager(["openbox"], env)}
+
+
+class Display:
+    """A private display: `display` its name, `env()` the environment of programs on it,
+    `server_pid` the server's process; `stop()` ends it (after the programs on it, or they may
+    hang in their teardown)."""
+
+    def __init__(self, screen="800x600x24", wm=None, server="xvfb"):
+        self.parts = []
+        self.changes = {}
+        try:
+            first = SERVERS[server](screen, Display.env(self))
+            self._add(first)
+            self.display = first.display
+            self.server_pid = first.pid
+            if wm:
+                if wm not in WINDOW_MANAGERS:
+                    raise Failure(f"no window manager {wm!r}; known: {', '.join(WINDOW_MANAGERS)}")
+                self._add(WINDOW_MANAGERS[wm](Display.env(self)))
+        except BaseException:
+            self.stop()
+            raise
+
+    def _add(self, part):
+        self.parts.append(part)
+        self.changes.update(part.changes)
+
+    def env(self, base=None):
+        env = dict(os.environ if base is None else base)
+        for name, value in self.changes.items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        return env
+
+    def stop(self):
+        while self.parts:
+            self.parts.pop().stop()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def serve(opts):
+    _die_with_parent()  # as for the servers: the display ends with the script that asked for it
+    try:
+        d = Display(opts.screen, opts.wm, opts.server)
+    except Failure as f:
+        print(f, file=sys.stderr)
+        return 1
+    try:
+        for name, value in d.changes.items():
+            print(f"unset {name}" if value is None else f"set {name} {value}")
+        print(f"server {d.server_pid}")
+        print("ready", flush=True)
+        # The reader is gone once it has read "ready"; nothing more goes to it.
+        devnull = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(devnull, 1)
+        os.close(devnull)
+        stops = {signal.SIGTERM, signal.SIGINT, signal.SIGHUP}
+        signal.pthread_sigmask(signal.SIG_BLOCK, stops)
+        signal.sigwait(stops)
+    finally:
+        d.stop()
+    return 0
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    sub = p.add_subparsers(dest="command", required=True)
+    s = sub.add_parser("serve", help="start a display and keep it until SIGTERM")
+    s.add_argument("--server", choices=sorted(SERVERS), default="xvfb")
+    s.add_argument("--screen", default="800x600x24", help="WIDTHxHEIGHTxDEPTH")
+    s.add_argument("--wm", choices=sorted(WINDOW_MANAGERS), help="a window manager on it")
+    opts = p.parse_args()
+    return serve(opts)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
