@@ -3,6 +3,8 @@
 #include "kt/classes/Classes.h"
 #include "kt/classes/Extended.h"
 #include "kt/classes/FormConvert.h"
+#include "kt/classes/FormStream.h"
+#include "kt/classes/ValueReader.h"
 
 #include <gtest/gtest.h>
 
@@ -276,6 +278,113 @@ TEST(Converter, ParserErrorsNameTheLine) {
     EXPECT_THROW(ObjectTextToBinary(deep), EParserError);
     std::string deepList = "object A: TA\n  P = " + std::string(100000, '(');
     EXPECT_THROW(ObjectTextToBinary(deepList), EParserError);
+}
+
+// An item's property list ends only at "end", so the words that end a component's list are
+// property names there, as the parser reads them; the text written from their stream is the
+// same text.
+TEST(Converter, WordsOfTheTextFormAsItemPropertiesComeBack) {
+    const std::string text = "object Form1: TForm1\n"
+                             "  Items = <\n"
+                             "    item\n"
+                             "      inherited = 1\n"
+                             "      Object = 'o'\n"
+                             "      INLINE = True\n"
+                             "      item = 2\n"
+                             "      Sub = <\n"
+                             "        item\n"
+                             "          object = (\n"
+                             "            inline)\n"
+                             "        end>\n"
+                             "    end>\n"
+                             "  item = 3\n"
+                             "end\n";
+    std::string binary = ObjectTextToBinary(text);
+    EXPECT_EQ(ObjectBinaryToText(binary), text);
+    EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(binary)), binary);
+    // "end" would end the item, and every one of them a component's list: no text holds them.
+    for (const char* name : {"End", "object", "Inherited", "inline"}) {
+        std::string stream = StreamWithValue(std::string("\x0E\x01") + char(std::strlen(name)) +
+                                             name + "\x02\x01" + std::string(2, '\0'));
+        if (std::string_view(name) == "End")
+            EXPECT_THROW(ObjectBinaryToText(stream), EConvertError) << name;
+        else
+            EXPECT_NO_THROW(ObjectBinaryToText(stream)) << name;
+        std::string own = std::string("TPF0\x02TA\x01"
+                                      "A") +
+                          char(std::strlen(name)) + name + "\x02\x01" + std::string(2, '\0');
+        EXPECT_THROW(ObjectBinaryToText(own), EConvertError) << name;
+    }
+}
+
+// Components below the root and values inside a property's value nest at most kMaxNesting
+// deep, counted the same way by the text parser, the text writer, the check and the skipping
+// of a value; a component's depth does not add to its values'.
+TEST(Converter, OneNestingLimitForEveryReaderAndWriter) {
+    auto nestedComponents = [](int depth) {
+        std::string text = "object A: TA\n";
+        for (int i = 0; i < depth; ++i)
+            text += "object B" + std::to_string(i) + ": TB\n";
+        for (int i = 0; i <= depth; ++i)
+            text += "end\n";
+        return text;
+    };
+    // A value whose innermost element lies `depth` lists deep, in a component that lies as
+    // deep as the limit allows.
+    auto nestedValue = [](int depth) {
+        std::string text = "object A: TA\n";
+        for (int i = 0; i < kMaxNesting; ++i)
+            text += "object B" + std::to_string(i) + ": TB\n";
+        text +=
+            "P = " + std::string(size_t(depth), '(') + "1" + std::string(size_t(depth), ')') + "\n";
+        for (int i = 0; i <= kMaxNesting; ++i)
+            text += "end\n";
+        return text;
+    };
+    // The same streams built by hand one level deeper than the parser takes.
+    auto componentStream = [](int depth) {
+        std::string stream = "TPF0\x02TA\x01"
+                             "A";
+        stream += '\0';
+        for (int i = 0; i < depth; ++i)
+            stream += std::string("\x02TB\x01"
+                                  "B\x00",
+                                  6);
+        return stream + std::string(size_t(depth) + 1, '\0');
+    };
+    auto valueStream = [](int depth) {
+        return StreamWithValue(std::string(size_t(depth), '\x01') + "\x02\x01" +
+                               std::string(size_t(depth), '\0'));
+    };
+    for (int depth : {kMaxNesting, kMaxNesting + 1}) {
+        SCOPED_TRACE(depth);
+        const bool fits = depth <= kMaxNesting;
+        for (const std::string& text : {nestedComponents(depth), nestedValue(depth)}) {
+            if (!fits) {
+                EXPECT_THROW(ObjectTextToBinary(text), EParserError);
+                continue;
+            }
+            std::string binary = ObjectTextToBinary(text);
+            EXPECT_NO_THROW(CheckFormStream(binary));
+            EXPECT_NO_THROW(ObjectTextToBinary(ObjectBinaryToText(binary)));
+        }
+        for (const std::string& stream : {componentStream(depth), valueStream(depth)}) {
+            if (fits) {
+                EXPECT_NO_THROW(CheckFormStream(stream));
+                EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(stream)), stream);
+            } else {
+                EXPECT_THROW(CheckFormStream(stream), EReadError);
+                EXPECT_THROW(ObjectBinaryToText(stream), EReadError);
+            }
+        }
+        const std::string value =
+            std::string(size_t(depth), '\x01') + "\x02\x01" + std::string(size_t(depth), '\0');
+        TValueReader skip(value);
+        if (fits)
+            EXPECT_NO_THROW(skip.SkipPayload(skip.ReadValueType()));
+        else
+            EXPECT_THROW(skip.SkipPayload(skip.ReadValueType()), EReadError);
+    }
 }
 
 TEST(Converter, DetectsTheFormat) {

@@ -163,3 +163,38 @@ TEST(FuzzRegressions, NeitherParserCrashes) {
         }
     }
 }
+
+// The fuzzers' seeds, the hostile forms among them (names nested as deep as allowed, item
+// properties named like the words of the text form, long values of every kind): each reads
+// through the converter both ways to the same stream, or is refused with a clear error.
+TEST(Corpus, FuzzSeedsConvertBothWaysToTheSameStream) {
+    std::vector<fs::path> files = Files(KT_SEED_DIR);
+    for (const fs::path& file : Files(fs::path(KT_SEED_DIR) / "panel"))
+        files.push_back(file);
+    int converted = 0;
+    for (const fs::path& file : files) {
+        if (fs::is_directory(file))
+            continue;
+        SCOPED_TRACE(file.filename().string());
+        std::string data = ReadFile(file);
+        std::string stream;
+        try {
+            stream = DetectFormFormat(data) == TFormFormat::Text ? ObjectTextToBinary(data)
+                                                                 : std::string(FormStreamOf(data));
+            std::string text = ObjectBinaryToText(stream);
+            EXPECT_EQ(ObjectTextToBinary(text), stream);
+            EXPECT_EQ(CheckFormStream(stream).StreamBytes, stream.size());
+            ++converted;
+        } catch (const Exception& e) {
+            // What a seed holds that has no text form (an infinite float, a stream copied in
+            // text mode) is named; the check still reads what is a stream.
+            EXPECT_FALSE(e.Message().empty());
+        }
+    }
+    EXPECT_GE(converted, 14);
+    for (const char* name : {"hostile_item_words", "hostile_deep_nesting", "hostile_big_values"}) {
+        const fs::path seed = fs::path(KT_SEED_DIR) / name;
+        std::string text = ReadFile(seed.string() + ".txt");
+        EXPECT_EQ(ObjectTextToBinary(text), ReadFile(seed.string() + ".bin")) << name;
+    }
+}

@@ -364,3 +364,21 @@ TEST(Reader, AbsurdNestingIsRefused) {
         stream += open;
     EXPECT_NE(ReadError(stream).find("nested too deeply"), std::string::npos);
 }
+
+// The reader takes components as deep as the converter and its check do, and no deeper.
+TEST(Reader, NestsComponentsAsDeepAsTheConverter) {
+    for (int depth : {kMaxNesting, kMaxNesting + 1}) {
+        std::string stream = std::string("TPF0\x09TTestForm\x05") + "Form1" + '\0';
+        for (int i = 0; i < depth; ++i)
+            stream += std::string("\x0BTTestSwitch\x00\x00", 14);
+        stream += std::string(size_t(depth) + 1, '\0');
+        TTestForm form(nullptr);
+        if (depth <= kMaxNesting) {
+            EXPECT_NO_THROW(CheckFormStream(stream));
+            EXPECT_NO_THROW(ReadComponentFromStream(stream, &form));
+        } else {
+            EXPECT_THROW(CheckFormStream(stream), EReadError);
+            EXPECT_NE(ReadError(stream).find("nested too deeply"), std::string::npos);
+        }
+    }
+}

@@ -217,6 +217,65 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UnknownOption", nullptr, {"~a.dfm", "--scale", "2"}, 2, "unknown argument"}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
+// --placeholders: a control of a class the toolkit lacks is a frame at its bounds, labelled
+// with its name and class, and what it holds is drawn inside it; without it, an error.
+TEST_F(ToolTest, PlaceholdersStandForClassesTheToolkitLacks) {
+    WriteText(dir / "form.dfm", "object Form1: TForm1\n"
+                                "  ClientWidth = 200\n"
+                                "  ClientHeight = 100\n"
+                                "  Color = clWhite\n"
+                                "  object Panel1: TPanel\n"
+                                "    Left = 10\n"
+                                "    Top = 20\n"
+                                "    Width = 150\n"
+                                "    Height = 60\n"
+                                "    Caption = 'not drawn'\n"
+                                "    Font.Height = -20\n"
+                                "    object Label1: TLabel\n"
+                                "      Left = 5\n"
+                                "      Top = 30\n"
+                                "      Caption = 'inside'\n"
+                                "    end\n"
+                                "  end\n"
+                                "  object DataSource1: TDataSource\n"
+                                "    Left = 100\n"
+                                "    Top = 5\n"
+                                "  end\n"
+                                "end\n");
+    const std::string form = (dir / "form.dfm").string(), png = (dir / "form.png").string();
+    ToolRun run = Run({form});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Class TPanel not found"), std::string::npos) << run.err;
+    run = Run({form, "--placeholders"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    TBitmap b;
+    b.LoadFromFile(png);
+    ASSERT_EQ(b.Width(), 200);
+    auto pixel = [&b](int x, int y) {
+        const uint8_t* p = b.ScanLine(y) + 3 * x;
+        return RGB(p[2], p[1], p[0]);
+    };
+    const TColor frame = ColorToRGB(clGrayText), face = ColorToRGB(clBtnFace);
+    for (auto [x, y] : {std::pair{10, 20}, {159, 20}, {10, 79}, {159, 79}, {80, 79}})
+        EXPECT_EQ(pixel(x, y), frame) << x << "," << y;
+    EXPECT_EQ(pixel(9, 20), clWhite);
+    EXPECT_EQ(pixel(160, 79), clWhite);
+    // The label "Panel1: TPanel" in its top rows, the child label further down, face between.
+    auto inked = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 11; x < 159; ++x)
+                n += pixel(x, y) != face;
+        return n;
+    };
+    EXPECT_GT(inked(21, 36), 20);
+    EXPECT_GT(inked(50, 64), 10);
+    EXPECT_EQ(inked(64, 79), 0);
+    // A component that is no control has no bounds: nothing shows where it sat.
+    EXPECT_EQ(pixel(100, 5), clWhite);
+    EXPECT_EQ(pixel(101, 6), clWhite);
+}
+
 // A target that cannot be replaced (a folder) stays as it was, and so does the folder that
 // holds it: nothing written there is left behind.
 TEST_F(ToolTest, AFailedWriteLeavesTheTargetAndItsFolderAlone) {

@@ -49,7 +49,8 @@ std::string ReadFileLimited(const std::string& path, size_t limit) {
     if (S_ISREG(info.st_mode)) {
         if (uint64_t(info.st_size) > limit)
             TooLarge(limit);
-        data.reserve(size_t(info.st_size));
+        // With room for the read that finds the end, which would otherwise double the string.
+        data.reserve(size_t(info.st_size) + kChunk);
     }
     // Read one byte past the limit to tell a file of exactly `limit` bytes from a longer one.
     for (;;) {

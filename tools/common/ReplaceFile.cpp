@@ -69,7 +69,7 @@ void WriteAll(int fd, std::string_view bytes) {
 // A device or a FIFO, written where it is; through /proc also a file, appended to as the
 // descriptor it stands for would be (a shell's ">" has emptied it, ">>" has not).
 void WriteInPlace(const std::filesystem::path& target, bool fifo, bool append,
-                  std::string_view bytes) {
+                  const FileProducer& produce) {
     const int fd = open(target.c_str(),
                         O_WRONLY | O_CLOEXEC | (fifo ? O_NONBLOCK : 0) | (append ? O_APPEND : 0));
     if (fd < 0) {
@@ -81,7 +81,7 @@ void WriteInPlace(const std::filesystem::path& target, bool fifo, bool append,
         // Once open, a FIFO is written like anything else: waiting for its reader.
         if (fifo && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
             CannotWrite(errno);
-        WriteAll(fd, bytes);
+        produce([fd](std::string_view bytes) { WriteAll(fd, bytes); });
     } catch (...) {
         close(fd);
         throw;
@@ -92,7 +92,7 @@ void WriteInPlace(const std::filesystem::path& target, bool fifo, bool append,
 
 // A new file beside `target`, renamed over it when complete.
 void WriteBeside(const std::filesystem::path& target, const struct stat* existing,
-                 std::string_view bytes) {
+                 const FileProducer& produce) {
     const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
     int fd = mkostemp(temp.data(), O_CLOEXEC);
@@ -111,7 +111,7 @@ void WriteBeside(const std::filesystem::path& target, const struct stat* existin
         }
         if (fchmod(fd, mode) != 0)
             CannotWrite(errno);
-        WriteAll(fd, bytes);
+        produce([fd](std::string_view bytes) { WriteAll(fd, bytes); });
         if (fsync(fd) != 0)
             CannotWrite(errno);
         const int closed = close(fd);
@@ -143,6 +143,10 @@ bool IsWrittenInPlace(const std::string& path) {
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {
+    WriteFileReplacing(path, [bytes](const FileSink& write) { write(bytes); });
+}
+
+void WriteFileReplacing(const std::string& path, const FileProducer& bytes) {
     if (path.empty())
         CannotWrite(ENOENT);
     const Target target = FinalTarget(path);

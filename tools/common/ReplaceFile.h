@@ -17,12 +17,19 @@
 // Every failure raises kt::Exception with a message that starts with "cannot write: ".
 #include "kt/graphics/Bitmap.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace kt {
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
+
+// The same for bytes made while they are written: `produce` hands them to its sink in pieces.
+// An exception from it is a failure like any other (a device may have had a part of them).
+using FileSink = std::function<void(std::string_view)>;
+using FileProducer = std::function<void(const FileSink&)>;
+void WriteFileReplacing(const std::string& path, const FileProducer& produce);
 
 // Whether WriteFileReplacing writes `path` in place: a device, a FIFO, a name through /proc.
 bool IsWrittenInPlace(const std::string& path);

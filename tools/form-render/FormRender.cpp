@@ -1,4 +1,5 @@
 #include "FormRender.h"
+#include "Placeholder.h"
 
 #include "kt/classes/FormConvert.h"
 #include "kt/classes/Reader.h"
@@ -25,7 +26,7 @@ std::string FormStreamOfFile(std::string_view data) {
     throw Exception("not a form file (neither TPF0, a resource header nor text)");
 }
 
-void RenderForm(std::string_view stream, TBitmap& picture) {
+void RenderForm(std::string_view stream, TBitmap& picture, bool placeholders) {
     auto headless = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform* platform = headless.get();
     Application->SetPlatform(std::move(headless));
@@ -34,6 +35,8 @@ void RenderForm(std::string_view stream, TBitmap& picture) {
     auto* form = new TForm(Application); // owned by the application, also when reading fails
     TReader reader(stream);
     reader.SetSkipMissingMethods(true);
+    if (placeholders)
+        reader.SetStandIn(TPlaceholder::StandIn());
     reader.ReadRootComponent(form);
     form->Show();
     Application->ProcessMessages();

@@ -14,7 +14,8 @@ namespace kt {
 std::string FormStreamOfFile(std::string_view data);
 
 // Reads the stream into a new form, shows it and takes its client area. Raises the reader's
-// errors (EClassNotFound, EReadError), and Exception for an empty client area.
-void RenderForm(std::string_view stream, TBitmap& picture);
+// errors (EClassNotFound, EReadError), and Exception for an empty client area. With
+// `placeholders`, a component of a class the toolkit lacks is no error: it shows as a TPlaceholder.
+void RenderForm(std::string_view stream, TBitmap& picture, bool placeholders = false);
 
 } // namespace kt

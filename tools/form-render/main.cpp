@@ -1,7 +1,10 @@
 // form-render: draws a form description (text form or binary stream) as the toolkit shows it,
 // without a display, and saves the window's client area as a PNG.
 //
-//   form-render FILE [--output OUT.png]    OUT defaults to FILE with the extension .png
+//   form-render FILE [--output OUT.png] [--placeholders]
+//                                          OUT defaults to FILE with the extension .png;
+//                                          --placeholders draws a control of a class the
+//                                          toolkit lacks as a labelled frame, not an error
 #include "FormRender.h"
 #include "ReadFile.h"
 #include "ReplaceFile.h"
@@ -16,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: form-render FILE [--output OUT.png]\n"
+    "usage: form-render FILE [--output OUT.png] [--placeholders]\n"
     "       form-render --help | --version\n"
     "\n"
     "Draws the form in FILE, a text form or a binary form stream (with or without a resource\n"
@@ -26,6 +29,9 @@ constexpr const char* kUsage =
     "  --output OUT, -o OUT    where the picture goes; its name ends in .png, unless it is a\n"
     "                          device or FIFO such as /dev/stdout; by default FILE with the\n"
     "                          extension .png\n"
+    "  --placeholders          draw each control of a class the toolkit lacks as a frame at\n"
+    "                          its bounds, labelled with its name and class, instead of\n"
+    "                          failing\n"
     "  --help                  this text\n"
     "  --version               the version\n"
     "\n"
@@ -39,6 +45,7 @@ constexpr size_t kMaxInput = size_t(64) << 20;
 int main(int argc, char** argv) {
     using kt::UsageError;
     std::string input, output;
+    bool placeholders = false;
     kt::TOptionsSeen seen;
     try {
         for (int i = 1; i < argc; ++i) {
@@ -51,7 +58,9 @@ int main(int argc, char** argv) {
                 std::fputs(kt::VersionLine("form-render").c_str(), stdout);
                 return 0;
             }
-            if (arg == "--output" || arg == "-o") {
+            if (arg == "--placeholders") {
+                placeholders = true;
+            } else if (arg == "--output" || arg == "-o") {
                 if (i + 1 >= argc)
                     throw UsageError{arg + " needs a file name"};
                 seen.Take("--output");
@@ -78,7 +87,8 @@ int main(int argc, char** argv) {
     const std::string* blamed = &input;
     try {
         kt::TBitmap picture;
-        kt::RenderForm(kt::FormStreamOfFile(kt::ReadFileLimited(input, kMaxInput)), picture);
+        kt::RenderForm(kt::FormStreamOfFile(kt::ReadFileLimited(input, kMaxInput)), picture,
+                       placeholders);
         blamed = &output;
         kt::SavePngReplacing(picture, output);
         return 0;

@@ -26,6 +26,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -69,7 +70,7 @@ struct WriteError {
     throw WriteError{std::string("standard output: cannot write: ") + std::strerror(error)};
 }
 
-void WriteStandardOutput(const std::string& bytes) {
+void WriteStandardOutput(std::string_view bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size())
         StandardOutputFailed(errno);
 }
@@ -145,20 +146,35 @@ int main(int argc, char** argv) {
             FinishStandardOutput();
             return 0;
         }
-        std::string result;
-        if (binary) {
-            result = kt::ObjectBinaryToText(data);
-        } else {
-            result = kt::ObjectTextToBinary(data);
-            if (header)
-                result = kt::AddResourceHeader(result, kt::RootClassName(result));
-        }
+        // The conversion runs twice: once only to see that it completes (and, for the header,
+        // how long the stream is and what its root is), then into the output as it is made.
+        // A failure is so found before anything is written, and no copy of the output, which
+        // may be many times larger than the input, is held.
+        auto convert = [&](const kt::TFormSink& sink) {
+            if (binary)
+                kt::ObjectBinaryToText(data, sink);
+            else
+                kt::ObjectTextToBinary(data, sink);
+        };
+        size_t length = 0;
+        std::string start; // enough of the stream for its root's class name
+        convert([&](std::string_view piece) {
+            length += piece.size();
+            if (start.size() < 1024)
+                start += piece.substr(0, 1024 - start.size());
+        });
+        const std::string prefix =
+            header && !binary ? kt::ResourceHeader(length, kt::RootClassName(start)) : "";
+        auto produce = [&](const kt::TFormSink& write) {
+            write(prefix);
+            convert(write);
+        };
         if (output.empty()) {
-            WriteStandardOutput(result);
+            produce([](std::string_view piece) { WriteStandardOutput(piece); });
             FinishStandardOutput();
         } else {
             try {
-                kt::WriteFileReplacing(output, result);
+                kt::WriteFileReplacing(output, produce);
             } catch (const kt::Exception& e) {
                 throw WriteError{kt::PrintableText(output) + ": " + e.Message()};
             }

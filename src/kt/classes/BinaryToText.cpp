@@ -38,11 +38,12 @@ bool IsName(std::string_view s) {
 }
 
 // Printable bytes inside quotes (bytes of 0x80 and above as they are), control characters as
-// #codes; '' for an apostrophe.
-std::string QuotedBytes(std::string_view s) {
-    if (s.empty())
-        return "''";
-    std::string out;
+// #codes; '' for an apostrophe. Appended to `out`, a string or the text being written.
+template <class Out> void AppendQuotedBytes(Out& out, std::string_view s) {
+    if (s.empty()) {
+        out += "''";
+        return;
+    }
     bool quoted = false;
     for (char c : s) {
         uint8_t b = uint8_t(c);
@@ -50,7 +51,8 @@ std::string QuotedBytes(std::string_view s) {
             if (quoted)
                 out += '\'';
             quoted = false;
-            out += '#' + std::to_string(b);
+            out += '#';
+            out += std::to_string(b);
             continue;
         }
         if (!quoted)
@@ -62,32 +64,11 @@ std::string QuotedBytes(std::string_view s) {
     }
     if (quoted)
         out += '\'';
-    return out;
 }
 
-// ASCII inside quotes, every other code unit as #code, so the parser sees a wide string.
-std::string QuotedWide(const std::u16string& s) {
-    if (s.empty())
-        return "''";
+std::string QuotedBytes(std::string_view s) {
     std::string out;
-    bool quoted = false;
-    for (char16_t c : s) {
-        if (c < 32 || c >= 127) {
-            if (quoted)
-                out += '\'';
-            quoted = false;
-            out += '#' + std::to_string(unsigned(c));
-            continue;
-        }
-        if (!quoted)
-            out += '\'';
-        quoted = true;
-        out += char(c);
-        if (c == '\'')
-            out += '\'';
-    }
-    if (quoted)
-        out += '\'';
+    AppendQuotedBytes(out, s);
     return out;
 }
 
@@ -147,19 +128,32 @@ std::string NonFiniteText(long double v) {
     return std::isnan(v) ? "NaN" : v < 0 ? "-Inf" : "+Inf";
 }
 
-// The text being written; a check keeps none of it.
+// The text being written; a check keeps none of it. With a sink, Flush hands it what is
+// written so far, once there is enough of it to be worth a write, or all of it.
 class TText {
 public:
-    explicit TText(bool keep) : m_keep(keep) {}
+    explicit TText(bool keep, TFormSink sink = {}) : m_keep(keep), m_sink(std::move(sink)) {}
     bool Kept() const { return m_keep; }
+    void Flush(bool all = false) {
+        constexpr size_t kChunk = size_t(1) << 16;
+        if (!m_sink || m_text.empty() || (!all && m_text.size() < kChunk))
+            return;
+        m_sink(m_text);
+        if (m_text.capacity() > 4 * kChunk)
+            m_text = std::string();
+        else
+            m_text.clear();
+    }
     TText& operator+=(std::string_view s) {
         if (m_keep)
             m_text += s;
+        Flush();
         return *this;
     }
     TText& operator+=(char c) {
         if (m_keep)
             m_text += c;
+        Flush();
         return *this;
     }
     void Indent(int level) {
@@ -170,14 +164,47 @@ public:
 
 private:
     bool m_keep;
+    TFormSink m_sink;
     std::string m_text;
+};
+
+// ASCII inside quotes, every other code unit as #code, so the parser sees a wide string. The
+// units are given one at a time, as they are decoded from the stream.
+class TQuotedWide {
+public:
+    explicit TQuotedWide(TText& out) : m_out(out) {}
+    TQuotedWide(const TQuotedWide&) = delete;
+    TQuotedWide& operator=(const TQuotedWide&) = delete;
+    void operator()(char16_t c) {
+        m_any = true;
+        if (c < 32 || c >= 127) {
+            if (m_quoted)
+                m_out += '\'';
+            m_quoted = false;
+            m_out += '#';
+            m_out += std::to_string(unsigned(c));
+            return;
+        }
+        if (!m_quoted)
+            m_out += '\'';
+        m_quoted = true;
+        m_out += char(c);
+        if (c == '\'')
+            m_out += '\'';
+    }
+    void Finish() { m_out += !m_any ? "''" : m_quoted ? "'" : ""; }
+
+private:
+    TText& m_out;
+    bool m_quoted = false;
+    bool m_any = false;
 };
 
 class TBinaryToText {
 public:
     // `writeText` false: only read, and take every value the stream can hold.
-    TBinaryToText(std::string_view data, bool writeText)
-        : m_in(data, FormStreamOf(data)), m_out(writeText) {}
+    TBinaryToText(std::string_view data, bool writeText, TFormSink sink = {})
+        : m_in(data, FormStreamOf(data)), m_out(writeText, std::move(sink)) {}
 
     // Reading stops, as at malformed bytes, at a class, component or property name or a set
     // element that is no identifier: how far a stream reads like a real one.
@@ -189,6 +216,7 @@ public:
         try {
             m_in.ReadSignature();
             WriteObject(0);
+            m_out.Flush(true);
         } catch (const EReadError& e) {
             throw EReadError("Error reading " + Where() + " at offset " +
                                  std::to_string(e.Offset()) + ": " + e.Message(),
@@ -259,7 +287,7 @@ private:
             m_out += " [" + std::to_string(position) + "]";
         m_out += '\n';
         while (!m_in.EndOfList())
-            WriteProperty(level + 1);
+            WriteProperty(level + 1, 0, false);
         while (!m_in.EndOfList())
             WriteObject(level + 1);
         m_out.Indent(level);
@@ -267,26 +295,29 @@ private:
         m_components.pop_back();
     }
 
-    void WriteProperty(int level) {
+    // `depth`: how deep the value is nested in the property's value (0 in a component's own
+    // list); `inItem`: whether the list is a collection item's.
+    void WriteProperty(int level, int depth, bool inItem) {
         m_out.Indent(level);
         size_t nameAt = m_in.Position();
         std::string name = m_in.ReadShortString();
         m_properties.push_back(PrintableName(name));
         CheckName(name, nameAt, "the property name");
-        // These words end a property list in the text form.
+        // These words end a component's property list in the text form; an item's list ends
+        // only at "end", so the others are names there as the parser reads them.
         for (const char* keyword : {"object", "inherited", "inline", "end"}) {
-            if (m_out.Kept() && SameText(name, keyword))
+            if (m_out.Kept() && SameText(name, keyword) && (!inItem || SameText(name, "end")))
                 CannotWrite(nameAt, "the property name " + name + " is a word of the text form");
         }
         m_out += name;
         m_out += " = ";
-        WriteValue(m_in.ReadValueType(), level);
+        WriteValue(m_in.ReadValueType(), level, depth);
         m_out += '\n';
         m_properties.pop_back();
     }
 
-    void WriteValue(TValueType type, int level) {
-        if (level > kMaxNesting)
+    void WriteValue(TValueType type, int level, int depth) {
+        if (depth > kMaxNesting)
             m_in.Error("Invalid stream format: values nested too deeply");
         size_t at = m_in.Position() - 1;
         switch (type) {
@@ -298,7 +329,7 @@ private:
             while (!m_in.EndOfList()) {
                 m_out += '\n';
                 m_out.Indent(level + 1);
-                WriteValue(m_in.ReadValueType(), level + 1);
+                WriteValue(m_in.ReadValueType(), level + 1, depth + 1);
             }
             m_out += ')';
             return;
@@ -327,15 +358,26 @@ private:
             m_out += std::to_string(int64_t(m_in.ReadUInt64())) + "c";
             return;
         case vaString:
+            AppendQuotedBytes(m_out, m_in.ReadShortString());
+            return;
         case vaLString:
-            m_out += QuotedBytes(m_in.ReadStringPayload(type));
+            AppendQuotedBytes(m_out, m_in.ReadBytes(m_in.ReadUInt32()));
             return;
-        case vaWString:
-            m_out += QuotedWide(m_in.ReadWideStringPayload());
+        case vaWString: {
+            std::string_view b = m_in.ReadWideStringBytes();
+            TQuotedWide quoted(m_out);
+            for (size_t i = 0; i + 1 < b.size(); i += 2)
+                quoted(char16_t(uint8_t(b[i]) | uint8_t(b[i + 1]) << 8));
+            quoted.Finish();
             return;
-        case vaUTF8String:
-            m_out += QuotedWide(Utf8ToUtf16(m_in.ReadStringPayload(type)));
+        }
+        case vaUTF8String: {
+            std::string_view bytes = m_in.ReadBytes(m_in.ReadUInt32());
+            TQuotedWide quoted(m_out);
+            ForEachUtf16Unit(bytes, [&](char16_t c) { quoted(c); });
+            quoted.Finish();
             return;
+        }
         case vaIdent:
             m_out += IdentText(m_in.ReadShortString(), true);
             return;
@@ -368,7 +410,7 @@ private:
             return;
         }
         case vaCollection:
-            WriteCollection(level);
+            WriteCollection(level, depth);
             return;
         }
     }
@@ -383,7 +425,7 @@ private:
         m_out += FloatText(v, maxDigits) + suffix;
     }
 
-    void WriteCollection(int level) {
+    void WriteCollection(int level, int depth) {
         m_out += '<';
         for (int index = 0; !m_in.EndOfList(); ++index) {
             m_out += '\n';
@@ -399,7 +441,7 @@ private:
             m_out += '\n';
             m_properties.push_back("[" + std::to_string(index) + "]");
             while (!m_in.EndOfList())
-                WriteProperty(level + 2);
+                WriteProperty(level + 2, depth + 1, true);
             m_properties.pop_back();
             m_out.Indent(level + 1);
             m_out += "end";
@@ -407,18 +449,21 @@ private:
         m_out += '>';
     }
 
+    // Written line by line into the text, which a sink takes on the way.
     void WriteBinary(std::string_view bytes, int level) {
         if (!m_out.Kept())
             return;
         static const char* hex = "0123456789ABCDEF";
-        std::string out = "{";
+        m_out += '{';
         for (size_t i = 0; i < bytes.size(); ++i) {
-            if (i % 32 == 0 && bytes.size() > 32)
-                out += '\n' + std::string(size_t(level + 1) * 2, ' ');
-            out += hex[uint8_t(bytes[i]) >> 4];
-            out += hex[uint8_t(bytes[i]) & 15];
+            if (i % 32 == 0 && bytes.size() > 32) {
+                m_out += '\n';
+                m_out.Indent(level + 1);
+            }
+            m_out += hex[uint8_t(bytes[i]) >> 4];
+            m_out += hex[uint8_t(bytes[i]) & 15];
         }
-        m_out += out + '}';
+        m_out += '}';
     }
 
     TValueReader m_in;
@@ -433,9 +478,11 @@ private:
 
 } // namespace
 
-std::string ObjectBinaryToText(std::string_view data) {
+namespace {
+
+std::string BinaryToText(std::string_view data, TFormSink sink) {
     try {
-        return TBinaryToText(data, true).Convert();
+        return TBinaryToText(data, true, std::move(sink)).Convert();
     } catch (const EReadError& e) {
         throw WithTextModeDamageNote(e, data);
     } catch (const EConvertError& e) {
@@ -448,6 +495,16 @@ std::string ObjectBinaryToText(std::string_view data) {
         CheckFormStream(data);
         throw EConvertError(e.Message() + ". " + note);
     }
+}
+
+} // namespace
+
+std::string ObjectBinaryToText(std::string_view data) {
+    return BinaryToText(data, {});
+}
+
+void ObjectBinaryToText(std::string_view data, const TFormSink& sink) {
+    BinaryToText(data, sink);
 }
 
 TFormStreamSummary CheckFormStream(std::string_view data) {

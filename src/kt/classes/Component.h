@@ -56,6 +56,14 @@ public:
     virtual void SetName(const std::string& value);
     intptr_t Tag() const { return m_tag; }
     void SetTag(intptr_t value);
+    // Where a designer showed a non-visual component on its form, as the designers that wrote
+    // the stream keep it: "Left" and "Top", or both in one "DesignInfo" (Left in the low 16
+    // bits, Top in the high). Read and written back, never acted on; a control's own Left and
+    // Top are published properties and come first.
+    int DesignLeft() const { return m_designLeft; }
+    int DesignTop() const { return m_designTop; }
+    void SetDesignPosition(int left, int top);
+    void DefineProperties(TFiler& filer) override;
 
     TComponentState ComponentState() const { return m_state; }
     bool Loading() const { return m_state.Contains(csLoading); }
@@ -125,6 +133,8 @@ private:
     std::string m_name;
     intptr_t m_tag = 0;
     TComponentState m_state;
+    int m_designLeft = 0, m_designTop = 0;
+    bool m_designInfo = false; // the position came as DesignInfo, and is written back so
     // Held weakly by the handlers bound to this component; made on the first binding and
     // released when its life ends.
     mutable std::shared_ptr<const void> m_life;

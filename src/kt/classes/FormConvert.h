@@ -5,6 +5,7 @@
 #include "kt/Export.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,14 +17,21 @@ enum class TFormFormat { Binary, Text, Unknown };
 // object, inherited or inline (after a BOM and whitespace).
 KT_API TFormFormat DetectFormFormat(std::string_view data);
 
+// Takes a conversion's output in pieces, in order, so that it need not be held whole: beside
+// the input, a conversion then holds little more than the largest value.
+using TFormSink = std::function<void(std::string_view)>;
+
 // The bare "TPF0" stream of a text form. Raises EParserError ("... on line N").
 KT_API std::string ObjectTextToBinary(std::string_view text);
+// The same handed to `sink`; on an error, what it was handed is no stream.
+KT_API void ObjectTextToBinary(std::string_view text, const TFormSink& sink);
 
 // The text form of a binary stream (bare or with its resource header). Raises EReadError for
 // a malformed stream and EConvertError for what the text form cannot hold (an infinite float,
 // a class or property name that is no identifier); both name the component path, the property
 // and the offset in `data`.
 KT_API std::string ObjectBinaryToText(std::string_view data);
+KT_API void ObjectBinaryToText(std::string_view data, const TFormSink& sink);
 
 struct KT_API TFormStreamSummary {
     std::string RootClass;

@@ -41,15 +41,20 @@ std::string_view FormStreamOf(std::string_view data) {
 }
 
 std::string AddResourceHeader(std::string_view stream, std::string_view className) {
+    std::string out = ResourceHeader(stream.size(), className);
+    out += stream;
+    return out;
+}
+
+std::string ResourceHeader(size_t streamBytes, std::string_view className) {
     std::string out("\xFF\x0A\x00", 3);
     for (char c : className)
         out += char(std::toupper(static_cast<unsigned char>(c)));
     out += '\0';
     out += "\x30\x10";
-    uint32_t length = uint32_t(stream.size());
+    uint32_t length = uint32_t(streamBytes);
     for (int i = 0; i < 4; ++i)
         out += char((length >> (8 * i)) & 0xFF);
-    out += stream;
     return out;
 }
 

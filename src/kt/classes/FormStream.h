@@ -38,7 +38,9 @@ enum TValueType : uint8_t {
 
 inline constexpr std::string_view kFilerSignature = "TPF0";
 
-// Nested components and values deeper than this are refused as malformed.
+// The one nesting limit of every reader and writer, text and binary: components nested more
+// than this below the root, and values (lists, collections, their items' values) more than
+// this inside a property's value, counted apart, are refused as malformed.
 inline constexpr int kMaxNesting = 200;
 
 // Prefix flags of a component entry.
@@ -51,5 +53,7 @@ KT_API bool HasResourceHeader(std::string_view data);
 KT_API std::string_view FormStreamOf(std::string_view data);
 // The stream with a resource header in front, named after `className` in upper case.
 KT_API std::string AddResourceHeader(std::string_view stream, std::string_view className);
+// Only the header, for a stream of `streamBytes` bytes that follows it.
+KT_API std::string ResourceHeader(size_t streamBytes, std::string_view className);
 
 } // namespace kt

@@ -145,12 +145,13 @@ void TReader::ReadComponent(TComponent* parent, int depth) {
         const TClassInfo* cls = m_root->ClassInfo().FindFieldClass(className);
         if (!cls)
             cls = GetClass(className);
-        if (!cls)
+        const bool standIn = !cls && m_standIn.Make && m_standIn.ReadProperty;
+        if (!cls && !standIn)
             throw EClassNotFound(FormatMessage("Class %s not found", {PrintableName(className)}));
-        if (!cls->Factory())
+        if (cls && !cls->Factory())
             throw EReadError(
                 FormatMessage("Cannot create an instance of %s", {PrintableName(className)}));
-        if (!name.empty()) {
+        if (cls && !name.empty()) {
             const TFieldInfo* field = m_root->ClassInfo().FindField(name);
             if (field && !cls->InheritsFrom(field->FieldClass()))
                 throw EReadError(FormatMessage(
@@ -158,9 +159,11 @@ void TReader::ReadComponent(TComponent* parent, int depth) {
                     {PrintableName(name), field->FieldClass().Name(), PrintableName(className)}));
         }
         TComponent::SetNextLoading(true);
-        component = cls->Factory()(m_root);
+        component = standIn ? m_standIn.Make(m_root, className) : cls->Factory()(m_root);
         TComponent::SetNextLoading(false);
         m_created.push_back(component);
+        if (standIn)
+            m_standIns.insert(component);
         component->IncludeState(csLoading);
         component->SetName(name);
     }
@@ -192,6 +195,10 @@ void TReader::ReadProperty(TComponent* instance) {
         m_propName = m_in.ReadShortString();
         size_t nameAt = m_offset;
         m_offset = m_in.Position(); // the value's, from here on
+        if (m_standIns.count(instance)) {
+            m_standIn.ReadProperty(instance, m_propName, *this);
+            return;
+        }
         auto missing = [nameAt](std::string_view name, const char* pattern) {
             throw EReadError(FormatMessage(pattern, {PrintableName(name)}), nameAt);
         };

@@ -11,6 +11,7 @@
 #include "kt/classes/Component.h"
 #include "kt/classes/ValueReader.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -28,6 +29,16 @@ public:
     // For programs that read forms without their code: an event naming a method that the root
     // does not have keeps its value instead of failing the read.
     void SetSkipMissingMethods(bool value) { m_skipMissingMethods = value; }
+
+    // For programs that show forms without all their classes: a component of a class that no
+    // registry knows is made by `Make` (owned by the root) instead of failing the read, and
+    // each of its properties is handed to `ReadProperty`, which must read or skip the value.
+    struct TStandIn {
+        std::function<TComponent*(TComponent* root, const std::string& className)> Make;
+        std::function<void(TComponent* component, const std::string& property, TReader&)>
+            ReadProperty;
+    };
+    void SetStandIn(TStandIn standIn) { m_standIn = std::move(standIn); }
 
     // The root being read and the component whose children are being read.
     TComponent* Root() const { return m_root; }
@@ -94,6 +105,8 @@ private:
     bool m_definedFound = false;
     int m_depth = 0;
     bool m_skipMissingMethods = false;
+    TStandIn m_standIn;
+    std::unordered_set<TComponent*> m_standIns; // made by m_standIn.Make
 };
 
 // Reads a form stream (bare or with its resource header) into `root`.

@@ -85,6 +85,7 @@ void TTextLexer::Next() {
 
 void TTextLexer::ReadString() {
     m_token.Kind = TTokenKind::String;
+    const size_t start = m_pos;
     while (m_pos < m_text.size()) {
         char c = m_text[m_pos];
         if (c == '\'') {
@@ -96,12 +97,10 @@ void TTextLexer::ReadString() {
                 if (q == '\'') {
                     if (m_pos < m_text.size() && m_text[m_pos] == '\'') {
                         ++m_pos;
-                        m_token.Units.push_back({'\'', false});
                         continue;
                     }
                     break;
                 }
-                m_token.Units.push_back({uint8_t(q), false});
             }
         } else if (c == '#') {
             ++m_pos;
@@ -123,11 +122,11 @@ void TTextLexer::ReadString() {
             }
             if (digits == 0)
                 Error("Character code expected");
-            m_token.Units.push_back({value, true});
         } else {
             break;
         }
     }
+    m_token.Pieces = m_text.substr(start, m_pos - start);
 }
 
 void TTextLexer::ReadNumber() {
@@ -177,6 +176,15 @@ void TTextLexer::ReadNumber() {
 
 std::string TTextLexer::ReadBinary() {
     std::string bytes;
+    ReadBinary(bytes);
+    return bytes;
+}
+
+void TTextLexer::ReadBinary(std::string& bytes) {
+    // Room for what the digits up to '}' can make, so that a long value is not grown twice.
+    size_t close = m_text.find('}', m_pos);
+    bytes.reserve(bytes.size() +
+                  ((close == std::string_view::npos ? m_text.size() : close) - m_pos) / 2);
     int high = -1;
     for (;;) {
         if (m_pos >= m_text.size())
@@ -205,7 +213,6 @@ std::string TTextLexer::ReadBinary() {
     if (high >= 0)
         Error("Odd number of hex digits in binary value");
     Next();
-    return bytes;
 }
 
 } // namespace kt

@@ -18,13 +18,16 @@ namespace {
 
 class TTextToBinary {
 public:
-    explicit TTextToBinary(std::string_view text) : m_lex(text) {}
+    explicit TTextToBinary(std::string_view text, TValueWriter::Sink sink = {}) : m_lex(text) {
+        m_out.SetSink(std::move(sink));
+    }
 
     std::string Convert() {
         m_out.WriteSignature();
         ParseObject(0);
         if (m_lex.Token().Kind != TTokenKind::End)
             m_lex.Error("End of text expected after the root's 'end'");
+        m_out.Flush(true);
         return m_out.Take();
     }
 
@@ -49,11 +52,14 @@ private:
         if (t.Kind != TTokenKind::QuotedIdent)
             m_lex.Error(std::string(what) + " expected");
         std::string bytes;
-        for (const TStringUnit& u : t.Units) {
-            if (u.Value > 255)
-                m_lex.Error("Character code out of range in an identifier");
-            bytes += char(u.Value);
-        }
+        bool wide = false;
+        ForEachStringUnit(t.Pieces, [&](TStringUnit u) {
+            wide = wide || u.Value > 255;
+            if (bytes.size() <= 255)
+                bytes += char(u.Value);
+        });
+        if (wide)
+            m_lex.Error("Character code out of range in an identifier");
         if (bytes.size() > 255)
             m_lex.Error("Name longer than 255 characters");
         m_lex.Next();
@@ -114,7 +120,7 @@ private:
         m_out.WriteShortString(cls);
         m_out.WriteShortString(name);
         while (!AtObjectKeyword() && !m_lex.IsKeyword("end"))
-            ParseProperty(depth);
+            ParseProperty(0);
         m_out.WriteListEnd();
         while (!m_lex.IsKeyword("end")) {
             if (!AtObjectKeyword())
@@ -125,12 +131,15 @@ private:
         m_out.WriteListEnd();
     }
 
+    // `depth`: how deep the value is nested in the property's value, counted apart from the
+    // components' nesting as every reader counts it.
     void ParseProperty(int depth) {
         if (m_lex.Token().Kind == TTokenKind::End)
             m_lex.Error("'end' expected");
         m_out.WriteShortString(ExpectIdent("Property name"));
         ExpectSymbol('=');
         ParseValue(depth, false);
+        m_out.Flush();
     }
 
     int64_t ParseInteger() {
@@ -192,11 +201,16 @@ private:
         m_lex.Next();
     }
 
+    // The pieces joined by '+' are walked twice, to learn what the string needs and then to
+    // write it, rather than gathered in a copy of their own.
     void ParseString() {
-        std::vector<TStringUnit> units;
+        // One view from the first piece to the last: ForEachStringUnit passes over the blanks
+        // and '+' between them.
+        const char* first = m_lex.Token().Pieces.data();
+        std::string_view pieces = m_lex.Token().Pieces;
         for (;;) {
-            const auto& u = m_lex.Token().Units;
-            units.insert(units.end(), u.begin(), u.end());
+            pieces = std::string_view(first, size_t(m_lex.Token().Pieces.data() - first) +
+                                                 m_lex.Token().Pieces.size());
             m_lex.Next();
             if (!m_lex.IsSymbol('+'))
                 break;
@@ -204,32 +218,41 @@ private:
             if (m_lex.Token().Kind != TTokenKind::String)
                 m_lex.Error("String expected after '+'");
         }
+        auto forEachUnit = [pieces](auto&& unit) { ForEachStringUnit(pieces, unit); };
         bool wide = false;
-        for (const TStringUnit& u : units)
+        size_t count = 0;
+        forEachUnit([&](TStringUnit u) {
             wide = wide || (u.Code && u.Value > 127);
+            ++count;
+        });
         if (!wide) {
-            std::string bytes;
-            for (const TStringUnit& u : units)
-                bytes += char(u.Value);
-            m_out.WriteString(bytes);
+            m_out.WriteString(count, [&](std::string& out) {
+                forEachUnit([&](TStringUnit u) { out += char(u.Value); });
+            });
             return;
         }
-        // Raw bytes inside a wide string are taken as UTF-8 where they form it.
+        // Raw bytes inside a wide string are taken as UTF-8 where they form it; a long run of
+        // them is decoded in parts, each ending before a byte that starts a character.
         std::u16string text;
+        text.reserve(count);
         std::string raw;
-        for (const TStringUnit& u : units) {
+        forEachUnit([&](TStringUnit u) {
             if (!u.Code) {
+                if (raw.size() >= 4096 && (u.Value & 0xC0) != 0x80) {
+                    text += Utf8ToUtf16(raw);
+                    raw.clear();
+                }
                 raw += char(u.Value);
-                continue;
+                return;
             }
             text += Utf8ToUtf16(raw);
             raw.clear();
             text += char16_t(u.Value);
-        }
+        });
         text += Utf8ToUtf16(raw);
-        std::string utf8 = Utf16ToUtf8(text);
-        if (utf8.size() < 2 * text.size() && Utf8ToUtf16(utf8) == text)
-            m_out.WriteUtf8String(utf8);
+        // UTF-16 units come back from UTF-8 as they were, unpaired surrogates too.
+        if (Utf8Length(text) < 2 * text.size())
+            m_out.WriteUtf8String(text);
         else
             m_out.WriteWString(text);
     }
@@ -289,8 +312,10 @@ private:
         } else if (m_lex.IsSymbol('(')) {
             m_lex.Next();
             m_out.WriteValueType(vaList);
-            while (!m_lex.IsSymbol(')'))
+            while (!m_lex.IsSymbol(')')) {
                 ParseValue(depth + 1, true);
+                m_out.Flush();
+            }
             m_lex.Next();
             m_out.WriteListEnd();
         } else if (m_lex.IsSymbol('<')) {
@@ -314,7 +339,7 @@ private:
             m_lex.Next();
             m_out.WriteListEnd();
         } else if (m_lex.IsSymbol('{')) {
-            m_out.WriteBinary(m_lex.ReadBinary());
+            m_out.WriteBinary([this](std::string& out) { m_lex.ReadBinary(out); });
         } else {
             m_lex.Error("Property value expected");
         }
@@ -328,6 +353,10 @@ private:
 
 std::string ObjectTextToBinary(std::string_view text) {
     return TTextToBinary(text).Convert();
+}
+
+void ObjectTextToBinary(std::string_view text, const TFormSink& sink) {
+    TTextToBinary(text, sink).Convert();
 }
 
 TFormFormat DetectFormFormat(std::string_view data) {

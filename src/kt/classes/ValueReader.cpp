@@ -118,11 +118,16 @@ int64_t TValueReader::ReadInteger() {
     return ReadIntPayload(ReadValueType());
 }
 
-std::u16string TValueReader::ReadWideStringPayload() {
+std::string_view TValueReader::ReadWideStringBytes() {
     uint32_t count = ReadUInt32();
     if (count > (m_data.size() - m_pos) / 2)
         Error("Stream read error: string length past the end of the stream", m_pos - 4);
-    std::string_view b = ReadBytes(size_t(count) * 2);
+    return ReadBytes(size_t(count) * 2);
+}
+
+std::u16string TValueReader::ReadWideStringPayload() {
+    std::string_view b = ReadWideStringBytes();
+    size_t count = b.size() / 2;
     std::u16string s(count, u'\0');
     for (size_t i = 0; i < count; ++i)
         s[i] = char16_t(uint8_t(b[2 * i]) | uint8_t(b[2 * i + 1]) << 8);
@@ -221,9 +226,10 @@ void TValueReader::SkipPayload(TValueType type, int depth) {
     }
 }
 
-std::string Utf16ToUtf8(const std::u16string& text) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// Calls `unit` with each code point of `text`; an unpaired surrogate stands for itself.
+template <class F> void ForEachCodePoint(const std::u16string& text, F&& unit) {
     for (size_t i = 0; i < text.size(); ++i) {
         uint32_t c = text[i];
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
@@ -231,6 +237,23 @@ std::string Utf16ToUtf8(const std::u16string& text) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
+        unit(c);
+    }
+}
+
+} // namespace
+
+size_t Utf8Length(const std::u16string& text) {
+    size_t length = 0;
+    ForEachCodePoint(text, [&](uint32_t c) {
+        length += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    });
+    return length;
+}
+
+void AppendUtf8(std::string& out, const std::u16string& text) {
+    out.reserve(out.size() + Utf8Length(text));
+    ForEachCodePoint(text, [&](uint32_t c) {
         if (c < 0x80) {
             out += char(c);
         } else if (c < 0x800) {
@@ -246,7 +269,12 @@ std::string Utf16ToUtf8(const std::u16string& text) {
             out += char(0x80 | ((c >> 6) & 0x3F));
             out += char(0x80 | (c & 0x3F));
         }
-    }
+    });
+}
+
+std::string Utf16ToUtf8(const std::u16string& text) {
+    std::string out;
+    AppendUtf8(out, text);
     return out;
 }
 
@@ -279,26 +307,30 @@ size_t DecodeUtf8(std::string_view s, size_t i, uint32_t& cp) {
     return n;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
+void ForEachUtf16Unit(std::string_view text, const std::function<void(char16_t)>& unit) {
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = 0;
         size_t n = DecodeUtf8(text, i, cp);
         if (n == 0) {
-            out += char16_t(uint8_t(text[i]));
+            unit(char16_t(uint8_t(text[i])));
             ++i;
             continue;
         }
         i += n;
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
+            unit(char16_t(0xD800 + (cp >> 10)));
+            unit(char16_t(0xDC00 + (cp & 0x3FF)));
         } else {
-            out += char16_t(cp);
+            unit(char16_t(cp));
         }
     }
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    ForEachUtf16Unit(text, [&out](char16_t c) { out += c; });
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,8 @@ public:
     // vaWString as UTF-16LE code units turned into UTF-8.
     std::string ReadStringPayload(TValueType type);
     std::u16string ReadWideStringPayload();
+    // The same payload's bytes, two a unit, low byte first.
+    std::string_view ReadWideStringBytes();
     TExtendedBytes ReadExtendedPayload();
     uint32_t ReadUInt32();
     uint64_t ReadUInt64();
@@ -79,8 +82,13 @@ private:
 
 // UTF-16 code units as UTF-8 (unpaired surrogates as their three-byte forms).
 KT_API std::string Utf16ToUtf8(const std::u16string& text);
+// The same appended to `out`, and its length in bytes, without making it.
+KT_API void AppendUtf8(std::string& out, const std::u16string& text);
+KT_API size_t Utf8Length(const std::u16string& text);
 // UTF-8 as UTF-16 code units; a byte that starts no valid sequence stands for itself.
 KT_API std::u16string Utf8ToUtf16(std::string_view text);
+// The same units handed to `unit` one at a time.
+KT_API void ForEachUtf16Unit(std::string_view text, const std::function<void(char16_t)>& unit);
 KT_API bool IsValidUtf8(std::string_view text);
 // Length of the valid UTF-8 sequence at `i` of `text` and its code point in `cp`, or 0.
 KT_API size_t DecodeUtf8(std::string_view text, size_t i, uint32_t& cp);

@@ -15,10 +15,13 @@ std::string WriteComponentToStream(TComponent* root) {
 void TWriter::WriteRootComponent(TComponent* root) {
     m_root = root;
     m_out.WriteSignature();
-    WriteComponent(root);
+    WriteComponent(root, 0);
 }
 
-void TWriter::WriteComponent(TComponent* component) {
+void TWriter::WriteComponent(TComponent* component, int depth) {
+    // What no reader would take back is not written.
+    if (depth > kMaxNesting)
+        throw EWriteError("Components nested too deeply to be written: " + component->Name());
     struct Writing {
         TComponent* c;
         explicit Writing(TComponent* c) : c(c) { c->IncludeState(csWriting); }
@@ -29,7 +32,8 @@ void TWriter::WriteComponent(TComponent* component) {
     m_out.WriteShortString(component->Name());
     WriteProperties(InstanceOf(*component), "");
     m_out.WriteListEnd();
-    component->GetChildren([this](TComponent* child) { WriteComponent(child); }, m_root);
+    component->GetChildren([this, depth](TComponent* child) { WriteComponent(child, depth + 1); },
+                           m_root);
     m_out.WriteListEnd();
 }
 

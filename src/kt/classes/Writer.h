@@ -33,7 +33,7 @@ public:
                         bool hasData) override;
 
 private:
-    void WriteComponent(TComponent* component);
+    void WriteComponent(TComponent* component, int depth);
     void WriteProperties(TInstance target, const std::string& prefix);
     void WriteProperty(TInstance target, const TPropInfo& prop, const std::string& path);
     void WriteOrdinal(const TTypeInfo& type, int64_t value);

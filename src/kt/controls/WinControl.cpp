@@ -395,6 +395,9 @@ void TWinControl::GetChildren(const TGetChildProc& proc, TComponent* root) {
     for (TControl* child : m_controls)
         if (child->Owner() == root)
             proc(child);
+    // The root's components that no control holds (timers, menus) follow its controls, as
+    // designers write them.
+    TComponent::GetChildren(proc, root);
 }
 
 void TWinControl::Dispatch(TMessage& message) {

@@ -184,8 +184,13 @@ void BuildSpans(TGlyph& glyph) {
                 --x0;
         }
         glyph.Spans.push_back({y, x0, x1 - x0, glyph.SpanCoverage.size()});
-        for (int x = x0; x < x1; ++x)
-            glyph.SpanCoverage.insert(glyph.SpanCoverage.end(), 3, row[x]);
+        // One resize a row rather than an insert a pixel: a glyph of the largest cell has
+        // millions of them.
+        const size_t at = glyph.SpanCoverage.size();
+        glyph.SpanCoverage.resize(at + size_t(x1 - x0) * 3);
+        uint8_t* out = glyph.SpanCoverage.data() + at;
+        for (int x = x0; x < x1; ++x, out += 3)
+            out[0] = out[1] = out[2] = row[x];
     }
 }
 
