@@ -542,7 +542,10 @@ int kt_rotary_switch_panel_get_focused_switch(KtRotarySwitchPanel* self) {
 
 int kt_rotary_switch_panel_get_switch_position(KtRotarySwitchPanel* self, int index) {
     g_return_val_if_fail(KT_IS_ROTARY_SWITCH_PANEL(self), 0);
-    if (!self->d || index < 0 || index >= self->d->panel->SwitchCount())
+    if (!self->d)
+        return 0;
+    self->d->Shown();
+    if (index < 0 || index >= self->d->panel->SwitchCount())
         return 0;
     return self->d->panel->Switch(index)->Position();
 }
