@@ -27,6 +27,9 @@ function(kt_install_toolkit name title target header requires libs)
     string(REPLACE "Requires: \n" "" KT_TOOLKIT_PC_REQUIRES "${KT_TOOLKIT_PC_REQUIRES}")
     set(KT_TOOLKIT_TITLE "${title}")
     set(KT_TOOLKIT_LIBS "${libs}")
+    if(NOT KT_SHARED)
+        string(APPEND KT_TOOLKIT_LIBS " -lstdc++") # a C program links our C++ library
+    endif()
     set(pc ktrotaryswitch-${name}.pc)
     configure_file(cmake/ktrotaryswitch-toolkit.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.in @ONLY)
     install(CODE "

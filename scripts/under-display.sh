@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a program on a private display (scripts/display.sh), for the toolkits that need one.
-#   under_display.sh PROGRAM [ARGS...]
+#   under-display.sh PROGRAM [ARGS...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../scripts/display.sh
-. "$here/../../scripts/display.sh"
+# shellcheck source=display.sh
+. "$here/display.sh"
 display_session
 "$@"
