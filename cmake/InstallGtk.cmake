@@ -28,7 +28,7 @@ function(kt_install_toolkit name title target header requires libs)
     set(KT_TOOLKIT_TITLE "${title}")
     set(KT_TOOLKIT_LIBS "${libs}")
     if(NOT KT_SHARED)
-        string(APPEND KT_TOOLKIT_LIBS " -lstdc++") # a C program links our C++ library
+        string(APPEND KT_TOOLKIT_LIBS " -lstdc++ -lm") # a C program links our C++ libraries
     endif()
     set(pc ktrotaryswitch-${name}.pc)
     configure_file(cmake/ktrotaryswitch-toolkit.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.in @ONLY)

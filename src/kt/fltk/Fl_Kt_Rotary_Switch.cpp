@@ -19,6 +19,7 @@ struct Fl_Kt_Rotary_Switch::Impl : TObject {
     std::unique_ptr<fltk::Surface> surface;
     fltk::Valuator valuator;
     bool backgroundSet = false;
+    Fl_Color followed = FL_FREE_COLOR; // the widget's colour the switch took last
 
     explicit Impl(Fl_Kt_Rotary_Switch& widget) : q(widget), valuator(widget) {
         fltk::Guest();
@@ -55,8 +56,9 @@ struct Fl_Kt_Rotary_Switch::Impl : TObject {
         surface->Flush();
     }
     void FollowColor() {
-        if (backgroundSet)
+        if (backgroundSet || followed == q.color())
             return;
+        followed = q.color();
         uchar r, g, b;
         Fl::get_color(q.color(), r, g, b);
         sw->SetBackgroundColor(RGB(r, g, b));

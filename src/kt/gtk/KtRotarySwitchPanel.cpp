@@ -358,9 +358,13 @@ struct _KtRotarySwitchPanel {
 
 G_DEFINE_FINAL_TYPE(KtRotarySwitchPanel, kt_rotary_switch_panel, GTK_TYPE_WIDGET)
 
+static void kt_rotary_switch_panel_scale_changed(GtkWidget* widget, GParamSpec*, gpointer);
+
 static void kt_rotary_switch_panel_init(KtRotarySwitchPanel* self) {
     gtk_widget_set_focusable(GTK_WIDGET(self), TRUE);
     gtk_widget_set_focus_on_click(GTK_WIDGET(self), FALSE);
+    g_signal_connect(self, "notify::scale-factor", G_CALLBACK(kt_rotary_switch_panel_scale_changed),
+                     nullptr);
     try {
         self->d = new Impl(self);
     } catch (const std::exception& e) {
@@ -410,10 +414,14 @@ static void kt_rotary_switch_panel_measure(GtkWidget* widget, GtkOrientation ori
 }
 
 static void kt_rotary_switch_panel_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
-    if (Impl* d = KT_ROTARY_SWITCH_PANEL(widget)->d) {
-        d->Rescale();
+    if (Impl* d = KT_ROTARY_SWITCH_PANEL(widget)->d)
         d->Shown().Snapshot(snapshot);
-    }
+}
+
+// Another scale (another monitor, GDK_SCALE): the panel arranged anew at the device size.
+static void kt_rotary_switch_panel_scale_changed(GtkWidget* widget, GParamSpec*, gpointer) {
+    if (Impl* d = KT_ROTARY_SWITCH_PANEL(widget)->d)
+        d->Rescale();
 }
 
 // Tab walks through the switches one by one, then on to the next widget.
