@@ -1,6 +1,7 @@
 // Our widgets in FLTK against FLTK's own Fl_Dial, in the same run, on X11 (under a private
 // display: scripts/under-display.sh build/bin/kt_fltk_bench):
-//   Repaint   one switch stepped and drawn to the window, against an Fl_Dial stepped and drawn
+//   Repaint   one switch stepped and drawn to the window, against an Fl_Dial stepped and drawn;
+//             Blank: the floor of a widget that draws nothing
 //   Window    a window with our panel of eight and one switch made, shown and drawn, against
 //             the same window with nine Fl_Dials; "rss_per_window" is the memory each window
 //             made and kept adds
@@ -53,6 +54,23 @@ void BM_Repaint_FlKtRotarySwitch(benchmark::State& state) {
     Repaint(state, sw, window);
 }
 BENCHMARK(BM_Repaint_FlKtRotarySwitch);
+
+// The floor: FLTK drawing a widget that draws nothing, and the X server's round trip.
+class Blank : public Fl_Widget {
+public:
+    Blank(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
+    void value(int) {}
+
+protected:
+    void draw() override {}
+};
+
+void BM_Repaint_Blank(benchmark::State& state) {
+    Fl_Window window(60, 90);
+    auto* blank = new Blank(10, 10, 40, 70);
+    Repaint(state, blank, window);
+}
+BENCHMARK(BM_Repaint_Blank);
 
 void BM_Repaint_FlDial(benchmark::State& state) {
     Fl_Window window(60, 90);

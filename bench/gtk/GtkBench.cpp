@@ -1,7 +1,8 @@
 // Our widgets in GTK 4 against GTK's own GtkScale, in the same run, on X11 (under a private
 // display: scripts/under-display.sh build/bin/kt_gtk_bench):
 //   Repaint   one switch stepped and snapshot into render nodes drawn by the window's renderer,
-//             against a GtkScale stepped and drawn the same way
+//             against a GtkScale stepped and drawn the same way; Blank: the floor of a
+//             drawing area with nothing to draw
 //   Window    a window with our panel of eight and one switch made, shown and drawn, against
 //             the same window with nine GtkScales; "rss_per_window" is the memory each window
 //             made and kept adds
@@ -68,6 +69,18 @@ void BM_Repaint_KtRotarySwitch(benchmark::State& state) {
     gtk_window_destroy(GTK_WINDOW(window));
 }
 BENCHMARK(BM_Repaint_KtRotarySwitch);
+
+// The floor: a drawing area with nothing to draw, snapshot and rendered the same way.
+void BM_Repaint_Blank(benchmark::State& state) {
+    GtkWidget* area = gtk_drawing_area_new();
+    GtkWidget* window = InWindow(area, 40, 70);
+    for (auto _ : state) {
+        gtk_widget_queue_draw(area);
+        Draw(area);
+    }
+    gtk_window_destroy(GTK_WINDOW(window));
+}
+BENCHMARK(BM_Repaint_Blank);
 
 void BM_Repaint_GtkScale(benchmark::State& state) {
     GtkWidget* scale = gtk_scale_new_with_range(GTK_ORIENTATION_VERTICAL, 0, 9, 1);

@@ -41,8 +41,19 @@ struct Fl_Kt_Rotary_Switch_Panel::Impl : TObject {
         form->HandleNeeded();
         surface = std::make_unique<fltk::Surface>(q, *form);
         surface->OnResized = [this](int, int) { FitWidget(); };
-        form->Show();
         Guarded("Fl_Kt_Rotary_Switch_Panel", [] {});
+    }
+    // The form shows, and paints, when the widget first draws or takes an event: the writes
+    // before then arrange the switches without painting them each time.
+    void Shown() {
+        if (form->Visible())
+            return;
+        try {
+            form->Show();
+        } catch (const std::exception& e) {
+            fltk::Warn("Fl_Kt_Rotary_Switch_Panel", e);
+        }
+        surface->Flush();
     }
     ~Impl() override {
         surface.reset();
@@ -350,6 +361,7 @@ void Fl_Kt_Rotary_Switch_Panel::resize(int X, int Y, int, int) {
 }
 
 void Fl_Kt_Rotary_Switch_Panel::draw() {
+    d->Shown();
     d->Rescale();
     if (d->panel->Enabled() != bool(active_r())) {
         d->panel->SetEnabled(active_r());
@@ -359,6 +371,7 @@ void Fl_Kt_Rotary_Switch_Panel::draw() {
 }
 
 int Fl_Kt_Rotary_Switch_Panel::handle(int event) {
+    d->Shown();
     const int count = d->panel->SwitchCount();
     switch (event) {
     case FL_FOCUS: {
