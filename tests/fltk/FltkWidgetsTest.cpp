@@ -14,6 +14,7 @@
 #include <png.h>
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -335,4 +336,46 @@ TEST_F(FltkWidgets, TabWalksThroughFltkAndOurWidgets) {
     EXPECT_EQ(Fl::focus(), sw);
     tab(true);
     EXPECT_EQ(Fl::focus(), input);
+}
+
+// Hostile sizes and counts: refused with one warning each, the old value kept, the panel at its
+// old size.
+TEST_F(FltkWidgets, PanelRefusesHostileSizesAndCounts) {
+    using Write = int (Fl_Kt_Rotary_Switch_Panel::*)(int);
+    using Read = int (Fl_Kt_Rotary_Switch_Panel::*)() const;
+    const struct {
+        const char* Name;
+        Write Set;
+        Read Get;
+        int Value;
+    } cases[] = {
+        {"spacing", &Fl_Kt_Rotary_Switch_Panel::spacing, &Fl_Kt_Rotary_Switch_Panel::spacing,
+         INT32_MAX},
+        {"inner_margin", &Fl_Kt_Rotary_Switch_Panel::inner_margin,
+         &Fl_Kt_Rotary_Switch_Panel::inner_margin, INT32_MAX / 2},
+        {"outer_margin", &Fl_Kt_Rotary_Switch_Panel::outer_margin,
+         &Fl_Kt_Rotary_Switch_Panel::outer_margin, 1 << 20},
+        {"switch_width", &Fl_Kt_Rotary_Switch_Panel::switch_width,
+         &Fl_Kt_Rotary_Switch_Panel::switch_width, 32767},
+        {"switch_height", &Fl_Kt_Rotary_Switch_Panel::switch_height,
+         &Fl_Kt_Rotary_Switch_Panel::switch_height, 32767},
+        {"num_switches", &Fl_Kt_Rotary_Switch_Panel::num_switches,
+         &Fl_Kt_Rotary_Switch_Panel::num_switches, 100000},
+    };
+    Fl_Window window(400, 200);
+    auto* panel = new Fl_Kt_Rotary_Switch_Panel(0, 0);
+    window.end();
+    panel->num_switches(8);
+    const int w = panel->w(), h = panel->h();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        g_warnings.clear();
+        const int before = (panel->*c.Get)();
+        EXPECT_EQ((panel->*c.Set)(c.Value), 0);
+        EXPECT_EQ((panel->*c.Get)(), before);
+        ASSERT_EQ(g_warnings.size(), 1u);
+        EXPECT_EQ(g_warnings[0].rfind("Fl_Kt_Rotary_Switch_Panel::", 0), 0u) << g_warnings[0];
+        EXPECT_EQ(panel->w(), w);
+        EXPECT_EQ(panel->h(), h);
+    }
 }

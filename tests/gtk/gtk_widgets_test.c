@@ -159,6 +159,56 @@ static void test_switch_pixels(void) {
     }
 }
 
+/* The texture a widget's drawing shows, found through the nodes GTK wraps it in. */
+static GdkTexture* texture_in(GskRenderNode* node) {
+    switch (gsk_render_node_get_node_type(node)) {
+    case GSK_TEXTURE_NODE:
+        return gsk_texture_node_get_texture(node);
+    case GSK_CONTAINER_NODE:
+        for (guint i = 0; i < gsk_container_node_get_n_children(node); ++i) {
+            GdkTexture* t = texture_in(gsk_container_node_get_child(node, i));
+            if (t)
+                return t;
+        }
+        return NULL;
+    case GSK_TRANSFORM_NODE:
+        return texture_in(gsk_transform_node_get_child(node));
+    case GSK_CLIP_NODE:
+        return texture_in(gsk_clip_node_get_child(node));
+    case GSK_DEBUG_NODE:
+        return texture_in(gsk_debug_node_get_child(node));
+    default:
+        return NULL;
+    }
+}
+
+/* At the surface's scale (GDK_SCALE), the switch is drawn at the device size: its texture is
+ * switch-render's picture at that size, not one scaled up. */
+static void test_switch_device_pixels(void) {
+    GtkWidget* sw = kt_rotary_switch_new();
+    GdkRGBA bg = {0xD4 / 255.0f, 0xD0 / 255.0f, 0xC8 / 255.0f, 1};
+    g_object_set(sw, "position", 7, "background-color", &bg, NULL);
+    gtk_widget_set_size_request(sw, 40, 70);
+    GtkWidget* window = window_with(sw);
+    wait_for_size(sw, 40, 70);
+    const int s = gtk_widget_get_scale_factor(sw);
+    g_test_message("scale factor %d", s);
+    GdkPaintable* paintable = gtk_widget_paintable_new(sw);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, snapshot, 40, 70);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    GdkTexture* got = texture_in(node);
+    g_assert_nonnull(got);
+    g_assert_cmpint(gdk_texture_get_width(got), ==, 40 * s);
+    g_assert_cmpint(gdk_texture_get_height(got), ==, 70 * s);
+    GdkTexture* want = rendered(40 * s, 70 * s, FALSE, 7, "D4D0C8");
+    g_assert_cmpint(differing(got, want), ==, 0);
+    g_object_unref(want);
+    gsk_render_node_unref(node);
+    g_object_unref(paintable);
+    gtk_window_destroy(GTK_WINDOW(window));
+}
+
 static void test_panel_pixels(void) {
     GtkWidget* panel = kt_rotary_switch_panel_new();
     g_object_set(panel, "num-switches", 8, "switch-mode", KT_SWITCH_MODE_HEXADECIMAL, "setting",
@@ -388,6 +438,32 @@ static void test_panel_rules_and_messages(void) {
     g_object_unref(panel);
 }
 
+/* Hostile sizes and counts: one warning each, the old value kept, a panel that still measures. */
+static void test_panel_hostile_writes(void) {
+    static const struct {
+        const char* property;
+        int value;
+    } cases[] = {{"spacing", G_MAXINT},   {"inner-margin", G_MAXINT / 2}, {"outer-margin", 1 << 20},
+                 {"switch-width", 32767}, {"switch-height", 32767},       {"num-switches", 9000}};
+    GtkWidget* panel = kt_rotary_switch_panel_new();
+    g_object_ref_sink(panel);
+    g_object_set(panel, "num-switches", 8, NULL);
+    int w0 = 0;
+    gtk_widget_measure(panel, GTK_ORIENTATION_HORIZONTAL, -1, NULL, &w0, NULL, NULL);
+    for (gsize i = 0; i < G_N_ELEMENTS(cases); ++i) {
+        int before = 0, after = 0, w = 0;
+        g_object_get(panel, cases[i].property, &before, NULL);
+        g_test_expect_message("ktRotarySwitch", G_LOG_LEVEL_WARNING, "KtRotarySwitchPanel:*");
+        g_object_set(panel, cases[i].property, cases[i].value, NULL);
+        g_test_assert_expected_messages();
+        g_object_get(panel, cases[i].property, &after, NULL);
+        g_assert_cmpint(after, ==, before);
+        gtk_widget_measure(panel, GTK_ORIENTATION_HORIZONTAL, -1, NULL, &w, NULL, NULL);
+        g_assert_cmpint(w, ==, w0);
+    }
+    g_object_unref(panel);
+}
+
 static GtkWidget* focused(GtkWidget* window) {
     return gtk_root_get_focus(GTK_ROOT(window));
 }
@@ -484,9 +560,11 @@ int main(int argc, char** argv) {
     gtk_test_init(&argc, &argv, NULL);
     g_test_add_func("/gtk/switch/pixels", test_switch_pixels);
     g_test_add_func("/gtk/panel/pixels", test_panel_pixels);
+    g_test_add_func("/gtk/switch/device-pixels", test_switch_device_pixels);
     g_test_add_func("/gtk/switch/steps-and-refuses", test_switch_steps_and_refuses);
     g_test_add_func("/gtk/switch/keys", test_keys_step_a_focused_switch);
     g_test_add_func("/gtk/panel/rules-and-messages", test_panel_rules_and_messages);
+    g_test_add_func("/gtk/panel/hostile-writes", test_panel_hostile_writes);
     g_test_add_func("/gtk/focus/tab", test_tab_walks_through_gtk_and_our_widgets);
     g_test_add_func("/gtk/builder", test_builder);
     return g_test_run();
