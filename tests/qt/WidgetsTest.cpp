@@ -1,6 +1,7 @@
 // The Qt widgets against our own controls: pixels equal to switch-render at the device size,
 // one signal a step, refused writes, Tab through Qt and our widgets, keys, disabled widgets.
 // Run at QT_SCALE_FACTOR 1, 1.5 and 2: every expectation is in device pixels.
+#include "kt/forms/Application.h"
 #include "kt/forms/Timer.h"
 #include "kt/ktswitch/ktRotarySwitchPanel.h"
 #include "kt/qt/KtRotarySwitch.h"
@@ -62,6 +63,13 @@ class WidgetsTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // A program that links the widgets opens our application on the guest platform,
+        // whatever KT_PLATFORM says and whoever asks first.
+        qputenv("KT_PLATFORM", "headless");
+        QCOMPARE(kt::Platform::Select()->Name(), "guest");
+        kt::Application->Initialize();
+        QCOMPARE(kt::Application->GetPlatform()->Name(), "guest");
+        qunsetenv("KT_PLATFORM");
         QWidget probe;
         ratio = probe.devicePixelRatioF();
         qInfo("device pixel ratio %g", ratio);

@@ -8,6 +8,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 #include <cmath>
 
@@ -43,16 +45,22 @@ struct KtRotarySwitchPanel::Impl : TObject {
     }
     // The panel's window, its switches and their pictures come when the widget first shows:
     // the properties written before then configure the switches once.
-    qt::Surface& Shown() {
+    // Null when our side cannot make the window (one warning).
+    qt::Surface* Shown() {
         if (!surface) {
-            form->HandleNeeded();
+            try {
+                form->HandleNeeded();
+            } catch (const std::exception& e) {
+                qt::Warn("KtRotarySwitchPanel", e);
+                return nullptr;
+            }
             surface = std::make_unique<qt::Surface>(q, *form);
             surface->OnResized = [this](int, int) { FitWidget(); };
             form->Show();
             last = panel->Setting();
             Guarded("KtRotarySwitchPanel", [] {});
         }
-        return *surface;
+        return surface.get();
     }
     void Flush() {
         if (surface)
@@ -421,37 +429,47 @@ bool KtRotarySwitchPanel::event(QEvent* event) {
 void KtRotarySwitchPanel::paintEvent(QPaintEvent* event) {
     if (qt::PixelsPerInchOf(*this) != d->ppi)
         d->Rescale();
-    d->Shown().Paint(event);
+    if (qt::Surface* s = d->Shown())
+        s->Paint(event);
+    else
+        QPainter(this).fillRect(event->rect(), palette().window());
 }
 
 void KtRotarySwitchPanel::mousePressEvent(QMouseEvent* event) {
-    d->Shown().MousePress(event);
+    if (qt::Surface* s = d->Shown())
+        s->MousePress(event);
 }
 
 void KtRotarySwitchPanel::mouseReleaseEvent(QMouseEvent* event) {
-    d->Shown().MouseRelease(event);
+    if (qt::Surface* s = d->Shown())
+        s->MouseRelease(event);
 }
 
 void KtRotarySwitchPanel::mouseMoveEvent(QMouseEvent* event) {
-    d->Shown().MouseMove(event);
+    if (qt::Surface* s = d->Shown())
+        s->MouseMove(event);
 }
 
 void KtRotarySwitchPanel::leaveEvent(QEvent*) {
-    d->Shown().Leave();
+    if (qt::Surface* s = d->Shown())
+        s->Leave();
 }
 
 void KtRotarySwitchPanel::keyPressEvent(QKeyEvent* event) {
-    if (!d->Shown().Key(event, true, allowArrowKeys()))
+    qt::Surface* s = d->Shown();
+    if (!s || !s->Key(event, true, allowArrowKeys()))
         QWidget::keyPressEvent(event);
 }
 
 void KtRotarySwitchPanel::keyReleaseEvent(QKeyEvent* event) {
-    if (!d->Shown().Key(event, false, allowArrowKeys()))
+    qt::Surface* s = d->Shown();
+    if (!s || !s->Key(event, false, allowArrowKeys()))
         QWidget::keyReleaseEvent(event);
 }
 
 void KtRotarySwitchPanel::focusInEvent(QFocusEvent* event) {
-    d->Shown().Focus(true);
+    if (qt::Surface* s = d->Shown())
+        s->Focus(true);
     // Shift+Tab comes in at the last switch.
     if (event->reason() == Qt::BacktabFocusReason && d->panel->SwitchCount() > 0) {
         d->panel->Switch(d->panel->SwitchCount() - 1)->SetFocus();
@@ -464,7 +482,8 @@ void KtRotarySwitchPanel::focusInEvent(QFocusEvent* event) {
 }
 
 void KtRotarySwitchPanel::focusOutEvent(QFocusEvent* event) {
-    d->Shown().Focus(false);
+    if (qt::Surface* s = d->Shown())
+        s->Focus(false);
     QWidget::focusOutEvent(event);
 }
 

@@ -20,24 +20,27 @@ namespace kt::qt {
 
 namespace {
 
-// Our timers on one Qt timer; lives for the rest of the program, as our application does.
-class QtHost : public QObject, public GuestHost {
+// Our timers on one Qt timer, made when first needed (after the QApplication); lives for the
+// rest of the program, as our application does.
+class QtHost : public GuestHost {
 public:
-    QtHost() {
-        m_timer.setSingleShot(true);
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (GuestPlatform* guest = Guest())
-                guest->RunDue();
-        });
-    }
     void ScheduleTimer(TimePoint due) override {
         if (due == kNoDeadline) {
-            m_timer.stop();
+            if (m_timer)
+                m_timer->stop();
             return;
         }
+        if (!m_timer) {
+            m_timer = new QTimer; // never freed, as the host
+            m_timer->setSingleShot(true);
+            m_timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(m_timer, &QTimer::timeout, [] {
+                if (GuestPlatform* guest = Guest())
+                    guest->RunDue();
+            });
+        }
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
-        m_timer.start(int(std::clamp<int64_t>(wait.count(), 0, INT32_MAX)));
+        m_timer->start(int(std::clamp<int64_t>(wait.count(), 0, INT32_MAX)));
     }
     void ShowMessage(const std::string& title, const std::string& text) override {
         qWarning("%s: %s", title.c_str(), text.c_str());
@@ -50,8 +53,17 @@ public:
     }
 
 private:
-    QTimer m_timer;
+    QTimer* m_timer = nullptr;
 };
+
+QtHost& Host() {
+    static QtHost* host = new QtHost; // never freed: our application outlives every widget
+    return *host;
+}
+
+// Before anything else: a program that links the widgets opens our application on the guest
+// platform, whoever opens it first (the first widget, or the program's own Initialize).
+[[maybe_unused]] const bool g_installed = (InstallGuestPlatform(Host()), true);
 
 uint16_t Modifiers(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons = {}) {
     uint16_t m = 0;
@@ -73,15 +85,14 @@ uint16_t Modifiers(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons = {}) {
 } // namespace
 
 GuestPlatform* Guest() {
-    static QtHost* host = new QtHost; // never freed: our application outlives every widget
-    static GuestPlatform* guest = [] {
-        GuestPlatform* g = StartGuestApplication(*host);
-        if (!g)
-            qWarning("ktRotarySwitch: the application runs on the %s platform; the Qt widgets "
-                     "stay empty",
-                     Application->GetPlatform()->Name());
-        return g;
-    }();
+    GuestPlatform* guest = StartGuestApplication(Host());
+    static bool warned = false;
+    if (!guest && !warned) {
+        warned = true;
+        qWarning("ktRotarySwitch: the application runs on the %s platform; the Qt widgets "
+                 "stay empty",
+                 Application->GetPlatform()->Name());
+    }
     return guest;
 }
 
@@ -90,8 +101,7 @@ void Warn(const char* what, const std::exception& e) {
     qWarning("%s: %s", what, ke ? ke->Message().c_str() : e.what());
 }
 
-Surface::Surface(QWidget& widget, TForm& form)
-    : m_widget(widget), m_form(form), m_window(form.Host()->Window()) {
+Surface::Surface(QWidget& widget, TForm& form) : m_widget(widget), m_window(form.Host()->Window()) {
     if (GuestPlatform* guest = Guest())
         guest->SetClient(m_window, this);
 }
@@ -144,18 +154,23 @@ const QImage& Surface::Image() {
         m_image = QImage(pixels.Width, pixels.Height, QImage::Format_RGB32);
         m_stale = QRegion(0, 0, pixels.Width, pixels.Height);
     }
-    for (const QRect& r : m_stale) {
-        const QRect c = r & m_image.rect();
-        for (int y = c.top(); y <= c.bottom(); ++y) {
-            const uint8_t* in =
-                pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(c.left()) * 3;
-            auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(y)) + c.left();
-            for (int x = 0; x < c.width(); ++x, in += 3)
-                out[x] = qRgb(in[2], in[1], in[0]);
+    if (!m_stale.isEmpty()) {
+        uchar* bits = m_image.bits(); // detaches once, not once a row
+        const qsizetype stride = m_image.bytesPerLine();
+        for (const QRect& r : m_stale) {
+            const QRect c = r & m_image.rect();
+            for (int y = c.top(); y <= c.bottom(); ++y) {
+                const uint8_t* in =
+                    pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(c.left()) * 3;
+                auto* out = reinterpret_cast<uint32_t*>(bits + y * stride) + c.left();
+                for (int x = 0; x < c.width(); ++x, in += 3)
+                    out[x] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+            }
         }
+        m_stale = QRegion();
     }
-    m_stale = QRegion();
-    m_image.setDevicePixelRatio(Ratio());
+    if (m_image.devicePixelRatio() != Ratio())
+        m_image.setDevicePixelRatio(Ratio());
     return m_image;
 }
 

@@ -70,7 +70,6 @@ private:
     QWidget& m_widget;
     QImage m_image;  // 32 bits a pixel: painted without conversion
     QRegion m_stale; // device pixels presented since m_image was brought up to date
-    TForm& m_form;
     WindowId m_window;
 };
 
