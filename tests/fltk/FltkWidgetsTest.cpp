@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "kt/fltk/Fl_Kt_Rotary_Switch.H"
+#include "kt/forms/Application.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -130,6 +131,16 @@ void Count(Fl_Widget*, void*) {
 }
 
 } // namespace
+
+// First, before any widget: the program's own Initialize opens our application on the guest
+// platform that the library installed as it was loaded, whatever KT_PLATFORM says.
+TEST(FltkGuest, OurApplicationOpensOnTheGuestPlatformTheLibraryInstalled) {
+    setenv("KT_PLATFORM", "headless", 1);
+    kt::Application->Initialize();
+    unsetenv("KT_PLATFORM");
+    ASSERT_NE(kt::Application->GetPlatform(), nullptr);
+    EXPECT_STREQ(kt::Application->GetPlatform()->Name(), "guest");
+}
 
 TEST_F(FltkWidgets, SwitchPixelsAreSwitchRenders) {
     struct Case {

@@ -40,6 +40,15 @@ private:
     }
 };
 
+FltkHost& Host() {
+    static FltkHost* host = new FltkHost; // never freed: our application outlives every widget
+    return *host;
+}
+
+// Before anything else: a program that links the widgets opens our application on the guest
+// platform, whoever opens it first (the first widget, or the program's own Initialize).
+[[maybe_unused]] const bool g_installed = (InstallGuestPlatform(Host()), true);
+
 uint16_t Modifiers() {
     const int s = Fl::event_state();
     uint16_t m = 0;
@@ -61,15 +70,14 @@ uint16_t Modifiers() {
 } // namespace
 
 GuestPlatform* Guest() {
-    static FltkHost* host = new FltkHost; // never freed: our application outlives every widget
-    static GuestPlatform* guest = [] {
-        GuestPlatform* g = StartGuestApplication(*host);
-        if (!g)
-            Fl::warning("ktRotarySwitch: the application runs on the %s platform; the FLTK "
-                        "widgets stay empty",
-                        Application->GetPlatform()->Name());
-        return g;
-    }();
+    GuestPlatform* guest = StartGuestApplication(Host());
+    static bool warned = false;
+    if (!guest && !warned) {
+        warned = true;
+        Fl::warning("ktRotarySwitch: the application runs on the %s platform; the FLTK widgets "
+                    "stay empty",
+                    Application->GetPlatform()->Name());
+    }
     return guest;
 }
 
@@ -89,7 +97,7 @@ float ScaleOf(const Fl_Widget& widget) {
 }
 
 Surface::Surface(Fl_Widget& widget, TForm& form)
-    : m_widget(widget), m_form(form), m_window(form.Host()->Window()) {
+    : m_widget(widget), m_window(form.Host()->Window()) {
     if (GuestPlatform* guest = Guest())
         guest->SetClient(m_window, this);
 }

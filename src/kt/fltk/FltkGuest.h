@@ -47,7 +47,6 @@ private:
     void Point(int& x, int& y) const;
 
     Fl_Widget& m_widget;
-    TForm& m_form;
     WindowId m_window;
     std::vector<uint8_t> m_rgb; // the presented pixels as FLTK draws them
     bool m_stale = true;

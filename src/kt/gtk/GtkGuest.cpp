@@ -43,6 +43,15 @@ private:
     guint m_source = 0;
 };
 
+GtkHost& Host() {
+    static GtkHost* host = new GtkHost; // never freed: our application outlives every widget
+    return *host;
+}
+
+// Before anything else: a program that links the widgets opens our application on the guest
+// platform, whoever opens it first (the first widget, or the program's own Initialize).
+[[maybe_unused]] const bool g_installed = (InstallGuestPlatform(Host()), true);
+
 uint16_t Modifiers(GdkModifierType state) {
     uint16_t m = 0;
     if (state & GDK_SHIFT_MASK)
@@ -67,15 +76,14 @@ GdkModifierType StateOf(gpointer controller) {
 } // namespace
 
 GuestPlatform* Guest() {
-    static GtkHost* host = new GtkHost; // never freed: our application outlives every widget
-    static GuestPlatform* guest = [] {
-        GuestPlatform* g = StartGuestApplication(*host);
-        if (!g)
-            g_warning("ktRotarySwitch: the application runs on the %s platform; the GTK widgets "
-                      "stay empty",
-                      Application->GetPlatform()->Name());
-        return g;
-    }();
+    GuestPlatform* guest = StartGuestApplication(Host());
+    static bool warned = false;
+    if (!guest && !warned) {
+        warned = true;
+        g_warning("ktRotarySwitch: the application runs on the %s platform; the GTK widgets "
+                  "stay empty",
+                  Application->GetPlatform()->Name());
+    }
     return guest;
 }
 
@@ -85,7 +93,7 @@ void Warn(const char* what, const std::exception& e) {
 }
 
 Surface::Surface(GtkWidget* widget, TForm& form)
-    : m_widget(widget), m_form(form), m_window(form.Host()->Window()) {
+    : m_widget(widget), m_window(form.Host()->Window()) {
     if (GuestPlatform* guest = Guest())
         guest->SetClient(m_window, this);
     // One gesture a button: each knows its button outside an event too.

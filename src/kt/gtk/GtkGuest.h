@@ -65,7 +65,6 @@ private:
     static void FocusLeft(GtkEventControllerFocus* c, Surface* s);
 
     GtkWidget* m_widget;
-    TForm& m_form;
     WindowId m_window;
     GdkTexture* m_texture = nullptr; // the presented pixels; dropped when stale
     std::vector<GtkEventController*> m_controllers;
