@@ -72,7 +72,7 @@ check_tree() {
             fail "the manual page $f is not installed"
     done
     # The Qt widgets' headers need Qt's: check_qt compiles them.
-    (cd "$prefix/include" && find kt -name '*.h' -not -path 'kt/qt/*' | sort |
+    (cd "$prefix/include" && find kt -name '*.h' -not -path 'kt/qt/*' -not -path 'kt/gtk/*' | sort |
         sed 's/.*/#include <&>/') >"$work/all.cpp"
     g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" "$work/all.cpp" ||
         fail "the installed headers do not compile"
@@ -144,6 +144,65 @@ check_qt() {
     done
 }
 
+# check_gtk PREFIX LABEL: where the package has the GTK widgets, their header compiles as C and
+# as C++ with GTK's, and the GTK examples build with CMake (COMPONENTS gtk) and with pkg-config
+# and show, on a private display, what the code-built example of ours shows after the same turns.
+check_gtk() {
+    local prefix=$1 label=$2 pcdir program
+    [ -e "$prefix/include/kt/gtk/kt-rotary-switch.h" ] || {
+        step "$label: no GTK widgets in the package (built without GTK 4)"
+        return
+    }
+    pcdir=$(dirname "$(find "$prefix" -name ktrotaryswitch-gtk.pc)")
+    [ -n "$(find "$prefix" -name 'ktRotarySwitch-gtk.cmake')" ] || fail "$label: no CMake component gtk"
+    step "$label: the GTK widgets, built with CMake and with pkg-config"
+    printf '#include <kt/gtk/kt-rotary-switch.h>\nint main(void) { return !KT_TYPE_ROTARY_SWITCH; }\n' \
+        >"$work/gtk.c"
+    cp "$work/gtk.c" "$work/gtk.cpp"
+    # shellcheck disable=SC2046
+    gcc -std=c11 -Wall -Wextra -Werror -fsyntax-only "$work/gtk.c" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags ktrotaryswitch-gtk) ||
+        fail "$label: the GTK widgets' header does not compile as C"
+    # shellcheck disable=SC2046
+    g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only "$work/gtk.cpp" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags ktrotaryswitch-gtk) ||
+        fail "$label: the GTK widgets' header does not compile as C++"
+    cmake -S examples/gtk -B "$work/gtk-examples-$label" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$work/gtk-examples-$label" -j "$jobs" >/dev/null
+    mkdir -p "$work/gtk-pc-$label"
+    # shellcheck disable=SC2046
+    gcc examples/gtk/gtk-switches.c -o "$work/gtk-pc-$label/gtk-switches" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-gtk)
+    for program in "$work/gtk-examples-$label/gtk-switches" "$work/gtk-pc-$label/gtk-switches"; do
+        [ "$(LD_LIBRARY_PATH=$(dirname "$pcdir") ./scripts/under-display.sh "$program" --check 2>/dev/null)" = \
+            "$expected_code_form" ] || fail "$label: $program showed something else"
+    done
+}
+
+# check_fltk PREFIX LABEL: the same for the FLTK widgets (COMPONENTS fltk, ktrotaryswitch-fltk);
+# their --check needs no display.
+check_fltk() {
+    local prefix=$1 label=$2 pcdir program
+    [ -e "$prefix/include/kt/fltk/Fl_Kt_Rotary_Switch.H" ] || {
+        step "$label: no FLTK widgets in the package (built without FLTK)"
+        return
+    }
+    pcdir=$(dirname "$(find "$prefix" -name ktrotaryswitch-fltk.pc)")
+    [ -n "$(find "$prefix" -name 'ktRotarySwitch-fltk.cmake')" ] || fail "$label: no CMake component fltk"
+    step "$label: the FLTK widgets, built with CMake and with pkg-config"
+    cmake -S examples/fltk -B "$work/fltk-examples-$label" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$work/fltk-examples-$label" -j "$jobs" >/dev/null
+    mkdir -p "$work/fltk-pc-$label"
+    # shellcheck disable=SC2046
+    g++ -std=c++20 -Wall -Wextra -Werror examples/fltk/fltk-switches.cpp \
+        -o "$work/fltk-pc-$label/fltk-switches" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-fltk)
+    for program in "$work/fltk-examples-$label/fltk-switches" "$work/fltk-pc-$label/fltk-switches"; do
+        [ "$(LD_LIBRARY_PATH=$(dirname "$pcdir") "$program" --check 2>/dev/null)" = \
+            "$expected_code_form" ] || fail "$label: $program showed something else"
+    done
+}
+
 for flavour in static shared; do
     if [ $flavour = static ]; then
         dir=build-package
@@ -164,6 +223,8 @@ for flavour in static shared; do
     cmake --build "$work/examples-$flavour" -j "$jobs" >/dev/null
     check_examples "$work/examples-$flavour" "$prefix" "$flavour, CMake"
     check_qt "$prefix" $flavour
+    check_gtk "$prefix" $flavour
+    check_fltk "$prefix" $flavour
 
     step "$flavour: the code-built example with pkg-config"
     mkdir -p "$work/pc-$flavour"
