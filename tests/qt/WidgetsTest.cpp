@@ -367,6 +367,11 @@ private slots:
         actions->doAction(QAccessibleActionInterface::increaseAction());
         QCOMPARE(sw->position(), 11);
         QCOMPARE(a->text(QAccessible::Value), QString("B"));
+        // Qt's AT-SPI bridge carries no value text: the description says it, until the
+        // program gives one of its own.
+        QCOMPARE(a->text(QAccessible::Description), QString("B"));
+        sw->setAccessibleDescription("Output level");
+        QCOMPARE(a->text(QAccessible::Description), QString("Output level"));
         value->setCurrentValue(15);
         actions->doAction(QAccessibleActionInterface::increaseAction()); // the end holds
         QCOMPARE(sw->position(), 15);
@@ -389,6 +394,8 @@ private slots:
         QCOMPARE(panel->setting(), QString("0E0"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(p->text(QAccessible::Value), QString("0E0"));
+        QCOMPARE(p->text(QAccessible::Description), QString("0E0"));
+        QCOMPARE(second->text(QAccessible::Description), QString("E"));
         const QPoint centre = panel->mapToGlobal(panel->switchRect(2).center());
         QCOMPARE(p->childAt(centre.x(), centre.y()), p->child(2));
         panel->setAccessibleName("Port");
