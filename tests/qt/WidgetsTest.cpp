@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProcess>
@@ -39,6 +40,21 @@ QImage Shown(QWidget& w) {
     QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     return image;
+}
+
+// What the window itself shows of the widget: the pixels in its backing store, where the
+// widgets paint without a QPainter when they can; in device pixels.
+QImage InWindow(QWidget& widget) {
+    QWidget* top = widget.window();
+    QPaintDevice* device = top->backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    QImage image = static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+    const double r = image.devicePixelRatio();
+    image.setDevicePixelRatio(1);
+    const QPoint at = widget.mapTo(top, QPoint(0, 0));
+    return image.copy(int(std::lround(at.x() * r)), int(std::lround(at.y() * r)),
+                      int(std::lround(widget.width() * r)), int(std::lround(widget.height() * r)));
 }
 
 int Differing(const QImage& a, const QImage& b) {
@@ -102,6 +118,56 @@ private slots:
         const QImage shown = Shown(sw);
         QCOMPARE(sw.control()->Width(), dw); // drawn at the device size, not scaled up
         QCOMPARE(Differing(shown, Rendered(dw, dh, hex, position, background)), 0);
+    }
+
+    // The writes before the first show only store: the pictures are built once, at the size
+    // the widget shows at.
+    void theSwitchBuildsItsPicturesWhenFirstShown() {
+        QWidget window;
+        auto* sw = new KtRotarySwitch(&window);
+        sw->setSwitchMode(KtRotarySwitch::Hexadecimal);
+        sw->setBackgroundColor(Qt::white);
+        sw->setPosition(12);
+        sw->setGeometry(0, 0, 40, 70);
+        const kt::TktSwitchPainter* painter = sw->control()->Painter();
+        QVERIFY(!painter->Ready());
+        window.show();
+        QVERIFY(painter->Ready());
+        QCOMPARE(painter->Width(), int(std::lround(40 * ratio)));
+        QCOMPARE(painter->Hexadecimal(), true);
+        QCOMPARE(sw->position(), 12);
+        QCOMPARE(Differing(Shown(*sw), Rendered(painter->Width(), painter->Height(), true, 12,
+                                                QColor(Qt::white))),
+                 0);
+    }
+
+    // In a window, at a place of their own: what the backing store holds after a show and
+    // after a step (only the presented part converted) is what switch-render draws and what
+    // grab() shows.
+    void windowShowsTheSwitchesWhereTheyStand() {
+        QWidget window;
+        window.resize(400, 120);
+        auto* sw = new KtRotarySwitch(&window);
+        sw->setGeometry(7, 9, 40, 70);
+        sw->setBackgroundColor(QColor(0xD4, 0xD0, 0xC8));
+        sw->setPosition(4);
+        auto* panel = new KtRotarySwitchPanel(&window);
+        panel->move(60, 5);
+        panel->setNumSwitches(4);
+        panel->setSwitchMode(KtRotarySwitchPanel::Hexadecimal);
+        panel->setSetting("0A5F");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        const int dw = int(std::lround(40 * ratio)), dh = int(std::lround(70 * ratio));
+        QCOMPARE(Differing(InWindow(*sw), Rendered(dw, dh, false, 4, QColor(0xD4, 0xD0, 0xC8))), 0);
+        QCOMPARE(Differing(InWindow(*panel), Shown(*panel)), 0);
+
+        sw->setPosition(5);
+        panel->setSetting("0A6F");
+        QApplication::processEvents();
+        QCOMPARE(Differing(InWindow(*sw), Rendered(dw, dh, false, 5, QColor(0xD4, 0xD0, 0xC8))), 0);
+        QCOMPARE(Differing(InWindow(*panel), Shown(*panel)), 0);
     }
 
     // Our own panel, in a form that form-render draws at KT_SCALE set to the widget's ratio.

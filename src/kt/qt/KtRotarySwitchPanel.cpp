@@ -429,9 +429,12 @@ bool KtRotarySwitchPanel::event(QEvent* event) {
 void KtRotarySwitchPanel::paintEvent(QPaintEvent* event) {
     if (qt::PixelsPerInchOf(*this) != d->ppi)
         d->Rescale();
-    if (qt::Surface* s = d->Shown())
-        s->Paint(event);
-    else
+    QPoint offset;
+    QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
+    if (qt::Surface* s = d->Shown()) {
+        if (!s->PaintInto(device, offset, event->region()))
+            s->Paint(event, devicePixelRatioF());
+    } else
         QPainter(this).fillRect(event->rect(), palette().window());
 }
 
