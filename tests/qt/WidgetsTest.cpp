@@ -2,6 +2,8 @@
 // one signal a step, refused writes, Tab through Qt and our widgets, keys, disabled widgets.
 // Run at QT_SCALE_FACTOR 1, 1.5 and 2: every expectation is in device pixels.
 #include "kt/forms/Application.h"
+#include "kt/forms/Edit.h"
+#include "kt/forms/PopupMenu.h"
 #include "kt/forms/Timer.h"
 #include "kt/ktswitch/ktRotarySwitchPanel.h"
 #include "kt/qt/KtRotarySwitch.h"
@@ -18,6 +20,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -356,13 +359,165 @@ private slots:
         }
         panel.setSwitchSize({32767, 32767});
         panel.setSwitchSize({30, 50});
-        panel.setNumSwitches(0); // ignored, as by our panel
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitchPanel::numSwitches"));
+        panel.setNumSwitches(0); // ignored, as by our panel, with a warning
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitchPanel::numSwitches"));
         panel.setNumSwitches(-5);
         QCOMPARE(panel.numSwitches(), 8);
         QCOMPARE(panel.sizeHint(), before);
         QVERIFY(!panel.grab().isNull());
         QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre(panel, 7));
         QCOMPARE(panel.setting(), QString("00000001"));
+    }
+
+    // Each hostile write: its warning, and a panel that is as before, paints and turns.
+    void hostileWritesWarnAndChangeNothing_data() {
+        QTest::addColumn<std::function<void(KtRotarySwitchPanel&)>>("write");
+        QTest::addColumn<QString>("warning");
+        using W = std::function<void(KtRotarySwitchPanel&)>;
+        const auto font = [](auto set) {
+            return W([set](KtRotarySwitchPanel& p) {
+                QFont f = p.labelFont();
+                set(f);
+                p.setLabelFont(f);
+            });
+        };
+        QTest::newRow("font of 100000 points")
+            << font([](QFont& f) { f.setPointSize(100000); }) << "^KtRotarySwitchPanel::labelFont";
+        QTest::newRow("font of 2^24 pixels")
+            << font([](QFont& f) { f.setPixelSize(1 << 24); }) << "^KtRotarySwitchPanel::labelFont";
+        QTest::newRow("inner margin INT_MAX")
+            << W([](KtRotarySwitchPanel& p) { p.setInnerMargin(INT_MAX); })
+            << "^KtRotarySwitchPanel::innerMargin";
+        QTest::newRow("outer margin 2^30")
+            << W([](KtRotarySwitchPanel& p) { p.setOuterMargin(1 << 30); })
+            << "^KtRotarySwitchPanel::outerMargin";
+        QTest::newRow("spacing INT_MAX") << W([](KtRotarySwitchPanel& p) { p.setSpacing(INT_MAX); })
+                                         << "^KtRotarySwitchPanel::spacing";
+        QTest::newRow("switch size 32767 x 32767") << W([](KtRotarySwitchPanel& p) {
+            p.setSwitchSize({32767, 32767});
+        }) << "^KtRotarySwitchPanel::switchSize";
+        QTest::newRow("switch size -1 x 50") << W([](KtRotarySwitchPanel& p) {
+            p.setSwitchSize({-1, 50});
+        }) << "^KtRotarySwitchPanel::switchSize";
+        QTest::newRow("2^20 switches")
+            << W([](KtRotarySwitchPanel& p) { p.setNumSwitches(1 << 20); })
+            << "^KtRotarySwitchPanel::numSwitches";
+        QTest::newRow("no switches") << W([](KtRotarySwitchPanel& p) { p.setNumSwitches(0); })
+                                     << "^KtRotarySwitchPanel::numSwitches";
+        QTest::newRow("-5 switches") << W([](KtRotarySwitchPanel& p) { p.setNumSwitches(-5); })
+                                     << "^KtRotarySwitchPanel::numSwitches";
+        QTest::newRow("a setting too long")
+            << W([](KtRotarySwitchPanel& p) { p.setSetting(QString(100000, '1')); })
+            << "^KtRotarySwitchPanel::setting";
+        QTest::newRow("no switch mode") << W([](KtRotarySwitchPanel& p) {
+            p.setSwitchMode(KtRotarySwitchPanel::SwitchMode(7));
+        }) << "^KtRotarySwitchPanel::switchMode";
+        QTest::newRow("no border style") << W([](KtRotarySwitchPanel& p) {
+            p.setBorderStyle(KtRotarySwitchPanel::BorderStyle(-1));
+        }) << "^KtRotarySwitchPanel::borderStyle";
+        QTest::newRow("a switch that is not there")
+            << W([](KtRotarySwitchPanel& p) { p.setSwitchPosition(INT_MAX, 1); })
+            << "^KtRotarySwitchPanel::setSwitchPosition";
+    }
+    void hostileWritesWarnAndChangeNothing() {
+        QFETCH(std::function<void(KtRotarySwitchPanel&)>, write);
+        QFETCH(QString, warning);
+        KtRotarySwitchPanel panel;
+        panel.setNumSwitches(4);
+        panel.setSwitchMode(KtRotarySwitchPanel::Hexadecimal);
+        panel.setSetting("12AF");
+        panel.show();
+        const QSize size = panel.sizeHint();
+        const QImage before = Shown(panel);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        write(panel);
+        QCOMPARE(panel.setting(), QString("12AF"));
+        QCOMPARE(panel.numSwitches(), 4);
+        QCOMPARE(panel.sizeHint(), size);
+        QCOMPARE(Differing(Shown(panel), before), 0);
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre(panel, 0));
+        QCOMPARE(panel.setting(), QString("22AF"));
+    }
+
+    // The single switch: sizes no window can have and values outside the mode.
+    void hostileWritesLeaveASoundSwitch() {
+        QWidget window;
+        auto* sw = new KtRotarySwitch(&window);
+        sw->setGeometry(0, 0, 40, 70);
+        sw->setPosition(3);
+        window.show();
+        const int dw = sw->control()->Width();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitch: .*too large"));
+        sw->resize(20000, 20000);
+        QCOMPARE(sw->control()->Width(), dw); // the switch as it was, in a part of the widget
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitch::position"));
+        sw->setPosition(INT_MIN);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitch::switchMode"));
+        sw->setSwitchMode(KtRotarySwitch::SwitchMode(-3));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitch::backgroundColor"));
+        sw->setBackgroundColor(QColor());
+        QCOMPARE(sw->position(), 3);
+        sw->resize(0, 0); // nothing to show, nothing refused
+        sw->resize(40, 70);
+        const int w = int(std::lround(40 * ratio)), h = int(std::lround(70 * ratio));
+        QCOMPARE(Differing(Shown(*sw), Rendered(w, h, false, 3, sw->backgroundColor())), 0);
+        QTest::mouseClick(sw, Qt::LeftButton);
+        QCOMPARE(sw->position(), 4);
+    }
+
+    // A program with the widgets may make forms of ours too: they open on the guest platform,
+    // where nothing shows them, and neither loop runs inside the other.
+    void ourOwnFormsAndTheWidgetsDoNotDisturbEachOther() {
+        KtRotarySwitch sw;
+        sw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sw));
+        auto form = std::make_unique<kt::TForm>(nullptr);
+        form->SetCaption("Ours");
+        auto* edit = kt::NewComponent<kt::TEdit>(form.get());
+        edit->SetParent(form.get());
+        auto* ours = kt::NewComponent<kt::TktRotarySwitch>(form.get());
+        ours->SetParent(form.get());
+        ours->SetLeft(200);
+        auto* menu = kt::NewComponent<kt::TPopupMenu>(form.get());
+        auto* item = kt::NewComponent<kt::TMenuItem>(form.get());
+        item->SetCaption("Reset");
+        menu->Add(item);
+        form->Show();
+        QVERIFY(form->Visible());
+        QCOMPARE(kt::Application->GetPlatform()->Name(), "guest");
+
+        // Our loop and a popup menu's modal loop return at once: Qt's loop is the program's.
+        kt::Application->Run();
+        menu->Popup(ours, {2, 2});
+        ours->SetPosition(7);
+        edit->SetText("typed");
+        kt::Application->ProcessMessages();
+
+        // Our form's timer runs on Qt's loop; what its handler raises is reported, not thrown
+        // through Qt's.
+        struct Sink : kt::TObject {
+            int ticks = 0;
+            void Tick(kt::TObject*) {
+                if (++ticks == 1)
+                    throw kt::Exception("a handler of ours failed");
+            }
+        } sink;
+        auto* timer = kt::NewComponent<kt::TTimer>(form.get());
+        timer->SetInterval(10);
+        timer->SetOnTimer(kt::TNotifyEvent::Make(&sink, &Sink::Tick));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("a handler of ours failed"));
+        QTRY_VERIFY_WITH_TIMEOUT(sink.ticks >= 2, 2000);
+        timer->SetEnabled(false);
+
+        // The widget turns as before, and goes on when our form is gone.
+        QSignalSpy spy(&sw, &KtRotarySwitch::positionChanged);
+        QTest::mouseClick(&sw, Qt::LeftButton);
+        QCOMPARE(ours->Position(), 7);
+        form.reset();
+        QTest::mouseClick(&sw, Qt::LeftButton);
+        QCOMPARE(sw.position(), 2);
+        QCOMPARE(spy.count(), 2);
     }
 
     void tabWalksFromQtThroughEverySwitchAndOutAgain() {
