@@ -8,6 +8,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -196,8 +198,10 @@ bool KtRotarySwitch::event(QEvent* event) {
 
 void KtRotarySwitch::paintEvent(QPaintEvent* event) {
     qt::Surface* s = d->Shown();
-    if (!s)
+    if (!s) {
+        QPainter(this).fillRect(event->rect(), palette().window());
         return;
+    }
     // Straight into the window's backing store when the switch is at its size there.
     QPoint offset;
     QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
