@@ -6,6 +6,13 @@
 #                          under /usr/share/doc/libktrotaryswitch-dev
 #   ktrotaryswitch-tools   formconv, switch-render, form-render and their manual pages
 #
+# and, where the build found Qt 6 Widgets (cmake/InstallQt.cmake):
+#
+#   libktrotaryswitch-qt1           the Qt widgets' shared library (component qt)
+#   libktrotaryswitch-qt-dev        their headers, the CMake package's component qt, the .pc
+#                                   file, the link name and the static library (qtdev, qtstaticdev)
+#   ktrotaryswitch-designer-plugin  the Qt Designer plugin, in Qt's plugin folder (designer)
+#
 # Made by cpack -G DEB in a shared build for /usr configured with -DKT_DEBIAN=ON; the static
 # libraries come from the static build named by KT_DEBIAN_STATIC_BUILD. Every package has the
 # machine-readable copyright and the Debian changelog in its /usr/share/doc folder.
@@ -53,7 +60,17 @@ endforeach()
 set(kt_package_runtime libktrotaryswitch${PROJECT_VERSION_MAJOR})
 set(kt_package_dev libktrotaryswitch-dev)
 set(kt_package_tools ktrotaryswitch-tools)
-foreach(component runtime dev tools)
+set(kt_debian_components runtime dev tools)
+if(TARGET kt_qt)
+    set(kt_package_qt libktrotaryswitch-qt${PROJECT_VERSION_MAJOR})
+    set(kt_package_qtdev libktrotaryswitch-qt-dev)
+    list(APPEND kt_debian_components qt qtdev)
+    if(TARGET ktrotaryswitch_designer)
+        set(kt_package_designer ktrotaryswitch-designer-plugin)
+        list(APPEND kt_debian_components designer)
+    endif()
+endif()
+foreach(component IN LISTS kt_debian_components)
     install(FILES ${kt_debian_dir}/copyright ${kt_debian_out}/changelog.Debian.gz
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${kt_package_${component}}
         COMPONENT ${component})
@@ -81,16 +98,28 @@ foreach(lib IN LISTS kt_libraries)
     get_target_property(dir ${lib} BINARY_DIR)
     list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${dir})
 endforeach()
+if(TARGET kt_qt)
+    get_target_property(dir kt_qt BINARY_DIR)
+    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${dir})
+endif()
 list(REMOVE_DUPLICATES CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS)
-set(CPACK_COMPONENTS_ALL runtime dev staticdev tools)
+set(CPACK_COMPONENTS_ALL ${kt_debian_components} staticdev)
 set(CPACK_COMPONENT_DEV_GROUP development)
 set(CPACK_COMPONENT_STATICDEV_GROUP development)
 # Each build installs the components of its set (CPACK_COMPONENTS_<set>).
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};FROMSHARED;/")
-set(CPACK_COMPONENTS_FROMSHARED runtime dev tools)
+set(CPACK_COMPONENTS_FROMSHARED ${kt_debian_components})
 if(KT_DEBIAN_STATIC_BUILD)
     list(APPEND CPACK_INSTALL_CMAKE_PROJECTS "${KT_DEBIAN_STATIC_BUILD};${PROJECT_NAME};FROMSTATIC;/")
     set(CPACK_COMPONENTS_FROMSTATIC staticdev)
+endif()
+if(TARGET kt_qt)
+    list(APPEND CPACK_COMPONENTS_ALL qtstaticdev)
+    set(CPACK_COMPONENT_QTDEV_GROUP qtdevelopment)
+    set(CPACK_COMPONENT_QTSTATICDEV_GROUP qtdevelopment)
+    if(KT_DEBIAN_STATIC_BUILD)
+        list(APPEND CPACK_COMPONENTS_FROMSTATIC qtstaticdev)
+    endif()
 endif()
 
 set(kt_exact "(= ${kt_debian_version})")
@@ -139,5 +168,43 @@ set(CPACK_DEBIAN_TOOLS_DESCRIPTION [=[tools for the forms of the ktRotarySwitch 
 formconv converts form files between the text form and the binary
 stream, switch-render draws rotary switches to PNG files, and
 form-render draws any form file as the toolkit shows it.]=])
+
+if(TARGET kt_qt)
+    set(CPACK_DEBIAN_QT_PACKAGE_NAME ${kt_package_qt})
+    set(CPACK_DEBIAN_QT_PACKAGE_SECTION libs)
+    set(CPACK_DEBIAN_QT_PACKAGE_CONTROL_EXTRA ${kt_debian_dir}/triggers)
+    set(CPACK_DEBIAN_QT_PACKAGE_DEPENDS "${kt_package_runtime} ${kt_exact}")
+    set(CPACK_DEBIAN_QT_DESCRIPTION [=[rotary coding switch widgets for Qt 6 (shared library)
+KtRotarySwitch and KtRotarySwitchPanel: the rotary coding switch and the
+panel of switches of the ktRotarySwitch toolkit as ordinary Qt 6 widgets,
+with properties, signals, focus, HiDPI pictures and accessibility.
+.
+This package holds the shared library.]=])
+
+    set(CPACK_DEBIAN_QTDEVELOPMENT_PACKAGE_NAME ${kt_package_qtdev})
+    set(CPACK_DEBIAN_QTDEVELOPMENT_PACKAGE_SECTION libdevel)
+    set(CPACK_DEBIAN_QTDEVELOPMENT_PACKAGE_DEPENDS
+        "${kt_package_qt} ${kt_exact}, ${kt_package_dev} ${kt_exact}, qt6-base-dev")
+    set(CPACK_DEBIAN_QTDEVELOPMENT_DESCRIPTION [=[rotary coding switch widgets for Qt 6 (development files)
+KtRotarySwitch and KtRotarySwitchPanel: the rotary coding switch and the
+panel of switches of the ktRotarySwitch toolkit as ordinary Qt 6 widgets,
+with properties, signals, focus, HiDPI pictures and accessibility.
+.
+This package holds the headers kt/qt/, the component qt of the CMake
+package ktRotarySwitch, the pkg-config module ktrotaryswitch-qt and the
+static library.]=])
+
+    if(TARGET ktrotaryswitch_designer)
+        set(CPACK_DEBIAN_DESIGNER_PACKAGE_NAME ${kt_package_designer})
+        set(CPACK_DEBIAN_DESIGNER_PACKAGE_SECTION devel)
+        set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "${kt_package_qt} ${kt_exact}")
+        set(CPACK_DEBIAN_DESIGNER_PACKAGE_ENHANCES "designer-qt6")
+        set(CPACK_DEBIAN_DESIGNER_DESCRIPTION [=[rotary coding switch widgets for Qt Designer
+The Qt Designer plugin of KtRotarySwitch and KtRotarySwitchPanel: both
+widgets in Designer's widget box under "Rotary switches", with their
+properties editable, for .ui files built with uic or loaded with
+QUiLoader.]=])
+    endif()
+endif()
 
 include(CPack)

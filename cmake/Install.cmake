@@ -39,7 +39,8 @@ install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt
 # to a window system (sdl/, x11/, and xshared/ beside them) stay inside.
 install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt COMPONENT dev
     FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
-    PATTERN "xshared" EXCLUDE PATTERN "qt" EXCLUDE)
+    PATTERN "xshared" EXCLUDE PATTERN "qt" EXCLUDE PATTERN "gtk" EXCLUDE
+    PATTERN "fltk" EXCLUDE)
 
 # A static build hands the libraries' own dependencies on to the program; a shared one keeps
 # them (no public header includes theirs).
@@ -83,6 +84,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc
 
 # The Qt widgets: their own block, with their own export set, .pc file and Designer plugin.
 include(cmake/InstallQt.cmake)
+# The GTK and FLTK widgets, the same way.
+include(cmake/InstallGtk.cmake)
 
 # Manual pages of the tools, as many as docs/man/ holds.
 file(GLOB kt_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.1)

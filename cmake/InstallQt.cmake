@@ -3,17 +3,24 @@
 # finds Qt 6 for it), the pkg-config module ktrotaryswitch-qt, the headers kt/qt/*.h, and the
 # Qt Designer plugin where Designer looks.
 #
-# Their install components, qt (the shared library and the Designer plugin) and qtdev (headers,
-# CMake and pkg-config files, the static library), are in no Debian package yet.
+# Their install components, which become Debian packages of their own (cmake/Debian.cmake): qt
+# (the shared library), qtdev (headers, CMake and pkg-config files, the link name), qtstaticdev
+# (the static library and its CMake targets, also in the Qt -dev package) and designer (the Qt
+# Designer plugin).
 if(NOT TARGET kt_qt)
     return()
 endif()
 
 # As the layers' targets: one file a flavour, so that a prefix holds both.
+if(KT_SHARED)
+    set(kt_qt_archive_component qtdev)
+else()
+    set(kt_qt_archive_component qtstaticdev)
+endif()
 install(TARGETS kt_qt EXPORT ktRotarySwitchQtTargets
-    ARCHIVE COMPONENT qtdev LIBRARY COMPONENT qt NAMELINK_COMPONENT qtdev)
+    ARCHIVE COMPONENT ${kt_qt_archive_component} LIBRARY COMPONENT qt NAMELINK_COMPONENT qtdev)
 install(EXPORT ktRotarySwitchQtTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt_cmake_dir}
-    FILE ktRotarySwitchQt${kt_flavour}Targets.cmake COMPONENT qtdev)
+    FILE ktRotarySwitchQt${kt_flavour}Targets.cmake COMPONENT ${kt_qt_archive_component})
 install(FILES src/kt/qt/KtRotarySwitch.h src/kt/qt/KtRotarySwitchPanel.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt/qt COMPONENT qtdev)
 install(FILES cmake/ktRotarySwitch-qt.cmake DESTINATION ${kt_cmake_dir} COMPONENT qtdev)
@@ -35,5 +42,5 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch-qt.pc
 # designer under /usr, where Designer looks without being told.
 if(TARGET ktrotaryswitch_designer)
     get_property(kt_designer_dir GLOBAL PROPERTY KT_DESIGNER_PLUGIN_DIR)
-    install(TARGETS ktrotaryswitch_designer LIBRARY DESTINATION ${kt_designer_dir} COMPONENT qt)
+    install(TARGETS ktrotaryswitch_designer LIBRARY DESTINATION ${kt_designer_dir} COMPONENT designer)
 endif()

@@ -3,6 +3,10 @@
 #   libktrotaryswitch1_V_amd64.deb      the shared libraries
 #   libktrotaryswitch-dev_V_amd64.deb   headers, CMake package, .pc, static libraries, docs, examples
 #   ktrotaryswitch-tools_V_amd64.deb    formconv, switch-render, form-render, their manual pages
+# and where Qt 6 is found, the Qt widgets (cmake/Debian.cmake):
+#   libktrotaryswitch-qt1_V_amd64.deb             their shared library
+#   libktrotaryswitch-qt-dev_V_amd64.deb          their headers, CMake component qt, .pc, static library
+#   ktrotaryswitch-designer-plugin_V_amd64.deb    the Qt Designer plugin
 # from a static build (build-package/) and a shared one (build-package-shared/), both for /usr.
 # Install them with: sudo apt install ./out/*.deb
 #

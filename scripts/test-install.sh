@@ -6,8 +6,8 @@
 #     and the code-built example with pkg-config, runs them headless and checks what they show;
 #   - shared: the libraries' version and exports (the public API, not the SDL platform).
 # Then the Debian packages (scripts/package.sh): their names, fields and contents, lintian
-# without errors, apt's simulated install, and the examples built against them, unpacked, with
-# the shared libraries and with the static ones.
+# without errors, apt's simulated install, and the examples (the Qt ones too, where the build had
+# Qt 6) built against them, unpacked, with the shared libraries and with the static ones.
 #
 #   test-install.sh        JOBS=N: build jobs (2)
 set -euo pipefail
@@ -72,7 +72,7 @@ check_tree() {
             fail "the manual page $f is not installed"
     done
     # The Qt widgets' headers need Qt's: check_qt compiles them.
-    (cd "$prefix/include" && find kt -name '*.h' -not -path 'kt/qt/*' | sort |
+    (cd "$prefix/include" && find kt -name '*.h' -not -path 'kt/qt/*' -not -path 'kt/gtk/*' | sort |
         sed 's/.*/#include <&>/') >"$work/all.cpp"
     g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" "$work/all.cpp" ||
         fail "the installed headers do not compile"
@@ -110,36 +110,105 @@ check_examples() {
     unset KT_PLATFORM
 }
 
-# check_qt PREFIX LABEL: where the package has the Qt widgets, their headers compile with Qt's,
-# and the Qt example builds with CMake (COMPONENTS qt) and with pkg-config, and shows what the
-# code-built example of ours shows after the same clicks.
+# check_qt PREFIX LABEL [cmake arguments]: where the package has the Qt widgets, their headers
+# compile with Qt's, and the Qt example builds with CMake (COMPONENTS qt) and with pkg-config,
+# and shows what the code-built example of ours shows after the same clicks; the Designer plugin
+# is where Qt looks and finds its libraries. With cmake arguments (the unpacked Debian packages,
+# whose .pc files name /usr), CMake alone.
 check_qt() {
     local prefix=$1 label=$2 pcdir
+    shift 2
     [ -e "$prefix/include/kt/qt/KtRotarySwitch.h" ] || {
         step "$label: no Qt widgets in the package (built without Qt 6)"
         return
     }
     pcdir=$(dirname "$(find "$prefix" -name ktrotaryswitch-qt.pc)")
     [ -n "$(find "$prefix" -name 'ktRotarySwitch-qt.cmake')" ] || fail "$label: no CMake component qt"
-    step "$label: the Qt widgets, built with CMake and with pkg-config"
-    printf '#include <kt/qt/KtRotarySwitch.h>\n#include <kt/qt/KtRotarySwitchPanel.h>\n' >"$work/qt.cpp"
-    # shellcheck disable=SC2046
-    g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only "$work/qt.cpp" \
-        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags ktrotaryswitch-qt) ||
-        fail "$label: the Qt widgets' headers do not compile"
-    cmake -S examples/qt -B "$work/qt-examples-$label" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    local programs=("$work/qt-examples-$label/qt-switches")
+    if [ $# -eq 0 ]; then
+        step "$label: the Qt widgets, built with CMake and with pkg-config"
+        printf '#include <kt/qt/KtRotarySwitch.h>\n#include <kt/qt/KtRotarySwitchPanel.h>\n' >"$work/qt.cpp"
+        # shellcheck disable=SC2046
+        g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only "$work/qt.cpp" \
+            $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags ktrotaryswitch-qt) ||
+            fail "$label: the Qt widgets' headers do not compile"
+        mkdir -p "$work/qt-pc-$label"
+        # shellcheck disable=SC2046
+        g++ -std=c++20 examples/qt/qt-switches.cpp -o "$work/qt-pc-$label/qt-switches" \
+            $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-qt)
+        programs+=("$work/qt-pc-$label/qt-switches")
+    else
+        step "$label: the Qt widgets, built with CMake"
+    fi
+    cmake -S examples/qt -B "$work/qt-examples-$label" -DCMAKE_PREFIX_PATH="$prefix" "$@" >/dev/null
     cmake --build "$work/qt-examples-$label" -j "$jobs" >/dev/null
-    mkdir -p "$work/qt-pc-$label"
-    # shellcheck disable=SC2046
-    g++ -std=c++20 examples/qt/qt-switches.cpp -o "$work/qt-pc-$label/qt-switches" \
-        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-qt)
     local plugin
     plugin=$(find "$prefix" -path '*/qt6/plugins/designer/libktrotaryswitch_designer.so')
     [ -n "$plugin" ] || fail "$label: no Qt Designer plugin under Qt's plugin folder"
-    ! grep -q "not found" <<<"$(ldd "$plugin")" || fail "$label: the Designer plugin misses a library"
+    ! grep -q "not found" <<<"$(LD_LIBRARY_PATH=$(dirname "$pcdir") ldd "$plugin")" ||
+        fail "$label: the Designer plugin misses a library"
     local program
-    for program in "$work/qt-examples-$label/qt-switches" "$work/qt-pc-$label/qt-switches"; do
+    for program in "${programs[@]}"; do
         [ "$(LD_LIBRARY_PATH=$(dirname "$pcdir") QT_QPA_PLATFORM=offscreen "$program" --check 2>/dev/null)" = \
+            "$expected_code_form" ] || fail "$label: $program showed something else"
+    done
+}
+
+# check_gtk PREFIX LABEL: where the package has the GTK widgets, their header compiles as C and
+# as C++ with GTK's, and the GTK examples build with CMake (COMPONENTS gtk) and with pkg-config
+# and show, on a private display, what the code-built example of ours shows after the same turns.
+check_gtk() {
+    local prefix=$1 label=$2 pcdir program
+    [ -e "$prefix/include/kt/gtk/kt-rotary-switch.h" ] || {
+        step "$label: no GTK widgets in the package (built without GTK 4)"
+        return
+    }
+    pcdir=$(dirname "$(find "$prefix" -name ktrotaryswitch-gtk.pc)")
+    [ -n "$(find "$prefix" -name 'ktRotarySwitch-gtk.cmake')" ] || fail "$label: no CMake component gtk"
+    step "$label: the GTK widgets, built with CMake and with pkg-config"
+    printf '#include <kt/gtk/kt-rotary-switch.h>\nint main(void) { return !KT_TYPE_ROTARY_SWITCH; }\n' \
+        >"$work/gtk.c"
+    cp "$work/gtk.c" "$work/gtk.cpp"
+    # shellcheck disable=SC2046
+    gcc -std=c11 -Wall -Wextra -Werror -fsyntax-only "$work/gtk.c" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags ktrotaryswitch-gtk) ||
+        fail "$label: the GTK widgets' header does not compile as C"
+    # shellcheck disable=SC2046
+    g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only "$work/gtk.cpp" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags ktrotaryswitch-gtk) ||
+        fail "$label: the GTK widgets' header does not compile as C++"
+    cmake -S examples/gtk -B "$work/gtk-examples-$label" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$work/gtk-examples-$label" -j "$jobs" >/dev/null
+    mkdir -p "$work/gtk-pc-$label"
+    # shellcheck disable=SC2046
+    gcc examples/gtk/gtk-switches.c -o "$work/gtk-pc-$label/gtk-switches" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-gtk)
+    for program in "$work/gtk-examples-$label/gtk-switches" "$work/gtk-pc-$label/gtk-switches"; do
+        [ "$(LD_LIBRARY_PATH=$(dirname "$pcdir") ./scripts/under-display.sh "$program" --check 2>/dev/null)" = \
+            "$expected_code_form" ] || fail "$label: $program showed something else"
+    done
+}
+
+# check_fltk PREFIX LABEL: the same for the FLTK widgets (COMPONENTS fltk, ktrotaryswitch-fltk);
+# their --check needs no display.
+check_fltk() {
+    local prefix=$1 label=$2 pcdir program
+    [ -e "$prefix/include/kt/fltk/Fl_Kt_Rotary_Switch.H" ] || {
+        step "$label: no FLTK widgets in the package (built without FLTK)"
+        return
+    }
+    pcdir=$(dirname "$(find "$prefix" -name ktrotaryswitch-fltk.pc)")
+    [ -n "$(find "$prefix" -name 'ktRotarySwitch-fltk.cmake')" ] || fail "$label: no CMake component fltk"
+    step "$label: the FLTK widgets, built with CMake and with pkg-config"
+    cmake -S examples/fltk -B "$work/fltk-examples-$label" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$work/fltk-examples-$label" -j "$jobs" >/dev/null
+    mkdir -p "$work/fltk-pc-$label"
+    # shellcheck disable=SC2046
+    g++ -std=c++20 -Wall -Wextra -Werror examples/fltk/fltk-switches.cpp \
+        -o "$work/fltk-pc-$label/fltk-switches" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-fltk)
+    for program in "$work/fltk-examples-$label/fltk-switches" "$work/fltk-pc-$label/fltk-switches"; do
+        [ "$(LD_LIBRARY_PATH=$(dirname "$pcdir") "$program" --check 2>/dev/null)" = \
             "$expected_code_form" ] || fail "$label: $program showed something else"
     done
 }
@@ -164,6 +233,8 @@ for flavour in static shared; do
     cmake --build "$work/examples-$flavour" -j "$jobs" >/dev/null
     check_examples "$work/examples-$flavour" "$prefix" "$flavour, CMake"
     check_qt "$prefix" $flavour
+    check_gtk "$prefix" $flavour
+    check_fltk "$prefix" $flavour
 
     step "$flavour: the code-built example with pkg-config"
     mkdir -p "$work/pc-$flavour"
@@ -217,7 +288,15 @@ JOBS=$jobs ./scripts/package.sh >"$work/package.log" 2>&1 || fail "package.sh: $
 revision=$(sed -n '1s/^ktrotaryswitch ([0-9.]*-\([0-9]*\)) .*/\1/p' cmake/debian/changelog)
 debversion=$version-$revision
 runtime=libktrotaryswitch$soversion dev=libktrotaryswitch-dev tools=ktrotaryswitch-tools
-for p in $runtime $dev $tools; do
+packages=($runtime $dev $tools)
+# The Qt widgets' packages, where the build had Qt 6 (and Qt Designer's plugin module).
+qt=libktrotaryswitch-qt$soversion qtdev=libktrotaryswitch-qt-dev designer=ktrotaryswitch-designer-plugin
+with_qt=""
+if [ -e "$work/shared/include/kt/qt/KtRotarySwitch.h" ]; then
+    with_qt=1
+    packages+=($qt $qtdev $designer)
+fi
+for p in "${packages[@]}"; do
     deb=out/${p}_${debversion}_amd64.deb
     [ -f "$deb" ] || fail "package.sh made no $deb"
     [ "$(dpkg-deb -f "$deb" Package Version)" = "Package: $p
@@ -243,6 +322,13 @@ depends $dev $runtime $tools libxcb1-dev libxcb-shm0-dev libfreetype-dev libpng-
 depends $tools $runtime
 grep -qF "$runtime (>= $debversion)" <<<"$(dpkg-deb --ctrl-tarfile out/${runtime}_${debversion}_amd64.deb |
     tar -xO ./shlibs)" || fail "$runtime has no shlibs file"
+if [ -n "$with_qt" ]; then
+    depends $qt $runtime libqt6widgets6
+    depends $qtdev $qt $dev qt6-base-dev
+    depends $designer $qt libqt6widgets6
+    grep -qF "$qt (>= $debversion)" <<<"$(dpkg-deb --ctrl-tarfile out/${qt}_${debversion}_amd64.deb |
+        tar -xO ./shlibs)" || fail "$qt has no shlibs file"
+fi
 # contains PACKAGE PATTERN...: each extended regular expression matches a path in the package.
 contains() {
     local p=$1 pattern
@@ -259,24 +345,40 @@ contains $dev usr/include/kt/Version.h usr/include/kt/ktswitch/ktRotarySwitch.h 
     usr/share/doc/$dev/docs/using\.md usr/share/doc/$dev/examples/CMakeLists\.txt \
     usr/share/doc/$dev/changelog\.gz
 contains $tools usr/bin/formconv usr/bin/switch-render usr/bin/form-render
+if [ -n "$with_qt" ]; then
+    contains $qt "$lib/libkt_qt\.so\.$soversion" "$lib/libkt_qt\.so\.$version"
+    contains $qtdev usr/include/kt/qt/KtRotarySwitch.h usr/include/kt/qt/KtRotarySwitchPanel.h \
+        "$lib/libkt_qt\.so" "$lib/libkt_qt\.a" "$lib/pkgconfig/ktrotaryswitch-qt\.pc" \
+        "$lib/cmake/ktRotarySwitch/ktRotarySwitch-qt\.cmake" \
+        "$lib/cmake/ktRotarySwitch/ktRotarySwitchQt(Shared|Static)Targets\.cmake"
+    contains $designer "$lib/qt6/plugins/designer/libktrotaryswitch_designer\.so"
+    ! grep -E '\.(a|h)$|\.so$' "$work/$qt.contents" || fail "$qt holds development files"
+    ! grep -E 'kt/qt/|libkt_qt|designer' "$work/$runtime.contents" "$work/$dev.contents" ||
+        fail "the Qt widgets outside their own packages"
+    ! grep -E '\.so\.' "$work/$qtdev.contents" "$work/$designer.contents" ||
+        fail "shared libraries outside $qt"
+fi
 for f in "${man_pages[@]}"; do
     contains $tools "usr/share/man/man1/$(basename "$f")\.gz"
 done
 ! grep -E '\.(a|h)$|\.so$' "$work/$runtime.contents" || fail "$runtime holds development files"
 ! grep -E '\.so\.' "$work/$dev.contents" "$work/$tools.contents" || fail "shared libraries outside $runtime"
 ! grep -E '/(sdl|x11|xshared)/' "$work/$dev.contents" || fail "$dev holds the platforms' private headers"
-for f in "$work/root/usr/bin/"* "$work/root/$lib/"*.so.*.*; do
+for f in "$work/root/usr/bin/"* "$work/root/$lib/"*.so.*.* "$work/root/$lib/qt6/plugins/designer/"*.so; do
+    [ -e "$f" ] || continue
     ! grep -q "R\(UN\)\?PATH" <<<"$(readelf -d "$f")" || fail "$f has a library search path of its own"
 done
 grep -qx 'prefix=/usr' "$work/root/$lib/pkgconfig/ktrotaryswitch.pc" ||
     fail "the package's ktrotaryswitch.pc is not for /usr"
-lintian --fail-on error "out/${runtime}_${debversion}_amd64.deb" "out/${dev}_${debversion}_amd64.deb" \
-    "out/${tools}_${debversion}_amd64.deb" >"$work/lintian.log" 2>&1 ||
+debs=()
+for p in "${packages[@]}"; do
+    debs+=("./out/${p}_${debversion}_amd64.deb")
+done
+lintian --fail-on error "${debs[@]}" >"$work/lintian.log" 2>&1 ||
     fail "lintian: $(cat "$work/lintian.log")"
 grep -E '^W:' "$work/lintian.log" | sed 's/^/test-install: lintian warns: /' || true
 # What apt would do with them: every dependency found (a simulation, nothing installed).
-apt-get -s install "./out/${runtime}_${debversion}_amd64.deb" "./out/${dev}_${debversion}_amd64.deb" \
-    "./out/${tools}_${debversion}_amd64.deb" >"$work/apt.log" 2>&1 ||
+apt-get -s install "${debs[@]}" >"$work/apt.log" 2>&1 ||
     fail "apt cannot install the packages: $(cat "$work/apt.log")"
 
 # The examples against the unpacked packages, as after apt install: the system's loader finds
@@ -297,6 +399,16 @@ for kind in shared static; do
         ! grep -q "libkt_" <<<"$linked" || fail "the static examples use shared libraries"
     fi
     check_examples "$work/examples-deb-$kind" "$work/root/usr" "Debian packages, $kind"
+    if [ -n "$with_qt" ]; then
+        check_qt "$work/root/usr" "deb-$kind" -DktRotarySwitch_USE_STATIC_LIBS=$static_libs
+        linked=$(ldd "$work/qt-examples-deb-$kind/qt-switches")
+        if [ $kind = shared ]; then
+            grep -q "libkt_qt.so.$soversion => $work/root/" <<<"$linked" ||
+                fail "the Qt example does not use the package's libkt_qt"
+        else
+            ! grep -q "libkt_" <<<"$linked" || fail "the static Qt example uses shared libraries"
+        fi
+    fi
 done
 unset LD_LIBRARY_PATH
 step "all passed"

@@ -2,6 +2,8 @@
 // one signal a step, refused writes, Tab through Qt and our widgets, keys, disabled widgets.
 // Run at QT_SCALE_FACTOR 1, 1.5 and 2: every expectation is in device pixels.
 #include "kt/forms/Application.h"
+#include "kt/forms/Edit.h"
+#include "kt/forms/PopupMenu.h"
 #include "kt/forms/Timer.h"
 #include "kt/ktswitch/ktRotarySwitchPanel.h"
 #include "kt/qt/KtRotarySwitch.h"
@@ -9,6 +11,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QProcess>
@@ -17,6 +20,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -39,6 +43,21 @@ QImage Shown(QWidget& w) {
     QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     image.setDevicePixelRatio(1);
     return image;
+}
+
+// What the window itself shows of the widget: the pixels in its backing store, where the
+// widgets paint without a QPainter when they can; in device pixels.
+QImage InWindow(QWidget& widget) {
+    QWidget* top = widget.window();
+    QPaintDevice* device = top->backingStore()->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    QImage image = static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+    const double r = image.devicePixelRatio();
+    image.setDevicePixelRatio(1);
+    const QPoint at = widget.mapTo(top, QPoint(0, 0));
+    return image.copy(int(std::lround(at.x() * r)), int(std::lround(at.y() * r)),
+                      int(std::lround(widget.width() * r)), int(std::lround(widget.height() * r)));
 }
 
 int Differing(const QImage& a, const QImage& b) {
@@ -102,6 +121,56 @@ private slots:
         const QImage shown = Shown(sw);
         QCOMPARE(sw.control()->Width(), dw); // drawn at the device size, not scaled up
         QCOMPARE(Differing(shown, Rendered(dw, dh, hex, position, background)), 0);
+    }
+
+    // The writes before the first show only store: the pictures are built once, at the size
+    // the widget shows at.
+    void theSwitchBuildsItsPicturesWhenFirstShown() {
+        QWidget window;
+        auto* sw = new KtRotarySwitch(&window);
+        sw->setSwitchMode(KtRotarySwitch::Hexadecimal);
+        sw->setBackgroundColor(Qt::white);
+        sw->setPosition(12);
+        sw->setGeometry(0, 0, 40, 70);
+        const kt::TktSwitchPainter* painter = sw->control()->Painter();
+        QVERIFY(!painter->Ready());
+        window.show();
+        QVERIFY(painter->Ready());
+        QCOMPARE(painter->Width(), int(std::lround(40 * ratio)));
+        QCOMPARE(painter->Hexadecimal(), true);
+        QCOMPARE(sw->position(), 12);
+        QCOMPARE(Differing(Shown(*sw), Rendered(painter->Width(), painter->Height(), true, 12,
+                                                QColor(Qt::white))),
+                 0);
+    }
+
+    // In a window, at a place of their own: what the backing store holds after a show and
+    // after a step (only the presented part converted) is what switch-render draws and what
+    // grab() shows.
+    void windowShowsTheSwitchesWhereTheyStand() {
+        QWidget window;
+        window.resize(400, 120);
+        auto* sw = new KtRotarySwitch(&window);
+        sw->setGeometry(7, 9, 40, 70);
+        sw->setBackgroundColor(QColor(0xD4, 0xD0, 0xC8));
+        sw->setPosition(4);
+        auto* panel = new KtRotarySwitchPanel(&window);
+        panel->move(60, 5);
+        panel->setNumSwitches(4);
+        panel->setSwitchMode(KtRotarySwitchPanel::Hexadecimal);
+        panel->setSetting("0A5F");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        const int dw = int(std::lround(40 * ratio)), dh = int(std::lround(70 * ratio));
+        QCOMPARE(Differing(InWindow(*sw), Rendered(dw, dh, false, 4, QColor(0xD4, 0xD0, 0xC8))), 0);
+        QCOMPARE(Differing(InWindow(*panel), Shown(*panel)), 0);
+
+        sw->setPosition(5);
+        panel->setSetting("0A6F");
+        QApplication::processEvents();
+        QCOMPARE(Differing(InWindow(*sw), Rendered(dw, dh, false, 5, QColor(0xD4, 0xD0, 0xC8))), 0);
+        QCOMPARE(Differing(InWindow(*panel), Shown(*panel)), 0);
     }
 
     // Our own panel, in a form that form-render draws at KT_SCALE set to the widget's ratio.
@@ -290,13 +359,165 @@ private slots:
         }
         panel.setSwitchSize({32767, 32767});
         panel.setSwitchSize({30, 50});
-        panel.setNumSwitches(0); // ignored, as by our panel
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitchPanel::numSwitches"));
+        panel.setNumSwitches(0); // ignored, as by our panel, with a warning
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitchPanel::numSwitches"));
         panel.setNumSwitches(-5);
         QCOMPARE(panel.numSwitches(), 8);
         QCOMPARE(panel.sizeHint(), before);
         QVERIFY(!panel.grab().isNull());
         QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre(panel, 7));
         QCOMPARE(panel.setting(), QString("00000001"));
+    }
+
+    // Each hostile write: its warning, and a panel that is as before, paints and turns.
+    void hostileWritesWarnAndChangeNothing_data() {
+        QTest::addColumn<std::function<void(KtRotarySwitchPanel&)>>("write");
+        QTest::addColumn<QString>("warning");
+        using W = std::function<void(KtRotarySwitchPanel&)>;
+        const auto font = [](auto set) {
+            return W([set](KtRotarySwitchPanel& p) {
+                QFont f = p.labelFont();
+                set(f);
+                p.setLabelFont(f);
+            });
+        };
+        QTest::newRow("font of 100000 points")
+            << font([](QFont& f) { f.setPointSize(100000); }) << "^KtRotarySwitchPanel::labelFont";
+        QTest::newRow("font of 2^24 pixels")
+            << font([](QFont& f) { f.setPixelSize(1 << 24); }) << "^KtRotarySwitchPanel::labelFont";
+        QTest::newRow("inner margin INT_MAX")
+            << W([](KtRotarySwitchPanel& p) { p.setInnerMargin(INT_MAX); })
+            << "^KtRotarySwitchPanel::innerMargin";
+        QTest::newRow("outer margin 2^30")
+            << W([](KtRotarySwitchPanel& p) { p.setOuterMargin(1 << 30); })
+            << "^KtRotarySwitchPanel::outerMargin";
+        QTest::newRow("spacing INT_MAX") << W([](KtRotarySwitchPanel& p) { p.setSpacing(INT_MAX); })
+                                         << "^KtRotarySwitchPanel::spacing";
+        QTest::newRow("switch size 32767 x 32767") << W([](KtRotarySwitchPanel& p) {
+            p.setSwitchSize({32767, 32767});
+        }) << "^KtRotarySwitchPanel::switchSize";
+        QTest::newRow("switch size -1 x 50") << W([](KtRotarySwitchPanel& p) {
+            p.setSwitchSize({-1, 50});
+        }) << "^KtRotarySwitchPanel::switchSize";
+        QTest::newRow("2^20 switches")
+            << W([](KtRotarySwitchPanel& p) { p.setNumSwitches(1 << 20); })
+            << "^KtRotarySwitchPanel::numSwitches";
+        QTest::newRow("no switches") << W([](KtRotarySwitchPanel& p) { p.setNumSwitches(0); })
+                                     << "^KtRotarySwitchPanel::numSwitches";
+        QTest::newRow("-5 switches") << W([](KtRotarySwitchPanel& p) { p.setNumSwitches(-5); })
+                                     << "^KtRotarySwitchPanel::numSwitches";
+        QTest::newRow("a setting too long")
+            << W([](KtRotarySwitchPanel& p) { p.setSetting(QString(100000, '1')); })
+            << "^KtRotarySwitchPanel::setting";
+        QTest::newRow("no switch mode") << W([](KtRotarySwitchPanel& p) {
+            p.setSwitchMode(KtRotarySwitchPanel::SwitchMode(7));
+        }) << "^KtRotarySwitchPanel::switchMode";
+        QTest::newRow("no border style") << W([](KtRotarySwitchPanel& p) {
+            p.setBorderStyle(KtRotarySwitchPanel::BorderStyle(-1));
+        }) << "^KtRotarySwitchPanel::borderStyle";
+        QTest::newRow("a switch that is not there")
+            << W([](KtRotarySwitchPanel& p) { p.setSwitchPosition(INT_MAX, 1); })
+            << "^KtRotarySwitchPanel::setSwitchPosition";
+    }
+    void hostileWritesWarnAndChangeNothing() {
+        QFETCH(std::function<void(KtRotarySwitchPanel&)>, write);
+        QFETCH(QString, warning);
+        KtRotarySwitchPanel panel;
+        panel.setNumSwitches(4);
+        panel.setSwitchMode(KtRotarySwitchPanel::Hexadecimal);
+        panel.setSetting("12AF");
+        panel.show();
+        const QSize size = panel.sizeHint();
+        const QImage before = Shown(panel);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        write(panel);
+        QCOMPARE(panel.setting(), QString("12AF"));
+        QCOMPARE(panel.numSwitches(), 4);
+        QCOMPARE(panel.sizeHint(), size);
+        QCOMPARE(Differing(Shown(panel), before), 0);
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, Centre(panel, 0));
+        QCOMPARE(panel.setting(), QString("22AF"));
+    }
+
+    // The single switch: sizes no window can have and values outside the mode.
+    void hostileWritesLeaveASoundSwitch() {
+        QWidget window;
+        auto* sw = new KtRotarySwitch(&window);
+        sw->setGeometry(0, 0, 40, 70);
+        sw->setPosition(3);
+        window.show();
+        const int dw = sw->control()->Width();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitch: .*too large"));
+        sw->resize(20000, 20000);
+        QCOMPARE(sw->control()->Width(), dw); // the switch as it was, in a part of the widget
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitch::position"));
+        sw->setPosition(INT_MIN);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitch::switchMode"));
+        sw->setSwitchMode(KtRotarySwitch::SwitchMode(-3));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^KtRotarySwitch::backgroundColor"));
+        sw->setBackgroundColor(QColor());
+        QCOMPARE(sw->position(), 3);
+        sw->resize(0, 0); // nothing to show, nothing refused
+        sw->resize(40, 70);
+        const int w = int(std::lround(40 * ratio)), h = int(std::lround(70 * ratio));
+        QCOMPARE(Differing(Shown(*sw), Rendered(w, h, false, 3, sw->backgroundColor())), 0);
+        QTest::mouseClick(sw, Qt::LeftButton);
+        QCOMPARE(sw->position(), 4);
+    }
+
+    // A program with the widgets may make forms of ours too: they open on the guest platform,
+    // where nothing shows them, and neither loop runs inside the other.
+    void ourOwnFormsAndTheWidgetsDoNotDisturbEachOther() {
+        KtRotarySwitch sw;
+        sw.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sw));
+        auto form = std::make_unique<kt::TForm>(nullptr);
+        form->SetCaption("Ours");
+        auto* edit = kt::NewComponent<kt::TEdit>(form.get());
+        edit->SetParent(form.get());
+        auto* ours = kt::NewComponent<kt::TktRotarySwitch>(form.get());
+        ours->SetParent(form.get());
+        ours->SetLeft(200);
+        auto* menu = kt::NewComponent<kt::TPopupMenu>(form.get());
+        auto* item = kt::NewComponent<kt::TMenuItem>(form.get());
+        item->SetCaption("Reset");
+        menu->Add(item);
+        form->Show();
+        QVERIFY(form->Visible());
+        QCOMPARE(kt::Application->GetPlatform()->Name(), "guest");
+
+        // Our loop and a popup menu's modal loop return at once: Qt's loop is the program's.
+        kt::Application->Run();
+        menu->Popup(ours, {2, 2});
+        ours->SetPosition(7);
+        edit->SetText("typed");
+        kt::Application->ProcessMessages();
+
+        // Our form's timer runs on Qt's loop; what its handler raises is reported, not thrown
+        // through Qt's.
+        struct Sink : kt::TObject {
+            int ticks = 0;
+            void Tick(kt::TObject*) {
+                if (++ticks == 1)
+                    throw kt::Exception("a handler of ours failed");
+            }
+        } sink;
+        auto* timer = kt::NewComponent<kt::TTimer>(form.get());
+        timer->SetInterval(10);
+        timer->SetOnTimer(kt::TNotifyEvent::Make(&sink, &Sink::Tick));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("a handler of ours failed"));
+        QTRY_VERIFY_WITH_TIMEOUT(sink.ticks >= 2, 2000);
+        timer->SetEnabled(false);
+
+        // The widget turns as before, and goes on when our form is gone.
+        QSignalSpy spy(&sw, &KtRotarySwitch::positionChanged);
+        QTest::mouseClick(&sw, Qt::LeftButton);
+        QCOMPARE(ours->Position(), 7);
+        form.reset();
+        QTest::mouseClick(&sw, Qt::LeftButton);
+        QCOMPARE(sw.position(), 2);
+        QCOMPARE(spy.count(), 2);
     }
 
     void tabWalksFromQtThroughEverySwitchAndOutAgain() {
@@ -367,6 +588,11 @@ private slots:
         actions->doAction(QAccessibleActionInterface::increaseAction());
         QCOMPARE(sw->position(), 11);
         QCOMPARE(a->text(QAccessible::Value), QString("B"));
+        // Qt's AT-SPI bridge carries no value text: the description says it, until the
+        // program gives one of its own.
+        QCOMPARE(a->text(QAccessible::Description), QString("B"));
+        sw->setAccessibleDescription("Output level");
+        QCOMPARE(a->text(QAccessible::Description), QString("Output level"));
         value->setCurrentValue(15);
         actions->doAction(QAccessibleActionInterface::increaseAction()); // the end holds
         QCOMPARE(sw->position(), 15);
@@ -389,6 +615,8 @@ private slots:
         QCOMPARE(panel->setting(), QString("0E0"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(p->text(QAccessible::Value), QString("0E0"));
+        QCOMPARE(p->text(QAccessible::Description), QString("0E0"));
+        QCOMPARE(second->text(QAccessible::Description), QString("E"));
         const QPoint centre = panel->mapToGlobal(panel->switchRect(2).center());
         QCOMPARE(p->childAt(centre.x(), centre.y()), p->child(2));
         panel->setAccessibleName("Port");

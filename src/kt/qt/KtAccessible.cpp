@@ -15,6 +15,13 @@ QString Digit(int position) {
     return QString::number(position, 16).toUpper();
 }
 
+// Qt's AT-SPI bridge carries no value text (neither Value's Text nor a "valuetext"
+// attribute): without a description of the program's own, the description says what the
+// switch shows, as our own AT-SPI server's panel has its setting as description.
+QString DescriptionOr(const QString& own, const QString& shown) {
+    return own.isEmpty() ? shown : own;
+}
+
 // What both kinds of switch answer: value, range, step and the two actions, on a position
 // that stops at the ends as the arrow keys do.
 class SwitchValue : public QAccessibleValueInterface {
@@ -61,6 +68,8 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return Digit(Position());
+        if (t == QAccessible::Description)
+            return DescriptionOr(QAccessibleWidget::text(t), Digit(Position()));
         return QAccessibleWidget::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -116,7 +125,7 @@ public:
         case QAccessible::Value:
             return Digit(Position());
         case QAccessible::Description:
-            return m_panel->accessibleDescription();
+            return DescriptionOr(m_panel->accessibleDescription(), Digit(Position()));
         default:
             return {};
         }
@@ -191,6 +200,8 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return Panel()->setting();
+        if (t == QAccessible::Description)
+            return DescriptionOr(QAccessibleWidget::text(t), Panel()->setting());
         if (t == QAccessible::Name && Panel()->accessibleName().isEmpty())
             return Panel()->caption();
         return QAccessibleWidget::text(t);

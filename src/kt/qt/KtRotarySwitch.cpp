@@ -8,6 +8,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -34,41 +36,64 @@ struct KtRotarySwitch::Impl : TObject {
     bool backgroundSet = false;
     double ratio = 1;
 
+    // The switch stays 0 x 0, with no pictures, until the widget first shows (or is grabbed):
+    // the writes before then only store, and the pictures are built once, at the real size.
     explicit Impl(KtRotarySwitch& widget) : q(widget) {
         qt::Guest();
         qt::InstallAccessibleFactory();
         form = std::make_unique<TForm>(nullptr);
         form->SetBorderStyle(TFormBorderStyle::bsNone);
-        form->SetClientSize(kDefaultWidth, kDefaultHeight);
         sw = NewComponent<TktRotarySwitch>(form.get());
+        sw->SetBounds(0, 0, 0, 0);
         sw->SetParent(form.get());
-        sw->SetBounds(0, 0, kDefaultWidth, kDefaultHeight);
         sw->OnChange = TNotifyEvent::Make(this, &Impl::Changed);
-        form->HandleNeeded();
-        surface = std::make_unique<qt::Surface>(q, *form);
-        form->Show();
     }
     ~Impl() override {
         surface.reset();
         form.reset();
+    }
+    // The form's window, at the widget's size; null when our side cannot make it (one warning).
+    qt::Surface* Shown() {
+        if (!surface) {
+            try {
+                ratio = q.devicePixelRatioF();
+                const auto [w, h] = DeviceSize();
+                form->SetClientSize(w, h);
+                form->HandleNeeded();
+            } catch (const std::exception& e) {
+                qt::Warn("KtRotarySwitch", e);
+                return nullptr;
+            }
+            surface = std::make_unique<qt::Surface>(q, *form);
+            form->Show();
+            Fit();
+        }
+        return surface.get();
+    }
+    void Flush() {
+        if (surface)
+            surface->Flush();
     }
     void Changed(TObject*) {
         qt::NotifyValueChanged(&q, -1, sw->Position());
         emit q.positionChanged(sw->Position());
     }
 
+    std::pair<int, int> DeviceSize() const {
+        return {std::max(1, int(std::lround(q.width() * ratio))),
+                std::max(1, int(std::lround(q.height() * ratio)))};
+    }
     // The switch at the widget's size in device pixels.
     void Fit() {
-        ratio = surface->Ratio();
-        const int w = std::max(1, int(std::lround(q.width() * ratio)));
-        const int h = std::max(1, int(std::lround(q.height() * ratio)));
+        ratio = q.devicePixelRatioF();
+        const auto [w, h] = DeviceSize();
         try {
             form->SetClientSize(w, h);
             sw->SetBounds(0, 0, w, h);
         } catch (const std::exception& e) {
             qt::Warn("KtRotarySwitch", e);
         }
-        surface->Flush();
+        Flush();
     }
     void FollowPalette() {
         if (!backgroundSet)
@@ -77,7 +102,7 @@ struct KtRotarySwitch::Impl : TObject {
     void Apply(const QColor& c) {
         background = c;
         sw->SetBackgroundColor(ToColor(c));
-        surface->Flush();
+        Flush();
     }
 };
 
@@ -106,7 +131,7 @@ void KtRotarySwitch::setPosition(int value) {
     } catch (const std::exception& e) {
         qt::Warn("KtRotarySwitch::position", e);
     }
-    d->surface->Flush();
+    d->Flush();
 }
 
 int KtRotarySwitch::positionCount() const {
@@ -127,7 +152,7 @@ void KtRotarySwitch::setSwitchMode(SwitchMode value) {
     } catch (const std::exception& e) {
         qt::Warn("KtRotarySwitch::switchMode", e);
     }
-    d->surface->Flush();
+    d->Flush();
 }
 
 bool KtRotarySwitch::allowArrowKeys() const {
@@ -162,65 +187,89 @@ QSize KtRotarySwitch::sizeHint() const {
 }
 
 bool KtRotarySwitch::event(QEvent* event) {
+    if (event->type() == QEvent::Show)
+        d->Shown();
     // Another screen may have another ratio: the switch is drawn anew at its device size.
-    if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) &&
-        d->surface->Ratio() != d->ratio)
+    else if (event->type() == QEvent::ScreenChangeInternal && d->surface &&
+             devicePixelRatioF() != d->ratio)
         d->Fit();
     return QWidget::event(event);
 }
 
 void KtRotarySwitch::paintEvent(QPaintEvent* event) {
+    qt::Surface* s = d->Shown();
+    if (!s) {
+        QPainter(this).fillRect(event->rect(), palette().window());
+        return;
+    }
+    // Straight into the window's backing store when the switch is at its size there.
+    QPoint offset;
+    QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
+    if (device && d->sw->Width() == std::lround(width() * d->ratio) &&
+        d->sw->Height() == std::lround(height() * d->ratio) &&
+        device->devicePixelRatio() == d->ratio && s->PaintInto(device, offset, event->region()))
+        return;
     // A hidden widget hears of neither its size nor its screen until shown; grab() paints it.
-    if (d->surface->Ratio() != d->ratio || d->sw->Width() != std::lround(width() * d->ratio) ||
-        d->sw->Height() != std::lround(height() * d->ratio))
+    const double ratio = devicePixelRatioF();
+    if (ratio != d->ratio || d->sw->Width() != std::lround(width() * ratio) ||
+        d->sw->Height() != std::lround(height() * ratio))
         d->Fit();
-    d->surface->Paint(event);
+    s->Paint(event, ratio);
 }
 
 void KtRotarySwitch::resizeEvent(QResizeEvent*) {
-    d->Fit();
+    if (d->surface)
+        d->Fit();
 }
 
 void KtRotarySwitch::mousePressEvent(QMouseEvent* event) {
-    d->surface->MousePress(event);
+    if (qt::Surface* s = d->Shown())
+        s->MousePress(event);
 }
 
 void KtRotarySwitch::mouseReleaseEvent(QMouseEvent* event) {
-    d->surface->MouseRelease(event);
+    if (qt::Surface* s = d->Shown())
+        s->MouseRelease(event);
 }
 
 void KtRotarySwitch::mouseMoveEvent(QMouseEvent* event) {
-    d->surface->MouseMove(event);
+    if (qt::Surface* s = d->Shown())
+        s->MouseMove(event);
 }
 
 void KtRotarySwitch::leaveEvent(QEvent*) {
-    d->surface->Leave();
+    if (qt::Surface* s = d->Shown())
+        s->Leave();
 }
 
 void KtRotarySwitch::keyPressEvent(QKeyEvent* event) {
-    if (!d->surface->Key(event, true, d->sw->AllowArrowKeys()))
+    qt::Surface* s = d->Shown();
+    if (!s || !s->Key(event, true, d->sw->AllowArrowKeys()))
         QWidget::keyPressEvent(event);
 }
 
 void KtRotarySwitch::keyReleaseEvent(QKeyEvent* event) {
-    if (!d->surface->Key(event, false, d->sw->AllowArrowKeys()))
+    qt::Surface* s = d->Shown();
+    if (!s || !s->Key(event, false, d->sw->AllowArrowKeys()))
         QWidget::keyReleaseEvent(event);
 }
 
 void KtRotarySwitch::focusInEvent(QFocusEvent* event) {
-    d->surface->Focus(true);
+    if (qt::Surface* s = d->Shown())
+        s->Focus(true);
     QWidget::focusInEvent(event);
 }
 
 void KtRotarySwitch::focusOutEvent(QFocusEvent* event) {
-    d->surface->Focus(false);
+    if (qt::Surface* s = d->Shown())
+        s->Focus(false);
     QWidget::focusOutEvent(event);
 }
 
 void KtRotarySwitch::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         d->sw->SetEnabled(isEnabled());
-        d->surface->Flush();
+        d->Flush();
     } else if (event->type() == QEvent::PaletteChange) {
         d->FollowPalette();
     }

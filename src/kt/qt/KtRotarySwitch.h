@@ -23,7 +23,8 @@ class KT_API KtRotarySwitch : public QWidget {
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor RESET
                    resetBackgroundColor)
 public:
-    enum SwitchMode { Decimal, Hexadecimal };
+    // On int: a value that is neither can be held, and is refused with a warning.
+    enum SwitchMode : int { Decimal, Hexadecimal };
     Q_ENUM(SwitchMode)
 
     explicit KtRotarySwitch(QWidget* parent = nullptr);

@@ -11,6 +11,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace kt;
@@ -80,7 +82,13 @@ struct KtRotarySwitchPanel::Impl : TObject {
     }
     std::string last; // the setting at the last change, for the switch that turned
 
-    int Scaled(int v) const { return MulDiv(v, ppi, kBasePixelsPerInch); }
+    // As MulDiv, but saturated: a size too large for any window stays too large at any ratio,
+    // and is refused as it is at 1, rather than wrapping round to a small one.
+    int Scaled(int v) const {
+        const int64_t half = v < 0 ? -kBasePixelsPerInch / 2 : kBasePixelsPerInch / 2;
+        const int64_t s = (int64_t(v) * ppi + half) / kBasePixelsPerInch;
+        return int(std::clamp<int64_t>(s, INT_MIN, INT_MAX));
+    }
     void ApplySizes() {
         panel->SetInnerMargin(Scaled(innerMargin));
         panel->SetOuterMargin(Scaled(outerMargin));
@@ -190,6 +198,12 @@ int KtRotarySwitchPanel::numSwitches() const {
 }
 
 void KtRotarySwitchPanel::setNumSwitches(int value) {
+    // Our panel ignores a count below 1 without a word; a Qt program hears of it.
+    if (value < 1) {
+        qWarning("KtRotarySwitchPanel::numSwitches: %d is refused (1 to %d)", value,
+                 TktRotarySwitchPanel::kMaxSwitches);
+        return;
+    }
     d->Guarded("KtRotarySwitchPanel::numSwitches", [&] { d->panel->SetNumSwitches(value); });
 }
 
@@ -429,9 +443,12 @@ bool KtRotarySwitchPanel::event(QEvent* event) {
 void KtRotarySwitchPanel::paintEvent(QPaintEvent* event) {
     if (qt::PixelsPerInchOf(*this) != d->ppi)
         d->Rescale();
-    if (qt::Surface* s = d->Shown())
-        s->Paint(event);
-    else
+    QPoint offset;
+    QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
+    if (qt::Surface* s = d->Shown()) {
+        if (!s->PaintInto(device, offset, event->region()))
+            s->Paint(event, devicePixelRatioF());
+    } else
         QPainter(this).fillRect(event->rect(), palette().window());
 }
 

@@ -36,14 +36,16 @@ class KT_API KtRotarySwitchPanel : public QWidget {
     Q_PROPERTY(QFont labelFont READ labelFont WRITE setLabelFont)
     Q_PROPERTY(bool allowArrowKeys READ allowArrowKeys WRITE setAllowArrowKeys)
 public:
-    enum SwitchMode { Decimal, Hexadecimal };
+    // On int: a value from Qt's property system or a .ui file that is none of these can be
+    // held, and refused with a warning.
+    enum SwitchMode : int { Decimal, Hexadecimal };
     Q_ENUM(SwitchMode)
-    enum LabelPosition { LeftTop, LeftBottom, RightTop, RightBottom };
+    enum LabelPosition : int { LeftTop, LeftBottom, RightTop, RightBottom };
     Q_ENUM(LabelPosition)
-    enum NumbersPosition { Top, Bottom };
+    enum NumbersPosition : int { Top, Bottom };
     Q_ENUM(NumbersPosition)
     // NoBorder: X11's headers make "None" a macro.
-    enum BorderStyle { Lowered, NoBorder, Raised, Single };
+    enum BorderStyle : int { Lowered, NoBorder, Raised, Single };
     Q_ENUM(BorderStyle)
 
     explicit KtRotarySwitchPanel(QWidget* parent = nullptr);

@@ -14,7 +14,9 @@
 #include <QWidget>
 #include <QtDebug>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace kt::qt {
 
@@ -143,52 +145,118 @@ void Surface::Flush() {
     }
 }
 
-const QImage& Surface::Image() {
+namespace {
+
+// Our presented pixels (blue, green, red) as QImage::Format_RGB32 (0xFFRRGGBB). Four pixels
+// are three words: on a little-endian machine each output word is a shift and a mask away.
+void ToRgb32(const uint8_t* in, uint32_t* out, int count) {
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 4 <= count; x += 4, in += 12) {
+            uint32_t a, b, c;
+            std::memcpy(&a, in, 4);
+            std::memcpy(&b, in + 4, 4);
+            std::memcpy(&c, in + 8, 4);
+            out[x] = 0xFF000000u | a;
+            out[x + 1] = 0xFF000000u | a >> 24 | b << 8;
+            out[x + 2] = 0xFF000000u | b >> 16 | c << 16;
+            out[x + 3] = 0xFF000000u | c >> 8;
+        }
+    }
+    for (; x < count; ++x, in += 3)
+        out[x] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
+}
+
+} // namespace
+
+void Surface::Convert(const PixelView& pixels, const PlatformRect& r) {
+    uchar* bits = m_image.bits(); // detaches once, not once a row
+    const qsizetype stride = m_image.bytesPerLine();
+    for (int y = r.Y; y < r.Y + r.H; ++y)
+        ToRgb32(pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(r.X) * 3,
+                reinterpret_cast<uint32_t*>(bits + y * stride) + r.X, r.W);
+}
+
+void Surface::Reload() {
+    m_reload = false;
     GuestPlatform* guest = Guest();
     const PixelView pixels = guest ? guest->Pixels(m_window) : PixelView{};
     if (!pixels.Data) {
         m_image = QImage();
-        return m_image;
+        return;
     }
     if (m_image.width() != pixels.Width || m_image.height() != pixels.Height) {
         m_image = QImage(pixels.Width, pixels.Height, QImage::Format_RGB32);
-        m_stale = QRegion(0, 0, pixels.Width, pixels.Height);
-    }
-    if (!m_stale.isEmpty()) {
-        uchar* bits = m_image.bits(); // detaches once, not once a row
-        const qsizetype stride = m_image.bytesPerLine();
-        for (const QRect& r : m_stale) {
-            const QRect c = r & m_image.rect();
-            for (int y = c.top(); y <= c.bottom(); ++y) {
-                const uint8_t* in =
-                    pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(c.left()) * 3;
-                auto* out = reinterpret_cast<uint32_t*>(bits + y * stride) + c.left();
-                for (int x = 0; x < c.width(); ++x, in += 3)
-                    out[x] = 0xFF000000u | uint32_t(in[2]) << 16 | uint32_t(in[1]) << 8 | in[0];
-            }
-        }
-        m_stale = QRegion();
-    }
-    if (m_image.devicePixelRatio() != Ratio())
         m_image.setDevicePixelRatio(Ratio());
-    return m_image;
+    }
+    Convert(pixels, {0, 0, pixels.Width, pixels.Height});
 }
 
-void Surface::Paint(QPaintEvent* event) {
-    const QImage& image = Image();
+void Surface::Paint(QPaintEvent* event, double ratio) {
+    if (m_reload)
+        Reload();
     QPainter painter(&m_widget);
-    const QSizeF shown = image.deviceIndependentSize();
-    // What the picture leaves uncovered when the widget's device size is not a whole number.
-    if (image.isNull() || shown.width() < m_widget.width() || shown.height() < m_widget.height())
+    if (m_image.isNull()) {
         painter.fillRect(event->rect(), m_widget.palette().window());
-    if (!image.isNull())
-        painter.drawImage(QPointF(0, 0), image);
+        return;
+    }
+    if (m_image.devicePixelRatio() != ratio)
+        m_image.setDevicePixelRatio(ratio);
+    const QRect r = event->rect();
+    // What the picture leaves uncovered when the widget's device size is not a whole number.
+    if (m_image.width() < m_widget.width() * ratio || m_image.height() < m_widget.height() * ratio)
+        painter.fillRect(r, m_widget.palette().window());
+    if (ratio == 1)
+        painter.drawImage(r.topLeft(), m_image, r); // the region only, pixel for pixel
+    else
+        painter.drawImage(QPointF(0, 0), m_image);
 }
 
-void Surface::Repaint(WindowId, std::span<const PlatformRect> rects) {
+bool Surface::PaintInto(QPaintDevice* device, QPoint offset, const QRegion& region) {
+    if (!device || device->devType() != QInternal::Image)
+        return false;
+    auto* target = static_cast<QImage*>(device);
+    const QImage::Format f = target->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 &&
+        f != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    // Writing to a shared image would detach it: the pixels would go nowhere.
+    if (!target->isDetached())
+        return false;
+    if (m_reload)
+        Reload();
+    const double ratio = target->devicePixelRatio();
+    const int k = int(ratio);
+    if (m_image.isNull() || k < 1 || k != ratio || m_image.devicePixelRatio() != ratio ||
+        m_image.width() < m_widget.width() * k || m_image.height() < m_widget.height() * k)
+        return false;
+    // Where the widget's (0, 0) is in the target, in device pixels.
+    const QPoint origin = -offset * k;
+    const QRect inside =
+        QRect(QPoint(0, 0), m_image.size()) & QRect(-origin, target->size()); // in m_image's pixels
+    uchar* out = target->bits();
+    const qsizetype outStride = target->bytesPerLine();
+    const uchar* in = m_image.constBits();
+    const qsizetype inStride = m_image.bytesPerLine();
+    for (const QRect& logical : region) {
+        const QRect r =
+            QRect(logical.topLeft() * k, logical.size() * k) & inside; // in m_image's pixels
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(out + (y + origin.y()) * outStride + (r.left() + origin.x()) * 4,
+                        in + y * inStride + r.left() * 4, size_t(r.width()) * 4);
+    }
+    return true;
+}
+
+void Surface::Repaint(WindowId window, std::span<const PlatformRect> rects) {
+    GuestPlatform* guest = Guest();
+    const PixelView pixels = guest ? guest->Pixels(window) : PixelView{};
+    if (m_image.width() != pixels.Width || m_image.height() != pixels.Height)
+        m_reload = true;
     const double r = Ratio();
     for (const PlatformRect& p : rects) {
-        m_stale += QRect(p.X, p.Y, p.W, p.H);
+        if (!m_reload && pixels.Data)
+            Convert(pixels, p); // inside the window: the platform clipped them
         const int x0 = int(std::floor(p.X / r)), y0 = int(std::floor(p.Y / r));
         const int x1 = int(std::ceil((p.X + p.W) / r)), y1 = int(std::ceil((p.Y + p.H) / r));
         m_widget.update(x0, y0, x1 - x0, y1 - y0);
@@ -196,6 +264,7 @@ void Surface::Repaint(WindowId, std::span<const PlatformRect> rects) {
 }
 
 void Surface::Resized(WindowId, int width, int height) {
+    m_reload = true;
     if (OnResized)
         OnResized(width, height);
 }

@@ -44,7 +44,13 @@ public:
     double Ratio() const;
     int PixelsPerInch() const;
 
-    void Paint(QPaintEvent* event);
+    // Paints the event's region of the presented pixels, shown at `ratio` (the widget's device
+    // pixel ratio, which the caller has at hand).
+    void Paint(QPaintEvent* event, double ratio);
+    // The same without a QPainter, straight into `device` where the widget's painting goes
+    // (QWidget::redirected: the backing store's image at `offset`) when that is a 32-bit image
+    // at a whole ratio; false: nothing done, Paint it is.
+    bool PaintInto(QPaintDevice* device, QPoint offset, const QRegion& region);
     void MousePress(QMouseEvent* event);
     void MouseRelease(QMouseEvent* event);
     void MouseMove(QMouseEvent* event);
@@ -64,12 +70,16 @@ public:
 
 private:
     void Deliver(PlatformEvent event);
-    // The presented pixels in the backing store's own format, brought up to date where stale.
-    const QImage& Image();
+    // Brings m_image to the window's size and pixels, all of them.
+    void Reload();
+    // Converts what our side presented in `r` (device pixels, inside both) into m_image.
+    void Convert(const PixelView& pixels, const PlatformRect& r);
 
     QWidget& m_widget;
-    QImage m_image;  // 32 bits a pixel: painted without conversion
-    QRegion m_stale; // device pixels presented since m_image was brought up to date
+    // What our side presented, in the backing store's own format (32 bits a pixel), so that a
+    // paint is one copy; converted where our side presents, once, not at every paint.
+    QImage m_image;
+    bool m_reload = true; // m_image's size or pixels no longer match the window's
     WindowId m_window;
 };
 

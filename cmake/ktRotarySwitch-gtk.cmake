@@ -1,0 +1,18 @@
+# The component "gtk" of the ktRotarySwitch package: ktRotarySwitch::gtk, the GTK 4 widgets, of
+# the same kind (shared or static) as the libraries that ktRotarySwitchConfig.cmake took.
+if(ktRotarySwitch_SHARED_LIBS)
+    set(_kt_gtk_targets "${CMAKE_CURRENT_LIST_DIR}/ktRotarySwitchGtkSharedTargets.cmake")
+else()
+    set(_kt_gtk_targets "${CMAKE_CURRENT_LIST_DIR}/ktRotarySwitchGtkStaticTargets.cmake")
+endif()
+if(EXISTS "${_kt_gtk_targets}")
+    include(CMakeFindDependencyMacro)
+    find_dependency(PkgConfig)
+    if(NOT TARGET PkgConfig::KT_GTK4)
+        pkg_check_modules(KT_GTK4 REQUIRED IMPORTED_TARGET GLOBAL gtk4)
+    endif()
+    include("${_kt_gtk_targets}")
+else()
+    set(ktRotarySwitch_gtk_FOUND FALSE)
+endif()
+unset(_kt_gtk_targets)
