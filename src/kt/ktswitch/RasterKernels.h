@@ -19,9 +19,10 @@ inline uint8_t Smoothed(int up, int down, int left, int right, int centre) {
     return uint8_t(q);
 }
 
-// Where a pixel of a w x h bitmap turned by `degrees` takes its colour from.
+/// Where a pixel of a w x h bitmap turned by `degrees` takes its colour from.
 class Rotation {
 public:
+    /// The turn by `degrees` about the centre of a w x h bitmap.
     Rotation(int32_t degrees, int w, int h) : m_w(w), m_h(h) {
         const float a = float(-double(degrees) * std::numbers::pi / 180.0);
         m_s = float(std::sin(double(a)));
@@ -29,7 +30,7 @@ public:
         m_cx = float(w / 2.0);
         m_cy = float(h / 2.0);
     }
-    // The source pixel of (x, y); false where there is none (the fill colour).
+    /// The source pixel of (x, y); false where there is none (the fill colour).
     bool Source(int x, int y, int& sx, int& sy) const {
         const double dy = double(y) - double(m_cy);
         const double dx = double(x) - double(m_cx);
