@@ -20,10 +20,12 @@ install(TARGETS ${kt_libraries} ktRotarySwitch EXPORT ktRotarySwitchTargets)
 install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt_cmake_dir})
 
 # The headers by folder, so that a new one needs no edit here; those of the platforms that speak
-# to a window system (sdl/, x11/, and xshared/ beside them) stay inside.
+# to a window system (sdl/, x11/, wayland/, and xshared/ and xkb/ beside them, with the loader of
+# their late libraries) stay inside.
 install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt
     FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
-    PATTERN "xshared" EXCLUDE)
+    PATTERN "wayland" EXCLUDE PATTERN "xshared" EXCLUDE PATTERN "xkb" EXCLUDE
+    PATTERN "LateLibrary.h" EXCLUDE)
 
 # A static build hands the libraries' own dependencies on to the program; a shared one keeps
 # them (no public header includes theirs).

@@ -51,7 +51,7 @@ check_tree() {
     done
     [ -n "$(find "$prefix" -path '*/cmake/ktRotarySwitch/ktRotarySwitchConfigVersion.cmake')" ] ||
         fail "no CMake package in $prefix"
-    for d in sdl x11 xshared; do
+    for d in sdl x11 wayland xshared xkb; do
         [ ! -e "$prefix/include/kt/platform/$d" ] || fail "the platform's private headers ($d/) are installed"
     done
     (cd "$prefix/include" && find kt -name '*.h' | sort | sed 's/.*/#include <&>/') >"$work/all.cpp"
@@ -165,7 +165,7 @@ Version: 1.0.0" ] || fail "wrong name or version: $(dpkg-deb -f $deb Package Ver
             ./usr/bin/switch-render ./usr/bin/form-render; do
             grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
         done
-        ! grep -E '\.so|/(sdl|x11|xshared)/' "$work/contents" ||
+        ! grep -E '\.so|/(sdl|x11|wayland|xshared|xkb)/|LateLibrary' "$work/contents" ||
             fail "the package holds shared libraries or the platforms' private headers"
         dpkg-deb -x $deb "$work/deb"
         grep -qx 'prefix=/usr' "$work/deb/usr/lib/$multiarch/pkgconfig/ktrotaryswitch.pc" ||

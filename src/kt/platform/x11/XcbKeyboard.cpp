@@ -2,7 +2,7 @@
 
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XimClient.h"
-#include "kt/platform/x11/XkbComposer.h"
+#include "kt/platform/xkb/XkbComposer.h"
 #include "kt/platform/x11/XkbKeyboardState.h"
 
 #include <algorithm>
