@@ -1,0 +1,166 @@
+#include "kt/platform/wayland/WaylandPlatform.h"
+
+#include "kt/platform/ClipRects.h"
+#include "kt/platform/wayland/WlBuffers.h"
+#include "kt/platform/wayland/WlConnection.h"
+#include "kt/platform/wayland/WlKeyboard.h"
+#include "kt/platform/wayland/WlPointer.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kt {
+
+std::unique_ptr<Platform> WaylandPlatform::Open() {
+    return std::unique_ptr<Platform>(new WaylandPlatform(WlConnection::Open()));
+}
+
+bool WaylandPlatform::Available() {
+    return WlConnection::Answers();
+}
+
+WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
+    : m_connection(std::move(connection)) {
+    if (wl_seat* seat = m_connection->Seat()) {
+        static const wl_seat_listener listener = {SeatCapabilities, SeatName};
+        wl_seat_add_listener(seat, &listener, this);
+    }
+    m_connection->Flush();
+}
+
+WaylandPlatform::~WaylandPlatform() {
+    while (!m_order.empty())
+        DestroyWindow(m_order.back());
+    m_pointer.reset();
+    m_keyboard.reset();
+    m_connection->Flush();
+}
+
+void WaylandPlatform::SeatName(void*, wl_seat*, const char*) {}
+
+void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
+    auto* p = static_cast<WaylandPlatform*>(data);
+    auto input = [p] {
+        return WlInput{p->m_events, [p](wl_surface* s) {
+                           Window* w = p->FindSurface(s);
+                           return w ? w->Id : kNoWindow;
+                       }};
+    };
+    const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (keyboard && !p->m_keyboard) {
+        p->m_keyboard = std::make_unique<WlKeyboard>(seat, input());
+    } else if (!keyboard && p->m_keyboard) {
+        p->m_keyboard.reset();
+    }
+    if (pointer && !p->m_pointer) {
+        p->m_pointer = std::make_unique<WlPointer>(seat, input(), [p]() -> uint16_t {
+            return p->m_keyboard ? p->m_keyboard->Modifiers() : 0;
+        });
+    } else if (!pointer && p->m_pointer) {
+        p->m_pointer.reset();
+    }
+}
+
+WaylandPlatform::Window* WaylandPlatform::Find(WindowId window) {
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+WaylandPlatform::Window* WaylandPlatform::FindSurface(wl_surface* surface) {
+    for (auto& [id, w] : m_windows)
+        if (w->Surface == surface)
+            return w.get();
+    return nullptr;
+}
+
+void WaylandPlatform::Push(const PlatformEvent& event) {
+    m_events.push_back(event);
+}
+
+Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
+    bool late = false; // the deadline has passed and what had come was read
+    for (;;) {
+        if (m_keyboard)
+            m_keyboard->RepeatDue(Clock::now());
+        if (!m_events.empty()) {
+            event = std::move(m_events.front());
+            m_events.pop_front();
+            if (IsUserInput(event.Kind))
+                m_trace.InputArrived();
+            return WaitResult::Event;
+        }
+        if (m_connection->TakeTerminate()) {
+            // As the first window's close button would: the program ends its usual way.
+            if (!m_order.empty())
+                Push({.Kind = EventKind::CloseRequest, .Window = m_order.front()});
+            continue;
+        }
+        if (m_connection->TakeWake()) {
+            Push({.Kind = EventKind::Wake});
+            continue;
+        }
+        if (late)
+            return WaitResult::Timeout;
+        if (Clock::now() >= deadline) {
+            // What has come already counts before the deadline: read it without sleeping.
+            late = true;
+            m_connection->Dispatch(deadline);
+            continue;
+        }
+        const TimePoint repeat = m_keyboard ? m_keyboard->NextRepeat() : kNoDeadline;
+        m_connection->Dispatch(std::min(deadline, repeat));
+    }
+}
+
+bool WaylandPlatform::PollEvent(PlatformEvent& event) {
+    // A deadline that has passed: what is there already, without sleeping.
+    return WaitEvent(event, Clock::now()) == WaitResult::Event;
+}
+
+void WaylandPlatform::Wake() {
+    m_connection->Wake();
+}
+
+void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
+                              std::span<const PlatformRect> rects) {
+    Window* w = Find(window);
+    if (!w)
+        return;
+    const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
+    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped))
+        return;
+    // Shown on the compositor's next frame; until then presents gather in the buffer.
+    if (w->Configured && !w->Frame)
+        Commit(*w);
+}
+
+void WaylandPlatform::SetCursor(CursorShape) {
+    // The compositor's default cursor.
+}
+
+void WaylandPlatform::StartTextInput(WindowId window) {
+    if (Find(window) && m_keyboard)
+        m_keyboard->StartTextInput(window);
+}
+
+void WaylandPlatform::StopTextInput(WindowId window) {
+    if (Find(window) && m_keyboard)
+        m_keyboard->StopTextInput(window);
+}
+
+std::string WaylandPlatform::ClipboardText() {
+    return m_clipboard;
+}
+
+void WaylandPlatform::SetClipboardText(const std::string& text) {
+    m_clipboard = text;
+}
+
+void WaylandPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+} // namespace kt

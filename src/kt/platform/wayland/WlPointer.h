@@ -1,0 +1,62 @@
+#pragma once
+// The seat's pointer: motion, buttons and leaving as the platform's mouse events, with double
+// clicks told as the other platforms tell them. The compositor's implicit grab sends a release
+// to the surface that had the press, also outside it.
+#include "kt/platform/Platform.h"
+#include "kt/platform/wayland/WlInput.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+struct wl_pointer;
+struct wl_seat;
+struct wl_surface;
+
+namespace kt {
+
+class WlPointer {
+public:
+    // `keyModifiers` gives kModShift, kModCtrl and kModAlt as the keyboard has them.
+    WlPointer(wl_seat* seat, WlInput input, std::function<uint16_t()> keyModifiers);
+    ~WlPointer();
+    WlPointer(const WlPointer&) = delete;
+    WlPointer& operator=(const WlPointer&) = delete;
+
+    WindowId Window() const { return m_window; } // the window under the pointer, if ours
+    // The serial of the pointer's last entry, for setting the cursor.
+    uint32_t EnterSerial() const { return m_enterSerial; }
+    wl_pointer* Get() const { return m_pointer; }
+    // A window is gone: nothing more is reported of it.
+    void Forget(WindowId window);
+
+private:
+    struct Click {
+        uint32_t Time = 0;
+        int X = 0;
+        int Y = 0;
+        int Count = 0;
+        WindowId Window = kNoWindow;
+    };
+    static void Enter(void* data, wl_pointer* p, uint32_t serial, wl_surface* surface, int32_t x,
+                      int32_t y);
+    static void Leave(void* data, wl_pointer* p, uint32_t serial, wl_surface* surface);
+    static void Motion(void* data, wl_pointer* p, uint32_t time, int32_t x, int32_t y);
+    static void Button(void* data, wl_pointer* p, uint32_t serial, uint32_t time, uint32_t button,
+                       uint32_t state);
+    static void Axis(void* data, wl_pointer* p, uint32_t time, uint32_t axis, int32_t value);
+    uint16_t Modifiers() const;
+    void PushMove();
+
+    wl_pointer* m_pointer = nullptr;
+    WlInput m_input;
+    std::function<uint16_t()> m_keyModifiers;
+    WindowId m_window = kNoWindow;
+    uint32_t m_enterSerial = 0;
+    int m_x = 0;
+    int m_y = 0;
+    uint16_t m_buttons = 0;          // kModLeft, kModRight, kModMiddle held
+    std::array<Click, 3> m_clicks{}; // per MouseButtonId
+};
+
+} // namespace kt
