@@ -52,6 +52,8 @@ void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capab
     const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
     if (keyboard && !p->m_keyboard) {
         p->m_keyboard = std::make_unique<WlKeyboard>(seat, input());
+        if (p->m_textWindow != kNoWindow)
+            p->m_keyboard->StartTextInput(p->m_textWindow);
     } else if (!keyboard && p->m_keyboard) {
         p->m_keyboard.reset();
     }
@@ -142,12 +144,19 @@ void WaylandPlatform::SetCursor(CursorShape) {
 }
 
 void WaylandPlatform::StartTextInput(WindowId window) {
-    if (Find(window) && m_keyboard)
+    if (!Find(window))
+        return;
+    m_textWindow = window; // also for a keyboard that comes later
+    if (m_keyboard)
         m_keyboard->StartTextInput(window);
 }
 
 void WaylandPlatform::StopTextInput(WindowId window) {
-    if (Find(window) && m_keyboard)
+    if (!Find(window))
+        return;
+    if (m_textWindow == window)
+        m_textWindow = kNoWindow;
+    if (m_keyboard)
         m_keyboard->StopTextInput(window);
 }
 

@@ -120,7 +120,8 @@ private:
     WindowId m_nextId = 1;
     std::unique_ptr<WlPointer> m_pointer;
     std::unique_ptr<WlKeyboard> m_keyboard;
-    std::string m_clipboard; // what this program copied last
+    WindowId m_textWindow = kNoWindow; // whose control takes text
+    std::string m_clipboard;           // what this program copied last
     PresentTrace m_trace;
 };
 

@@ -109,6 +109,8 @@ void WaylandPlatform::DestroyWindow(WindowId window) {
         m_pointer->Forget(window);
     if (m_keyboard)
         m_keyboard->Forget(window);
+    if (m_textWindow == window)
+        m_textWindow = kNoWindow;
     // Popups go before the toplevel they stand on.
     for (auto& [id, other] : m_windows)
         if (other->Popup && other->Parent == window)

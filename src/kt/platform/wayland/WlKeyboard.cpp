@@ -68,8 +68,16 @@ void WlKeyboard::Enter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, 
     auto* k = static_cast<WlKeyboard*>(data);
     // Keys already down when the keyboard came report nothing, as on the other platforms.
     k->m_focus = surface ? k->m_input.WindowOf(surface) : kNoWindow;
-    if (k->m_focus != kNoWindow)
-        k->m_input.Events.push_back({.Kind = EventKind::FocusGained, .Window = k->m_focus});
+    if (k->m_focus == kNoWindow)
+        return;
+    // A compositor that switches between keyboards (sway, to a virtual one) leaves and enters
+    // again at once: the window kept the keyboard.
+    auto& events = k->m_input.Events;
+    if (!events.empty() && events.back().Kind == EventKind::FocusLost &&
+        events.back().Window == k->m_focus)
+        events.pop_back();
+    else
+        events.push_back({.Kind = EventKind::FocusGained, .Window = k->m_focus});
 }
 
 void WlKeyboard::Leave(void* data, wl_keyboard*, uint32_t, wl_surface*) {

@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# SwitchDemo on a Wayland compositor (sway, headless), as a native Wayland client.
+#   wayland_e2e.sh input BIN        the window as the headless demo draws it and its switches as
+#                                   switch-render's pictures, to the pixel (grim); keys from a
+#                                   virtual keyboard (wtype) on the single switch, Tab through
+#                                   the panel, typing in the edit box
+#   wayland_e2e.sh lost-display BIN the compositor goes away under the running demo: one line of
+#                                   error, exit code 1, within two seconds
+#   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
+# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
+set -euo pipefail
+mode=$1
+bin=$2
+here=$(cd "$(dirname "$0")" && pwd)
+demo="$bin/SwitchDemo"
+for tool in sway swaymsg grim wtype setpriv; do
+    command -v "$tool" >/dev/null || {
+        echo "SKIP: $tool is missing"
+        exit 77
+    }
+done
+demo_title=$("$bin/demo-pixels" title)
+# shellcheck source=../../scripts/display.sh
+. "$here/../../scripts/display.sh"
+display_session --server sway
+
+# window_rect TITLE: "X Y W H" of the client area of the window with that title, on the output.
+window_rect() {
+    swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("name") == sys.argv[1] and n.get("pid"):
+        r, w = n["rect"], n["window_rect"]
+        print(r["x"] + w["x"], r["y"] + w["y"], w["width"], w["height"], n.get("shell") or "")
+        sys.exit(0)
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))
+sys.exit(1)' "$1"
+}
+# wait_window TITLE: waits up to 10 s for it, then sets wx wy ww wh and shell.
+wait_window() {
+    local i
+    for i in $(seq 100); do
+        if read -r wx wy ww wh shell < <(window_rect "$1"); then
+            return 0
+        fi
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/demo.log")"
+        sleep 0.1
+    done
+    fail "no window \"$1\" on the compositor; the program said: $(cat "$work/demo.log")"
+}
+# A frame of the window alone: its client area on the output.
+shot() { grim -g "$wx,$wy ${ww}x$wh" "$work/shot.png"; }
+
+if [ "$mode" = lost-display ]; then
+    "$demo" 2>"$work/demo.log" &
+    app_pid=$!
+    wait_window "$demo_title"
+    kill "$display_server_pid"
+    for _ in $(seq 20); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$app_pid" 2>/dev/null; then
+        kill -9 "$app_pid"
+        fail "still running two seconds after the compositor went away"
+    fi
+    set +e
+    wait "$app_pid"
+    rc=$?
+    set -e
+    app_pid=""
+    out=$(cat "$work/demo.log")
+    [ "$rc" -eq 1 ] || fail "exit code $rc, expected 1 ($out)"
+    [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "expected one line, got: $out"
+    echo "ok: $out"
+    exit 0
+fi
+
+if [ "$mode" = sdl ]; then
+    KT_PLATFORM=sdl SDL_VIDEODRIVER=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    "$bin/demo-pixels" window "$work/window.png"
+    for _ in $(seq 30); do
+        shot
+        if out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$work/window.png"); then
+            echo "ok: the SDL platform's window on sway, ${ww}x$wh, as the headless demo draws it"
+            exit 0
+        fi
+        sleep 0.1
+    done
+    cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-sdl.png" 2>/dev/null || true
+    fail "the SDL window is not the demo's picture: $out"
+fi
+
+[ "$mode" = input ] || fail "unknown mode $mode"
+layout=$("$bin/demo-pixels" layout)
+read -r _ sx sy sw sh < <(grep '^switch ' <<<"$layout")
+read -r _ ex ey _ _ < <(grep '^edit ' <<<"$layout")
+px=() py=() pw=() ph=()
+while read -r _ i l t w h; do
+    px[i]=$l py[i]=$t pw[i]=$w ph[i]=$h
+done < <(grep '^panelswitch ' <<<"$layout")
+
+picture() {
+    local f="$work/$1-$2x$3-$4.png"
+    [ -f "$f" ] || "$bin/switch-render" --width "$2" --height "$3" --mode "$1" --position "$4" \
+        --background clBtnFace --output "$f" >/dev/null
+    echo "$f"
+}
+
+# Not through Select's choice alone: the test is of the Wayland platform.
+KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+app_pid=$!
+wait_window "$demo_title"
+[ "$shell" = xdg_shell ] || fail "the window is not a native Wayland one (shell: $shell)"
+echo "window at $wx,$wy, ${ww}x$wh ($shell) on $WAYLAND_DISPLAY"
+
+# The whole client area as the headless demo first draws it.
+"$bin/demo-pixels" window "$work/window.png"
+for i in $(seq 30); do
+    shot
+    out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$work/window.png") && break
+    [ "$i" -lt 30 ] || {
+        cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-window.png" 2>/dev/null || true
+        fail "the first frame is not the headless demo's: $out"
+    }
+    sleep 0.1
+done
+echo "step 0 ok: the window to the pixel"
+
+step=0
+edit_focus=""
+expect() {
+    local text=$1 check what pos r out why=""
+    shift
+    step=$((step + 1))
+    local editref="$work/edit$step.png"
+    "$bin/demo-pixels" edit "$text" "$editref" ${edit_focus:+"$edit_focus"}
+    local regions=("edit box" "$ex" "$ey" "$editref")
+    for check in "$@"; do
+        what=${check%%=*} pos=${check#*=}
+        if [ "$what" = s ]; then
+            regions+=(switch "$sx" "$sy" "$(picture decimal "$sw" "$sh" "$pos")")
+        else
+            regions+=("panel switch $what" "${px[what]}" "${py[what]}"
+                "$(picture hexadecimal "${pw[what]}" "${ph[what]}" "$((16#$pos))")")
+        fi
+    done
+    for _ in $(seq 30); do
+        shot
+        why=""
+        for ((r = 0; r < ${#regions[@]}; r += 4)); do
+            if ! out=$("$bin/demo-pixels" compare "$work/shot.png" "${regions[r + 1]}" \
+                "${regions[r + 2]}" "${regions[r + 3]}"); then
+                why="${regions[r]}: $out"
+                break
+            fi
+        done
+        if [ -z "$why" ]; then
+            echo "step $step ok: edit box \"$text\"${edit_focus:+ ($edit_focus)}; $*"
+            return 0
+        fi
+        sleep 0.1
+    done
+    cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-step$step.png" 2>/dev/null || true
+    fail "step $step: expected edit box \"$text\" and $*; $why"
+}
+key() { wtype -k "$1"; }
+# Each wtype brings a virtual keyboard and takes it away when done: one that stays keeps the
+# seat's keyboard, so that the compositor need not give the window a new one for each key.
+wtype -s 3600000 &
+holder=$!
+trap 'kill "$holder" 2>/dev/null || true; display_session_end' EXIT
+sleep 0.3
+
+expect "" s=4 1=1 2=0 3=4 4=A 5=0 6=2 7=2 8=F
+# The switch has the focus from the start.
+key space
+expect "5" s=5
+key Up
+expect "6" s=6
+key Down
+key Down
+expect "4" s=4
+for k in Up Up Up Up Up Up; do key "$k"; done # one past the end is ignored
+expect "9" s=9
+key space # wraps
+expect "0" s=0
+# Tab goes through the panel's switches in order; each takes the keys.
+key Tab
+key space
+expect "204A022F" 1=2
+key Tab
+key Up
+expect "214A022F" 2=1
+for _ in 3 4 5 6 7 8; do key Tab; done
+key space # at F: wraps
+expect "214A0220" 8=0
+key Tab
+edit_focus=entered
+expect "214A0220"
+# Typed text replaces the selection; Home puts the caret where demo-pixels draws it.
+wtype "k7"
+key Home
+edit_focus=focused
+expect "k7"
+
+kill -TERM "$app_pid"
+rc=0
+timeout 5 tail --pid="$app_pid" -f /dev/null || fail "the demo did not end on SIGTERM"
+wait "$app_pid" || rc=$?
+app_pid=""
+[ "$rc" -eq 0 ] || fail "the demo ended with code $rc on SIGTERM"
+echo "ok: $step steps on Wayland"
