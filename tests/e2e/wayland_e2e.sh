@@ -50,8 +50,12 @@ wait_window() {
     done
     fail "no window \"$1\" on the compositor; the program said: $(cat "$work/demo.log")"
 }
-# A frame of the window alone: its client area on the output.
-shot() { grim -g "$wx,$wy ${ww}x$wh" "$work/shot.png"; }
+# A frame of the window alone: its client area on the output, where it is now (the compositor
+# may still be placing it).
+shot() {
+    read -r wx wy ww wh shell < <(window_rect "$demo_title") || fail "the window is gone"
+    grim -g "$wx,$wy ${ww}x$wh" "$work/shot.png"
+}
 
 if [ "$mode" = lost-display ]; then
     "$demo" 2>"$work/demo.log" &
