@@ -6,6 +6,9 @@
 #                                   the panel, typing in the edit box
 #   wayland_e2e.sh lost-display BIN the compositor goes away under the running demo: one line of
 #                                   error, exit code 1, within two seconds
+#   wayland_e2e.sh clipboard BIN    the edit box and wl-clipboard: texts of up to 3 MiB in with
+#                                   Ctrl+V and out with Ctrl+C, byte for byte; an owner that
+#                                   stalls is given up, the keys typed meanwhile still arrive
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 # Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
 set -euo pipefail
@@ -99,6 +102,80 @@ if [ "$mode" = sdl ]; then
     fail "the SDL window is not the demo's picture: $out"
 fi
 
+key() { wtype -k "$1"; }
+# Each wtype brings a virtual keyboard and takes it away when done: one that stays keeps the
+# seat's keyboard, so that the compositor need not give the window a new one for each key.
+hold_keyboard() {
+    wtype -s 3600000 &
+    holder=$!
+    trap 'kill "$holder" 2>/dev/null || true; display_session_end' EXIT
+    sleep 0.3
+}
+ctrl() { wtype -M ctrl -k "$1" -m ctrl; }
+
+if [ "$mode" = clipboard ]; then
+    command -v wl-copy >/dev/null || {
+        echo "SKIP: wl-copy is missing"
+        exit 77
+    }
+    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    hold_keyboard
+    for _ in $(seq 9); do key Tab; done # the switch, the panel's eight, the edit box
+    wait_until() {
+        local tries=$(($1 * 10))
+        shift
+        for ((; tries > 0; tries--)); do
+            "$@" && return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    clipboard_is() { timeout 5 wl-paste -n 2>/dev/null | cmp -s - "$1"; }
+    # An owner that never answers: the paste gives up, the keys after it arrive.
+    printf 'never sent' >"$work/stalled.txt"
+    wl-copy --foreground <"$work/stalled.txt" &
+    sender=$!
+    wait_until 5 clipboard_is "$work/stalled.txt" || fail "stalled owner: wl-copy did not take the clipboard"
+    kill -STOP "$sender"
+    ctrl a
+    ctrl v
+    key z
+    ctrl a
+    ctrl c
+    printf z >"$work/z.txt"
+    wait_until 10 clipboard_is "$work/z.txt" || fail "stalled owner: the keys after the paste did not arrive"
+    kill -CONT "$sender"
+    kill "$sender" 2>/dev/null || true
+    echo "ok: a paste from an owner that never answers gave up, and the keys after it arrived"
+    for size in 1 1048576 3145728; do
+        LC_ALL=C awk -v n="$size" 'BEGIN {
+            do { r = sprintf("%07d grüße €; ", i++); printf "%s", r; t += length(r) } while (t < n)
+        }' >"$work/text.txt"
+        bytes=$(stat -c %s "$work/text.txt")
+        wl-copy <"$work/text.txt"
+        wait_until 5 clipboard_is "$work/text.txt" || fail "$bytes bytes: wl-copy did not take the clipboard"
+        start=$(date +%s%N)
+        ctrl a
+        ctrl v
+        ctrl a
+        ctrl c
+        wait_until 20 clipboard_is "$work/text.txt" ||
+            fail "$bytes bytes pasted, $(timeout 5 wl-paste -n | wc -c) came back"
+        echo "ok: $bytes bytes in and out in $((($(date +%s%N) - start) / 1000000)) ms"
+        cat "$work/text.txt" "$work/text.txt" >"$work/twice.txt"
+        key End
+        ctrl v
+        ctrl a
+        ctrl c
+        wait_until 20 clipboard_is "$work/twice.txt" ||
+            fail "$bytes bytes: pasting its own clipboard gave $(timeout 5 wl-paste -n | wc -c) bytes"
+        echo "ok: $bytes bytes, pasted from the demo's own clipboard"
+    done
+    exit 0
+fi
+
 [ "$mode" = input ] || fail "unknown mode $mode"
 layout=$("$bin/demo-pixels" layout)
 read -r _ sx sy sw sh < <(grep '^switch ' <<<"$layout")
@@ -172,13 +249,7 @@ expect() {
     cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-step$step.png" 2>/dev/null || true
     fail "step $step: expected edit box \"$text\" and $*; $why"
 }
-key() { wtype -k "$1"; }
-# Each wtype brings a virtual keyboard and takes it away when done: one that stays keeps the
-# seat's keyboard, so that the compositor need not give the window a new one for each key.
-wtype -s 3600000 &
-holder=$!
-trap 'kill "$holder" 2>/dev/null || true; display_session_end' EXIT
-sleep 0.3
+hold_keyboard
 
 expect "" s=4 1=1 2=0 3=4 4=A 5=0 6=2 7=2 8=F
 # The switch has the focus from the start.

@@ -2,6 +2,7 @@
 
 #include "kt/platform/ClipRects.h"
 #include "kt/platform/wayland/WlBuffers.h"
+#include "kt/platform/wayland/WlClipboard.h"
 #include "kt/platform/wayland/WlConnection.h"
 #include "kt/platform/wayland/WlKeyboard.h"
 #include "kt/platform/wayland/WlPointer.h"
@@ -33,6 +34,7 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
 WaylandPlatform::~WaylandPlatform() {
     while (!m_order.empty())
         DestroyWindow(m_order.back());
+    m_clipboard.reset();
     m_pointer.reset();
     m_keyboard.reset();
     m_connection->Flush();
@@ -43,10 +45,12 @@ void WaylandPlatform::SeatName(void*, wl_seat*, const char*) {}
 void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
     auto* p = static_cast<WaylandPlatform*>(data);
     auto input = [p] {
-        return WlInput{p->m_events, [p](wl_surface* s) {
+        return WlInput{p->m_events,
+                       [p](wl_surface* s) {
                            Window* w = p->FindSurface(s);
                            return w ? w->Id : kNoWindow;
-                       }};
+                       },
+                       p->m_serial};
     };
     const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
     const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
@@ -109,12 +113,28 @@ Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint 
         if (Clock::now() >= deadline) {
             // What has come already counts before the deadline: read it without sleeping.
             late = true;
-            m_connection->Dispatch(deadline);
+            Dispatch(deadline);
             continue;
         }
-        const TimePoint repeat = m_keyboard ? m_keyboard->NextRepeat() : kNoDeadline;
-        m_connection->Dispatch(std::min(deadline, repeat));
+        TimePoint wake = deadline;
+        if (m_keyboard)
+            wake = std::min(wake, m_keyboard->NextRepeat());
+        if (m_clipboard)
+            wake = std::min(wake, m_clipboard->NextGiveUp());
+        Dispatch(wake);
     }
+}
+
+void WaylandPlatform::Dispatch(TimePoint deadline) {
+    if (!m_clipboard) {
+        m_connection->Dispatch(deadline);
+        return;
+    }
+    // Readers of what we copied take it in pieces meanwhile.
+    std::vector<pollfd> fds;
+    m_clipboard->AddPollFds(fds);
+    m_connection->Dispatch(deadline, &fds);
+    m_clipboard->Pump(fds);
 }
 
 bool WaylandPlatform::PollEvent(PlatformEvent& event) {
@@ -160,12 +180,21 @@ void WaylandPlatform::StopTextInput(WindowId window) {
         m_keyboard->StopTextInput(window);
 }
 
+WlClipboard& WaylandPlatform::Clipboard() {
+    if (!m_clipboard) {
+        m_clipboard = std::make_unique<WlClipboard>(*m_connection, m_connection->Seat());
+        // The compositor names the clipboard's offer at once.
+        m_connection->Roundtrip();
+    }
+    return *m_clipboard;
+}
+
 std::string WaylandPlatform::ClipboardText() {
-    return m_clipboard;
+    return Clipboard().Text();
 }
 
 void WaylandPlatform::SetClipboardText(const std::string& text) {
-    m_clipboard = text;
+    Clipboard().SetText(text, m_serial);
 }
 
 void WaylandPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {

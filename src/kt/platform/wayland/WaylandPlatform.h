@@ -28,6 +28,7 @@ struct zxdg_toplevel_decoration_v1;
 namespace kt {
 
 class WlBuffers;
+class WlClipboard;
 class WlConnection;
 class WlKeyboard;
 class WlPointer;
@@ -99,6 +100,9 @@ private:
     Window* Find(WindowId window);
     Window* FindSurface(wl_surface* surface);
     void Push(const PlatformEvent& event);
+    // Sleeps in the connection's wait, the clipboard's readers watched too.
+    void Dispatch(TimePoint deadline);
+    WlClipboard& Clipboard(); // made on first use
     // WaylandWindows.cpp
     void Map(Window& w);
     void Unmap(Window& w);
@@ -120,8 +124,9 @@ private:
     WindowId m_nextId = 1;
     std::unique_ptr<WlPointer> m_pointer;
     std::unique_ptr<WlKeyboard> m_keyboard;
-    WindowId m_textWindow = kNoWindow; // whose control takes text
-    std::string m_clipboard;           // what this program copied last
+    WindowId m_textWindow = kNoWindow;        // whose control takes text
+    uint32_t m_serial = 0;                    // of the user's last press or key
+    std::unique_ptr<WlClipboard> m_clipboard; // made on first use
     PresentTrace m_trace;
 };
 

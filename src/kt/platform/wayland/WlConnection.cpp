@@ -238,22 +238,23 @@ void WlConnection::Roundtrip() {
         Lost();
 }
 
-bool WlConnection::Dispatch(TimePoint deadline, int extraFd, bool* extraReady) {
+void WlConnection::Dispatch(TimePoint deadline, std::vector<pollfd>* extra) {
     while (wl_display_prepare_read(m_display) != 0)
         DispatchPending();
     Flush();
     if (m_wake.load() || g_terminate) {
         wl_display_cancel_read(m_display);
-        return true;
+        return;
     }
-    pollfd fds[3] = {
-        {wl_display_get_fd(m_display), POLLIN, 0}, {m_pipe[0], POLLIN, 0}, {extraFd, POLLIN, 0}};
-    const int n = poll(fds, extraFd >= 0 ? 3 : 2, PollTimeout(deadline));
+    std::vector<pollfd> fds = {{wl_display_get_fd(m_display), POLLIN, 0}, {m_pipe[0], POLLIN, 0}};
+    if (extra)
+        fds.insert(fds.end(), extra->begin(), extra->end());
+    const int n = poll(fds.data(), nfds_t(fds.size()), PollTimeout(deadline));
     if (n <= 0) {
         wl_display_cancel_read(m_display);
         if (n < 0 && errno != EINTR)
             Lost();
-        return n < 0; // a signal: look again
+        return;
     }
     if (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) {
         if (wl_display_read_events(m_display) < 0)
@@ -263,10 +264,10 @@ bool WlConnection::Dispatch(TimePoint deadline, int extraFd, bool* extraReady) {
     }
     if (fds[1].revents & POLLIN)
         DrainPipe(m_pipe[0]);
-    if (extraReady)
-        *extraReady = extraFd >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR));
+    if (extra)
+        for (size_t i = 0; i < extra->size(); ++i)
+            (*extra)[i].revents = fds[2 + i].revents;
     DispatchPending();
-    return true;
 }
 
 void WlConnection::Wake() {

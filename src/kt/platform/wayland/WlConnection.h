@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <poll.h>
 #include <signal.h>
 #include <vector>
 
@@ -48,8 +49,8 @@ public:
     // Sends what is queued; a broken connection ends the program.
     void Flush();
     // Handles what has arrived, then sleeps until the compositor writes, Wake() or a signal
-    // comes, or the deadline; false at the deadline. `extraFd` (when >= 0) is watched too.
-    bool Dispatch(TimePoint deadline, int extraFd = -1, bool* extraReady = nullptr);
+    // comes, one of `extra` is ready (its revents then say how), or the deadline.
+    void Dispatch(TimePoint deadline, std::vector<pollfd>* extra = nullptr);
     // Handles what has arrived without sleeping.
     void DispatchPending();
     // Waits until the compositor has answered everything sent before.

@@ -64,8 +64,9 @@ void WlKeyboard::Keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, u
     k->m_state = state;
 }
 
-void WlKeyboard::Enter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*) {
+void WlKeyboard::Enter(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
     auto* k = static_cast<WlKeyboard*>(data);
+    k->m_input.Serial = serial;
     // Keys already down when the keyboard came report nothing, as on the other platforms.
     k->m_focus = surface ? k->m_input.WindowOf(surface) : kNoWindow;
     if (k->m_focus == kNoWindow)
@@ -111,8 +112,10 @@ void WlKeyboard::Translate(uint32_t keycode, bool press) {
                      text ? m_composer.get() : nullptr, m_input.Events);
 }
 
-void WlKeyboard::Key(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+void WlKeyboard::Key(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key,
+                     uint32_t state) {
     auto* k = static_cast<WlKeyboard*>(data);
+    k->m_input.Serial = serial;
     const uint32_t keycode = key + 8; // evdev to XKB
     const bool press = state == WL_KEYBOARD_KEY_STATE_PRESSED;
     k->Translate(keycode, press);

@@ -107,9 +107,10 @@ void WlPointer::Motion(void* data, wl_pointer*, uint32_t, int32_t x, int32_t y) 
     p->PushMove();
 }
 
-void WlPointer::Button(void* data, wl_pointer*, uint32_t, uint32_t time, uint32_t button,
+void WlPointer::Button(void* data, wl_pointer*, uint32_t serial, uint32_t time, uint32_t button,
                        uint32_t state) {
     auto* p = static_cast<WlPointer*>(data);
+    p->m_input.Serial = serial;
     PlatformEvent out;
     if (p->m_window == kNoWindow || !ButtonId(button, out.Button))
         return;
