@@ -88,6 +88,11 @@ class Sway:
                     f" scale {scale or 1}\n"
                     # The windows as on a stacking desktop, where the tests find them.
                     "for_window [title=\".*\"] floating enable\n")
+            if scale:
+                # At a fractional scale, a window at a place of whole device pixels, without a
+                # frame: its pixels then fall on the output's as they are.
+                f.write("default_border none\ndefault_floating_border none\n"
+                        "for_window [title=\".*\"] move position 0 0\n")
         argv = ["sway", "-c", config]
         if os.geteuid() == 0:
             shutil.chown(self.dir, "nobody", "nogroup")

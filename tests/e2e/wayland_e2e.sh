@@ -9,6 +9,9 @@
 #   wayland_e2e.sh clipboard BIN    the edit box and wl-clipboard: texts of up to 3 MiB in with
 #                                   Ctrl+V and out with Ctrl+C, byte for byte; an owner that
 #                                   stalls is given up, the keys typed meanwhile still arrive
+#   wayland_e2e.sh scale BIN S      on an output at scale S (1.5 or 2): the window drawn at the
+#                                   device size, to the pixel as the headless demo draws it at
+#                                   KT_SCALE=S, no pixel of it blurred by the compositor
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 # Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
 set -euo pipefail
@@ -25,7 +28,16 @@ done
 demo_title=$("$bin/demo-pixels" title)
 # shellcheck source=../../scripts/display.sh
 . "$here/../../scripts/display.sh"
-display_session --server sway
+if [ "$mode" = scale ]; then
+    # An output whose logical size is whole at that scale, with room for the window.
+    case $3 in
+    1.5) display_session --server sway-1.5 --screen 1200x900x24 ;;
+    2) display_session --server sway-2 --screen 1600x1000x24 ;;
+    *) fail "no compositor at scale $3" ;;
+    esac
+else
+    display_session --server sway
+fi
 
 # window_rect TITLE: "X Y W H" of the client area of the window with that title, on the output.
 window_rect() {
@@ -57,7 +69,9 @@ wait_window() {
 # may still be placing it).
 shot() {
     read -r wx wy ww wh shell < <(window_rect "$demo_title") || fail "the window is gone"
-    grim -g "$wx,$wy ${ww}x$wh" "$work/shot.png"
+    # One logical pixel more each way: at a fractional scale the last device row and column
+    # may start inside the last logical one. Only the window's part is compared.
+    grim -g "$wx,$wy $((ww + 1))x$((wh + 1))" "$work/shot.png"
 }
 
 if [ "$mode" = lost-display ]; then
@@ -83,6 +97,25 @@ if [ "$mode" = lost-display ]; then
     [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "expected one line, got: $out"
     echo "ok: $out"
     exit 0
+fi
+
+if [ "$mode" = scale ]; then
+    scale=$3
+    KT_PLATFORM=wayland KT_TRACE=1 "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    KT_SCALE=$scale "$bin/demo-pixels" window "$work/window.png"
+    for _ in $(seq 30); do
+        shot
+        if out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$work/window.png"); then
+            echo "ok: at $scale the window is drawn at the device size and shown 1:1," \
+                "as the headless demo draws it at KT_SCALE=$scale ($(grep -m1 'present 1' "$work/demo.log"))"
+            exit 0
+        fi
+        sleep 0.1
+    done
+    cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-scale.png" 2>/dev/null || true
+    fail "at $scale the window is not the headless demo's at KT_SCALE=$scale: $out"
 fi
 
 if [ "$mode" = sdl ]; then

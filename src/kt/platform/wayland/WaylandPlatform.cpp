@@ -1,6 +1,7 @@
 #include "kt/platform/wayland/WaylandPlatform.h"
 
 #include "kt/platform/ClipRects.h"
+#include "kt/platform/ScreenScale.h"
 #include "kt/platform/wayland/WlBuffers.h"
 #include "kt/platform/wayland/WlClipboard.h"
 #include "kt/platform/wayland/WlConnection.h"
@@ -10,6 +11,7 @@
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace kt {
@@ -24,6 +26,10 @@ bool WaylandPlatform::Available() {
 
 WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
     : m_connection(std::move(connection)) {
+    m_scale = m_connection->DeviceScale();
+    // Without a viewport only whole buffer scales can be told; the compositor shrinks the rest.
+    if (!m_connection->Viewporter())
+        m_scale = std::ceil(m_scale);
     if (wl_seat* seat = m_connection->Seat()) {
         static const wl_seat_listener listener = {SeatCapabilities, SeatName};
         wl_seat_add_listener(seat, &listener, this);
@@ -62,9 +68,10 @@ void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capab
         p->m_keyboard.reset();
     }
     if (pointer && !p->m_pointer) {
-        p->m_pointer = std::make_unique<WlPointer>(seat, input(), [p]() -> uint16_t {
-            return p->m_keyboard ? p->m_keyboard->Modifiers() : 0;
-        });
+        p->m_pointer = std::make_unique<WlPointer>(
+            seat, input(),
+            [p]() -> uint16_t { return p->m_keyboard ? p->m_keyboard->Modifiers() : 0; },
+            p->m_scale);
     } else if (!pointer && p->m_pointer) {
         p->m_pointer.reset();
     }
@@ -195,6 +202,20 @@ std::string WaylandPlatform::ClipboardText() {
 
 void WaylandPlatform::SetClipboardText(const std::string& text) {
     Clipboard().SetText(text, m_serial);
+}
+
+int WaylandPlatform::PixelsPerInch() {
+    if (const std::optional<int> ppi = ScaleOverride())
+        return *ppi;
+    return int(std::lround(kBasePixelsPerInch * m_scale));
+}
+
+int WaylandPlatform::Logical(int device) const {
+    return std::max(1, int(std::lround(device / m_scale)));
+}
+
+int WaylandPlatform::Device(int logical) const {
+    return int(std::lround(logical * m_scale));
 }
 
 void WaylandPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {

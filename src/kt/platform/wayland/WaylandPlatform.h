@@ -24,6 +24,7 @@ struct xdg_popup;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
+struct wp_viewport;
 
 namespace kt {
 
@@ -67,6 +68,7 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
+    int PixelsPerInch() override;
 
     // What the platform knows of one of its windows (WaylandWindows.cpp).
     struct Window {
@@ -82,6 +84,9 @@ public:
         xdg_popup* Popup = nullptr;
         WindowId Parent = kNoWindow; // the toplevel a popup stands on
         zxdg_toplevel_decoration_v1* Decoration = nullptr;
+        wp_viewport* Viewport = nullptr; // at a scale other than 1
+        int LogicalWidth = 0;            // the viewport's size, last set
+        int LogicalHeight = 0;
         bool Configured = false;      // the compositor's first configure came
         wl_callback* Frame = nullptr; // a frame is on its way to the screen
         std::unique_ptr<WlBuffers> Buffers;
@@ -116,6 +121,9 @@ private:
     // The toplevel that popups open from: the one with the keyboard or the pointer, else the
     // first shown.
     Window* PopupParent();
+    // Device pixels (the toolkit's) to the compositor's logical ones and back.
+    int Logical(int device) const;
+    int Device(int logical) const;
 
     std::unique_ptr<WlConnection> m_connection;
     std::deque<PlatformEvent> m_events; // translated, not yet taken; input adds to it too
@@ -127,6 +135,9 @@ private:
     WindowId m_textWindow = kNoWindow;        // whose control takes text
     uint32_t m_serial = 0;                    // of the user's last press or key
     std::unique_ptr<WlClipboard> m_clipboard; // made on first use
+    // Device pixels per logical pixel, from the outputs at start: the toolkit draws at the
+    // device size, the compositor shows it 1:1 (through the viewport, at fractional scales).
+    double m_scale = 1;
     PresentTrace m_trace;
 };
 

@@ -7,12 +7,14 @@
 #include "kt/platform/wayland/WlKeyboard.h"
 #include "kt/platform/wayland/WlPointer.h"
 
+#include "viewporter-client.h"
 #include "xdg-decoration-client.h"
 #include "xdg-shell-client.h"
 
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace kt {
@@ -74,6 +76,8 @@ WaylandPlatform::Window::~Window() {
         wl_callback_destroy(Frame);
     if (Decoration)
         zxdg_toplevel_decoration_v1_destroy(Decoration);
+    if (Viewport)
+        wp_viewport_destroy(Viewport);
     if (Toplevel)
         xdg_toplevel_destroy(Toplevel);
     if (Popup)
@@ -94,6 +98,12 @@ WindowId WaylandPlatform::CreateWindow(const WindowSpec& spec) {
     w->Height = std::max(1, spec.ClientHeight);
     w->Wanted = spec.State;
     w->Surface = wl_compositor_create_surface(m_connection->Compositor());
+    if (m_scale != 1) {
+        if (wp_viewporter* v = m_connection->Viewporter())
+            w->Viewport = wp_viewporter_get_viewport(v, w->Surface);
+        else
+            wl_surface_set_buffer_scale(w->Surface, int(m_scale));
+    }
     w->Buffers = std::make_unique<WlBuffers>(m_connection->Shm());
     const WindowId id = w->Id;
     m_windows.emplace(id, std::move(w));
@@ -137,11 +147,11 @@ void WaylandPlatform::ApplySizeHints(Window& w) {
     if (!w.Toplevel)
         return;
     // A fixed size is a window the compositor should float at that size.
-    const int width = w.Style.Resizable ? 1 : w.Width;
-    const int height = w.Style.Resizable ? 1 : w.Height;
+    const int width = w.Style.Resizable ? 1 : Logical(w.Width);
+    const int height = w.Style.Resizable ? 1 : Logical(w.Height);
     xdg_toplevel_set_min_size(w.Toplevel, width, height);
-    xdg_toplevel_set_max_size(w.Toplevel, w.Style.Resizable ? 0 : w.Width,
-                              w.Style.Resizable ? 0 : w.Height);
+    xdg_toplevel_set_max_size(w.Toplevel, w.Style.Resizable ? 0 : width,
+                              w.Style.Resizable ? 0 : height);
 }
 
 void WaylandPlatform::Map(Window& w) {
@@ -154,10 +164,11 @@ void WaylandPlatform::Map(Window& w) {
         w.XdgSurface = xdg_wm_base_get_xdg_surface(m_connection->WmBase(), w.Surface);
         xdg_surface_add_listener(w.XdgSurface, &kSurfaceListener, &w);
         xdg_positioner* place = xdg_wm_base_create_positioner(m_connection->WmBase());
-        xdg_positioner_set_size(place, w.Width, w.Height);
+        xdg_positioner_set_size(place, Logical(w.Width), Logical(w.Height));
         // Toplevels stand at 0, 0 of the screen as far as the toolkit knows (ClientBounds):
         // the place it asked for is the place in the parent.
-        xdg_positioner_set_anchor_rect(place, w.Style.Left, w.Style.Top, 1, 1);
+        xdg_positioner_set_anchor_rect(place, int(std::lround(w.Style.Left / m_scale)),
+                                       int(std::lround(w.Style.Top / m_scale)), 1, 1);
         xdg_positioner_set_anchor(place, XDG_POSITIONER_ANCHOR_TOP_LEFT);
         xdg_positioner_set_gravity(place, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
         xdg_positioner_set_constraint_adjustment(place,
@@ -230,11 +241,11 @@ void WaylandPlatform::Configured(Window& w) {
     if (w.Toplevel) {
         // The compositor's size counts for a window the user may size, or one it maximised;
         // 0 leaves the size to us.
-        if ((w.Style.Resizable || w.ConfigureMaximized) && w.ConfigureWidth > 0 &&
-            w.ConfigureHeight > 0 &&
-            (w.ConfigureWidth != w.Width || w.ConfigureHeight != w.Height)) {
-            w.Width = w.ConfigureWidth;
-            w.Height = w.ConfigureHeight;
+        const int width = Device(w.ConfigureWidth), height = Device(w.ConfigureHeight);
+        if ((w.Style.Resizable || w.ConfigureMaximized) && width > 0 && height > 0 &&
+            (width != w.Width || height != w.Height)) {
+            w.Width = width;
+            w.Height = height;
             Push({.Kind = EventKind::Resized, .Window = w.Id, .X = w.Width, .Y = w.Height});
         }
         const WindowShowState state =
@@ -270,6 +281,15 @@ void WaylandPlatform::Commit(Window& w) {
     if (!buffer)
         return;
     wl_surface_attach(w.Surface, buffer, 0, 0);
+    if (w.Viewport) {
+        // Shown 1:1 on the output: the buffer's device pixels in the logical size they fill.
+        const int width = Logical(w.Buffers->Width()), height = Logical(w.Buffers->Height());
+        if (width != w.LogicalWidth || height != w.LogicalHeight) {
+            wp_viewport_set_destination(w.Viewport, width, height);
+            w.LogicalWidth = width;
+            w.LogicalHeight = height;
+        }
+    }
     for (const PlatformRect& r : damage)
         wl_surface_damage_buffer(w.Surface, r.X, r.Y, r.W, r.H);
     static const wl_callback_listener listener = {FrameDone};

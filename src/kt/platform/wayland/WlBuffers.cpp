@@ -134,6 +134,8 @@ wl_buffer* WlBuffers::Take(std::vector<PlatformRect>& damage) {
         return nullptr;
     Buffer* b = std::exchange(m_pending, nullptr);
     b->Busy = true;
+    m_width = b->Width;
+    m_height = b->Height;
     damage = std::move(m_damage);
     m_damage.clear();
     return b->Proxy;

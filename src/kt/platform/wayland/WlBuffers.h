@@ -29,6 +29,9 @@ public:
     // The buffer drawn into, to attach, and the damage drawn since the last Take; the buffer
     // counts as the compositor's until it releases it.
     wl_buffer* Take(std::vector<PlatformRect>& damage);
+    // The size of the buffer the last Take gave.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
 
 private:
     struct Buffer {
@@ -49,6 +52,8 @@ private:
     std::vector<std::unique_ptr<Buffer>> m_buffers;
     Buffer* m_pending = nullptr;
     std::vector<PlatformRect> m_damage;
+    int m_width = 0;
+    int m_height = 0;
 };
 
 } // namespace kt

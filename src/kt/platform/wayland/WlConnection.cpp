@@ -3,11 +3,13 @@
 #include "fractional-scale-client.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-client.h"
+#include "xdg-output-client.h"
 #include "xdg-shell-client.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -80,6 +82,9 @@ std::unique_ptr<WlConnection> WlConnection::Open() {
                          "\": set WAYLAND_DISPLAY or DISPLAY, or run with KT_PLATFORM=headless");
     std::unique_ptr<WlConnection> c(new WlConnection(display));
     c->Roundtrip(); // the globals
+    // The outputs' scales and sizes: the first frame is drawn at their device size.
+    if (!c->m_outputs.empty())
+        c->Roundtrip();
     if (!c->m_compositor || !c->m_shm || !c->m_wmBase)
         throw ENoDisplay("no display: the Wayland compositor \"" + DisplayName() +
                          "\" offers no xdg-shell windows with shared-memory buffers");
@@ -108,8 +113,13 @@ WlConnection::~WlConnection() {
     sigaction(SIGTERM, &m_oldTerm, nullptr);
     sigaction(SIGINT, &m_oldInt, nullptr);
     g_signalPipe.store(m_oldPipe);
-    for (auto& o : m_outputs)
+    for (auto& o : m_outputs) {
+        if (o->Logical)
+            zxdg_output_v1_destroy(o->Logical);
         wl_output_destroy(o->Proxy);
+    }
+    if (m_outputManager)
+        zxdg_output_manager_v1_destroy(m_outputManager);
     if (m_viewporter)
         wp_viewporter_destroy(m_viewporter);
     if (m_fractionalScale)
@@ -160,6 +170,11 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
             bind(&wp_fractional_scale_manager_v1_interface, 1));
     } else if (what == wp_viewporter_interface.name && !c->m_viewporter) {
         c->m_viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
+    } else if (what == zxdg_output_manager_v1_interface.name && !c->m_outputManager) {
+        c->m_outputManager =
+            static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 2));
+        for (auto& o : c->m_outputs)
+            c->WatchLogicalSize(*o);
     } else if (what == wl_output_interface.name && version >= 2) {
         auto output = std::make_unique<Output>();
         output->Name = name;
@@ -168,6 +183,7 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
                                                     OutputDone,     OutputScaleChanged,
                                                     nullptr,        nullptr};
         wl_output_add_listener(output->Proxy, &listener, output.get());
+        c->WatchLogicalSize(*output);
         c->m_outputs.push_back(std::move(output));
     }
 }
@@ -177,6 +193,8 @@ void WlConnection::GlobalRemove(void* data, wl_registry*, uint32_t name) {
     std::erase_if(c->m_outputs, [name](const std::unique_ptr<Output>& o) {
         if (o->Name != name)
             return false;
+        if (o->Logical)
+            zxdg_output_v1_destroy(o->Logical);
         wl_output_destroy(o->Proxy);
         return true;
     });
@@ -194,18 +212,44 @@ void WlConnection::OutputMode(void* data, wl_output*, uint32_t flags, int32_t wi
     }
 }
 
+void WlConnection::WatchLogicalSize(Output& output) {
+    if (!m_outputManager || output.Logical)
+        return;
+    output.Logical = zxdg_output_manager_v1_get_xdg_output(m_outputManager, output.Proxy);
+    static const zxdg_output_v1_listener listener = {
+        [](void*, zxdg_output_v1*, int32_t, int32_t) {}, LogicalSize, [](void*, zxdg_output_v1*) {},
+        [](void*, zxdg_output_v1*, const char*) {}, [](void*, zxdg_output_v1*, const char*) {}};
+    zxdg_output_v1_add_listener(output.Logical, &listener, &output);
+}
+
+void WlConnection::LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+    static_cast<Output*>(data)->LogicalWidth = width;
+    static_cast<Output*>(data)->LogicalHeight = height;
+}
+
 PlatformRect WlConnection::OutputBounds() const {
     for (const auto& o : m_outputs)
         if (o->Width > 0 && o->Height > 0)
-            return {0, 0, o->Width / o->Scale, o->Height / o->Scale};
+            return {0, 0, o->Width, o->Height};
     return {0, 0, 1024, 768}; // before any output told its size
 }
 
-int WlConnection::OutputScale() const {
-    int scale = 1;
-    for (const auto& o : m_outputs)
-        scale = std::max(scale, o->Scale);
-    return scale;
+double WlConnection::DeviceScale() const {
+    for (const auto& o : m_outputs) {
+        if (o->Width <= 0 || o->Height <= 0)
+            continue;
+        // A rotated output has its mode across: the larger sides belong together.
+        const int device = std::max(o->Width, o->Height);
+        const int logical = std::max(o->LogicalWidth, o->LogicalHeight);
+        if (logical > 0) {
+            // In steps of 1/120, as fractional-scale-v1 gives scales.
+            const double scale = std::round(120.0 * device / logical) / 120.0;
+            if (scale >= 0.5 && scale <= 8)
+                return scale;
+        }
+        return o->Scale;
+    }
+    return 1;
 }
 
 void WlConnection::Lost() {

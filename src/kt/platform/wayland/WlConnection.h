@@ -18,6 +18,8 @@ struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 struct wp_fractional_scale_manager_v1;
 struct wp_viewporter;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 namespace kt {
 
@@ -41,9 +43,11 @@ public:
     zxdg_decoration_manager_v1* DecorationManager() const { return m_decorations; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return m_fractionalScale; }
     wp_viewporter* Viewporter() const { return m_viewporter; }
-    // The outputs' integer scale, the largest of them; 1 until they tell.
-    int OutputScale() const;
-    // The first output in its logical pixels, at 0, 0 (no client learns where outputs are).
+    // Device pixels per logical pixel of the first output: its mode's width over its logical
+    // width (xdg-output) where the compositor tells both, so 1.5 at a fractional scale of 150 %;
+    // else its integer scale; 1 without outputs.
+    double DeviceScale() const;
+    // The first output in device pixels, at 0, 0 (no client learns where outputs are).
     PlatformRect OutputBounds() const;
 
     // Sends what is queued; a broken connection ends the program.
@@ -70,7 +74,11 @@ private:
         int Scale = 1;
         int Width = 0; // the current mode, in device pixels
         int Height = 0;
+        zxdg_output_v1* Logical = nullptr;
+        int LogicalWidth = 0; // as xdg-output tells it
+        int LogicalHeight = 0;
     };
+    void WatchLogicalSize(Output& output);
     explicit WlConnection(wl_display* display);
     static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
                        uint32_t version);
@@ -78,6 +86,7 @@ private:
     static void OutputScaleChanged(void* data, wl_output* output, int32_t factor);
     static void OutputMode(void* data, wl_output* output, uint32_t flags, int32_t width,
                            int32_t height, int32_t refresh);
+    static void LogicalSize(void* data, zxdg_output_v1* output, int32_t width, int32_t height);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
@@ -89,6 +98,7 @@ private:
     zxdg_decoration_manager_v1* m_decorations = nullptr;
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
     wp_viewporter* m_viewporter = nullptr;
+    zxdg_output_manager_v1* m_outputManager = nullptr;
     std::vector<std::unique_ptr<Output>> m_outputs;
     int m_pipe[2] = {-1, -1}; // read end, write end; non-blocking
     std::atomic<bool> m_wake{false};

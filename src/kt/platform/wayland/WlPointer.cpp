@@ -2,6 +2,7 @@
 
 #include <wayland-client.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace kt {
@@ -30,11 +31,6 @@ bool ButtonId(uint32_t button, MouseButtonId& id) {
     }
 }
 
-// The toolkit's pixels are whole: a position between two is the one it is in.
-int Whole(wl_fixed_t v) {
-    return wl_fixed_to_int(v) - (v < 0 && (v & 0xFF) ? 1 : 0);
-}
-
 void AxisSource(void*, wl_pointer*, uint32_t) {}
 void AxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void AxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
@@ -42,9 +38,10 @@ void Frame(void*, wl_pointer*) {}
 
 } // namespace
 
-WlPointer::WlPointer(wl_seat* seat, WlInput input, std::function<uint16_t()> keyModifiers)
+WlPointer::WlPointer(wl_seat* seat, WlInput input, std::function<uint16_t()> keyModifiers,
+                     double scale)
     : m_pointer(wl_seat_get_pointer(seat)), m_input(std::move(input)),
-      m_keyModifiers(std::move(keyModifiers)) {
+      m_keyModifiers(std::move(keyModifiers)), m_scale(scale) {
     static const wl_pointer_listener listener = {
         Enter, Leave, Motion, Button, Axis, Frame, AxisSource, AxisStop, AxisDiscrete, nullptr};
     wl_pointer_add_listener(m_pointer, &listener, this);
@@ -65,6 +62,11 @@ void WlPointer::Forget(WindowId window) {
             c = {};
 }
 
+// The toolkit's pixels are whole: a position between two is the one it is in.
+int WlPointer::Whole(wl_fixed_t v) const {
+    return int(std::floor(wl_fixed_to_double(v) * m_scale));
+}
+
 uint16_t WlPointer::Modifiers() const {
     return uint16_t(m_keyModifiers() | m_buttons);
 }
@@ -83,8 +85,8 @@ void WlPointer::Enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surf
     auto* p = static_cast<WlPointer*>(data);
     p->m_enterSerial = serial;
     p->m_window = surface ? p->m_input.WindowOf(surface) : kNoWindow;
-    p->m_x = Whole(x);
-    p->m_y = Whole(y);
+    p->m_x = p->Whole(x);
+    p->m_y = p->Whole(y);
     p->PushMove(); // where the pointer came in, as a move
 }
 
@@ -99,7 +101,7 @@ void WlPointer::Leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
 
 void WlPointer::Motion(void* data, wl_pointer*, uint32_t, int32_t x, int32_t y) {
     auto* p = static_cast<WlPointer*>(data);
-    const int nx = Whole(x), ny = Whole(y);
+    const int nx = p->Whole(x), ny = p->Whole(y);
     if (nx == p->m_x && ny == p->m_y)
         return;
     p->m_x = nx;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <wayland-util.h>
+
 struct wl_pointer;
 struct wl_seat;
 struct wl_surface;
@@ -17,8 +19,9 @@ namespace kt {
 
 class WlPointer {
 public:
-    // `keyModifiers` gives kModShift, kModCtrl and kModAlt as the keyboard has them.
-    WlPointer(wl_seat* seat, WlInput input, std::function<uint16_t()> keyModifiers);
+    // `keyModifiers` gives kModShift, kModCtrl and kModAlt as the keyboard has them; `scale`
+    // turns the compositor's logical pixels into the windows' device pixels.
+    WlPointer(wl_seat* seat, WlInput input, std::function<uint16_t()> keyModifiers, double scale);
     ~WlPointer();
     WlPointer(const WlPointer&) = delete;
     WlPointer& operator=(const WlPointer&) = delete;
@@ -47,10 +50,12 @@ private:
     static void Axis(void* data, wl_pointer* p, uint32_t time, uint32_t axis, int32_t value);
     uint16_t Modifiers() const;
     void PushMove();
+    int Whole(wl_fixed_t v) const;
 
     wl_pointer* m_pointer = nullptr;
     WlInput m_input;
     std::function<uint16_t()> m_keyModifiers;
+    double m_scale;
     WindowId m_window = kNoWindow;
     uint32_t m_enterSerial = 0;
     int m_x = 0;
