@@ -3,7 +3,8 @@
 #   wayland_e2e.sh input BIN        the window as the headless demo draws it and its switches as
 #                                   switch-render's pictures, to the pixel (grim); keys from a
 #                                   virtual keyboard (wtype) on the single switch, Tab through
-#                                   the panel, typing in the edit box
+#                                   the panel, typing in the edit box; clicks from a virtual
+#                                   pointer (virtual-pointer) on the switches
 #   wayland_e2e.sh lost-display BIN the compositor goes away under the running demo: one line of
 #                                   error, exit code 1, within two seconds
 #   wayland_e2e.sh clipboard BIN    the edit box and wl-clipboard: texts of up to 3 MiB in with
@@ -283,6 +284,13 @@ expect() {
     fail "step $step: expected edit box \"$text\" and $*; $why"
 }
 hold_keyboard
+# A mouse of our own (virtual-pointer), there from the start as the keyboard is.
+mkfifo "$work/pointer"
+"$bin/virtual-pointer" <"$work/pointer" &
+pointer_pid=$!
+exec {pointer}>"$work/pointer"
+trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
+echo "move $((wx + ww + 40)) $((wy + wh + 40))" >&"$pointer"
 
 expect "" s=4 1=1 2=0 3=4 4=A 5=0 6=2 7=2 8=F
 # The switch has the focus from the start.
@@ -315,6 +323,31 @@ wtype "k7"
 key Home
 edit_focus=focused
 expect "k7"
+
+# Clicks take no focus: the edit box keeps it.
+# The compositor draws the cursor into its frames (grim's too): after a click it goes aside.
+click() {
+    echo "move $((wx + $1)) $((wy + $2))" >&"$pointer"
+    echo "click $3" >&"$pointer"
+    echo "move $((wx + ww + 40)) $((wy + wh + 40))" >&"$pointer"
+}
+click $((sx + sw / 2)) $((sy + sh / 2)) left
+expect "1" s=1
+click $((sx + sw / 2)) $((sy + sh / 2)) right
+click $((sx + sw / 2)) $((sy + sh / 2)) right # at 0: stays
+click $((sx + sw / 2)) $((sy + sh / 2)) left
+expect "1" s=1
+click $((px[4] + pw[4] / 2)) $((py[4] + ph[4] / 2)) left
+expect "214B0220" 4=B
+click $((px[3] + pw[3] / 2)) $((py[3] + ph[3] / 2)) right
+expect "213B0220" 3=3 4=B
+# A press released outside the window steps nothing; the next click still does.
+echo "move $((wx + sx + sw / 2)) $((wy + sy + sh / 2))" >&"$pointer"
+echo "down left" >&"$pointer"
+echo "move $((wx + ww + 20)) $((wy + wh + 20))" >&"$pointer"
+echo "up left" >&"$pointer"
+click $((px[8] + pw[8] / 2)) $((py[8] + ph[8] / 2)) left
+expect "213B0221" s=1 8=1
 
 kill -TERM "$app_pid"
 rc=0
