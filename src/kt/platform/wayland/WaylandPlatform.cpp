@@ -5,6 +5,7 @@
 #include "kt/platform/wayland/WlBuffers.h"
 #include "kt/platform/wayland/WlClipboard.h"
 #include "kt/platform/wayland/WlConnection.h"
+#include "kt/platform/wayland/WlCursors.h"
 #include "kt/platform/wayland/WlKeyboard.h"
 #include "kt/platform/wayland/WlPointer.h"
 
@@ -42,6 +43,7 @@ WaylandPlatform::~WaylandPlatform() {
         DestroyWindow(m_order.back());
     m_clipboard.reset();
     m_pointer.reset();
+    m_cursors.reset();
     m_keyboard.reset();
     m_connection->Flush();
 }
@@ -72,6 +74,12 @@ void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capab
             seat, input(),
             [p]() -> uint16_t { return p->m_keyboard ? p->m_keyboard->Modifiers() : 0; },
             p->m_scale);
+        p->m_pointer->Entered = [p](uint32_t serial) {
+            if (!p->m_cursors)
+                p->m_cursors = std::make_unique<WlCursors>(p->m_connection->Compositor(),
+                                                           p->m_connection->Shm(), p->m_scale);
+            p->m_cursors->Show(p->m_pointer->Get(), serial, p->m_cursor);
+        };
     } else if (!pointer && p->m_pointer) {
         p->m_pointer.reset();
     }
@@ -166,8 +174,15 @@ void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
         Commit(*w);
 }
 
-void WaylandPlatform::SetCursor(CursorShape) {
-    // The compositor's default cursor.
+void WaylandPlatform::SetCursor(CursorShape shape) {
+    if (shape == m_cursor)
+        return;
+    m_cursor = shape;
+    // Shown at once where the pointer is over one of ours, else at its next entry.
+    if (m_cursors && m_pointer && m_pointer->Window() != kNoWindow) {
+        m_cursors->Show(m_pointer->Get(), m_pointer->EnterSerial(), shape);
+        m_connection->Flush();
+    }
 }
 
 void WaylandPlatform::StartTextInput(WindowId window) {

@@ -31,6 +31,7 @@ namespace kt {
 class WlBuffers;
 class WlClipboard;
 class WlConnection;
+class WlCursors;
 class WlKeyboard;
 class WlPointer;
 
@@ -132,6 +133,8 @@ private:
     WindowId m_nextId = 1;
     std::unique_ptr<WlPointer> m_pointer;
     std::unique_ptr<WlKeyboard> m_keyboard;
+    std::unique_ptr<WlCursors> m_cursors; // made when the pointer first enters
+    CursorShape m_cursor = CursorShape::Arrow;
     WindowId m_textWindow = kNoWindow;        // whose control takes text
     uint32_t m_serial = 0;                    // of the user's last press or key
     std::unique_ptr<WlClipboard> m_clipboard; // made on first use

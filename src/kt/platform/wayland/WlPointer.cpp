@@ -87,6 +87,8 @@ void WlPointer::Enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surf
     p->m_window = surface ? p->m_input.WindowOf(surface) : kNoWindow;
     p->m_x = p->Whole(x);
     p->m_y = p->Whole(y);
+    if (p->m_window != kNoWindow && p->Entered)
+        p->Entered(serial);
     p->PushMove(); // where the pointer came in, as a move
 }
 

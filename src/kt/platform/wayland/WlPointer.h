@@ -22,6 +22,8 @@ public:
     // `keyModifiers` gives kModShift, kModCtrl and kModAlt as the keyboard has them; `scale`
     // turns the compositor's logical pixels into the windows' device pixels.
     WlPointer(wl_seat* seat, WlInput input, std::function<uint16_t()> keyModifiers, double scale);
+    // Called at each entry into one of our windows, with its serial: the cursor is set then.
+    std::function<void(uint32_t serial)> Entered;
     ~WlPointer();
     WlPointer(const WlPointer&) = delete;
     WlPointer& operator=(const WlPointer&) = delete;
