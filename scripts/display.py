@@ -21,6 +21,7 @@ import os
 import select
 import shutil
 import signal
+import socket as sock
 import subprocess
 import sys
 import tempfile
@@ -135,6 +136,46 @@ class Sway:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
+class Weston:
+    """Weston on its headless backend with the pixman renderer: a compositor with no seat at
+    all (no keyboard, no pointer) and no xdg-decoration, for rendering without input. Its
+    runtime directory is private."""
+
+    def __init__(self, screen, env):
+        width, height = screen.split("x")[:2]
+        self.dir = tempfile.mkdtemp(prefix="kt-weston-")
+        wenv = dict(env)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+            wenv.pop(name, None)
+        wenv["XDG_RUNTIME_DIR"] = self.dir
+        socket = "wayland-kt"
+        self.proc = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={width}",
+             f"--height={height}", f"--socket={socket}", "--idle-time=0"],
+            env=wenv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        self.pid = self.proc.pid
+        deadline = time.monotonic() + 20
+        path = os.path.join(self.dir, socket)
+        while True:
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise Failure("weston did not start")
+            try:
+                with sock.socket(sock.AF_UNIX, sock.SOCK_STREAM) as s:
+                    s.connect(path)
+                break
+            except OSError:
+                time.sleep(0.05)
+        self.display = socket
+        self.changes = {"WAYLAND_DISPLAY": socket, "XDG_RUNTIME_DIR": self.dir,
+                        "DISPLAY": None, "SDL_VIDEODRIVER": None}
+
+    def stop(self):
+        _stop(self.proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
 class WindowManager:
     """A window manager, ready once it names itself on the root window (EWMH)."""
 
@@ -160,7 +201,8 @@ class WindowManager:
 SERVERS = {"xvfb": lambda screen, env: Xvfb(screen, env),
            "sway": lambda screen, env: Sway(screen, env),
            "sway-1.5": lambda screen, env: Sway(screen, env, scale=1.5),
-           "sway-2": lambda screen, env: Sway(screen, env, scale=2)}
+           "sway-2": lambda screen, env: Sway(screen, env, scale=2),
+           "weston": lambda screen, env: Weston(screen, env)}
 WINDOW_MANAGERS = {"openbox": lambda env: WindowManager(["openbox"], env)}
 
 

@@ -14,6 +14,8 @@
 #                                   device size, to the pixel as the headless demo draws it at
 #                                   KT_SCALE=S, no pixel of it blurred by the compositor
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
+#   wayland_e2e.sh weston BIN       on weston's headless backend, which has no seat: the demo
+#                                   presents its first frame and ends on SIGTERM with code 0
 # Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
 set -euo pipefail
 mode=$1
@@ -29,6 +31,30 @@ done
 demo_title=$("$bin/demo-pixels" title)
 # shellcheck source=../../scripts/display.sh
 . "$here/../../scripts/display.sh"
+if [ "$mode" = weston ]; then
+    command -v weston >/dev/null || {
+        echo "SKIP: weston is missing"
+        exit 77
+    }
+    # No seat, no decorations, no screenshots: the demo must start, draw and end all the same.
+    display_session --server weston
+    KT_PLATFORM=wayland KT_TRACE=1 "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    for _ in $(seq 100); do
+        grep -q 'present 1 ' "$work/demo.log" && break
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q 'present 1 ' "$work/demo.log" || fail "no frame on weston: $(cat "$work/demo.log")"
+    kill -TERM "$app_pid"
+    rc=0
+    timeout 5 tail --pid="$app_pid" -f /dev/null || fail "the demo did not end on SIGTERM"
+    wait "$app_pid" || rc=$?
+    app_pid=""
+    [ "$rc" -eq 0 ] || fail "the demo ended with code $rc on weston: $(cat "$work/demo.log")"
+    echo "ok: on weston without a seat: $(grep -m1 'present 1 ' "$work/demo.log")"
+    exit 0
+fi
 if [ "$mode" = scale ]; then
     # An output whose logical size is whole at that scale, with room for the window.
     case $3 in
