@@ -100,6 +100,9 @@ bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rect
     }
     std::vector<PlatformRect> todo = std::move(b->Missed);
     b->Missed.clear();
+    std::erase_if(todo, [&](const PlatformRect& r) {
+        return std::find(rects.begin(), rects.end(), r) != rects.end();
+    });
     const bool whole = std::any_of(todo.begin(), todo.end(), [b](const PlatformRect& r) {
         return r.X <= 0 && r.Y <= 0 && r.X + r.W >= b->Width && r.Y + r.H >= b->Height;
     });
@@ -122,9 +125,18 @@ bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rect
         if (other->Missed.size() + rects.size() > kMostMissed)
             other->Missed.assign(1, {0, 0, other->Width, other->Height});
         else
-            other->Missed.insert(other->Missed.end(), rects.begin(), rects.end());
+            for (const PlatformRect& r : rects)
+                if (std::find(other->Missed.begin(), other->Missed.end(), r) == other->Missed.end())
+                    other->Missed.push_back(r);
     }
-    m_damage.insert(m_damage.end(), todo.begin(), todo.end());
+    // The damage is what changed on screen, not what this buffer had to catch up on (all of
+    // it for a surface of a new size); a rectangle drawn again before the compositor saw it
+    // is damage once.
+    if (b->Width != m_width || b->Height != m_height)
+        m_damage.assign(1, {0, 0, b->Width, b->Height});
+    for (const PlatformRect& r : rects)
+        if (std::find(m_damage.begin(), m_damage.end(), r) == m_damage.end())
+            m_damage.push_back(r);
     m_pending = b;
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The pixels of one surface in wl_shm buffers: two (a third only while the compositor holds
 // both), each of the surface's size in XRGB8888. A present copies only its rectangles into a
-// free buffer, with what that buffer missed while the other was shown, and reports them as
-// the buffer's damage.
+// free buffer, with what that buffer missed while the other was shown, and reports them (not
+// what it caught up on) as the surface's damage.
 #include "kt/platform/Platform.h"
 
 #include <wayland-client.h>
