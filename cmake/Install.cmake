@@ -44,9 +44,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake
 # pkg-config. With static libraries every program links the dependencies: Requires. With
 # shared ones only a static link would: Requires.private.
 if(KT_SHARED)
-    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm freetype2 libpng")
+    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm wayland-client freetype2 libpng")
 else()
-    set(KT_PC_REQUIRES "Requires: xcb xcb-shm freetype2 libpng")
+    set(KT_PC_REQUIRES "Requires: xcb xcb-shm wayland-client freetype2 libpng")
 endif()
 set(KT_PC_LIBS "")
 foreach(lib IN LISTS kt_libraries)
@@ -73,7 +73,7 @@ if(NOT KT_SHARED)
     set(CPACK_PACKAGE_DESCRIPTION [=[
 TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:
 forms read from form streams, controls, a canvas with FreeType text,
-X11 (XCB), SDL2 and headless platforms. With the CMake package ktRotarySwitch, the
+Wayland, X11 (XCB), SDL2 and headless platforms. With the CMake package ktRotarySwitch, the
 pkg-config module ktrotaryswitch and the tools formconv, switch-render
 and form-render.]=])
     set(CPACK_PACKAGE_CONTACT "ktRotarySwitch developers")
@@ -84,7 +84,7 @@ and form-render.]=])
     # run-time libraries come from dpkg-shlibdeps. SDL is loaded only for KT_PLATFORM=sdl, an
     # input method library only when an input method runs.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libxcb1-dev, libxcb-shm0-dev, libfreetype-dev, libpng-dev, libfontconfig1, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0")
+        "libxcb1-dev, libxcb-shm0-dev, libwayland-dev, libfreetype-dev, libpng-dev, libfontconfig1, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0, libwayland-cursor0")
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     # The forms name Arial and MS Sans Serif; these stand in for them.
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

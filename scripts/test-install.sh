@@ -153,7 +153,7 @@ for flavour in static shared; do
         [ "$(dpkg-deb -f $deb Package Version)" = "Package: libktrotaryswitch-dev
 Version: 1.0.0" ] || fail "wrong name or version: $(dpkg-deb -f $deb Package Version)"
         depends=$(dpkg-deb -f $deb Depends)
-        for p in libxcb1-dev libxcb-shm0-dev libfreetype-dev libpng-dev libfontconfig1 libxkbcommon-x11-0; do
+        for p in libxcb1-dev libxcb-shm0-dev libwayland-dev libfreetype-dev libpng-dev libfontconfig1 libxkbcommon-x11-0; do
             [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
         done
         dpkg-deb -c $deb | awk '{ print $NF }' >"$work/contents"
