@@ -7,6 +7,9 @@
 #                                   pointer (virtual-pointer) on the switches
 #   wayland_e2e.sh lost-display BIN the compositor goes away under the running demo: one line of
 #                                   error, exit code 1, within two seconds
+#   wayland_e2e.sh desktop BIN      desktop-window: a hint shows below the resting pointer (a
+#                                   popup) and a click hides it; the menu key opens the popup
+#                                   menu, Escape closes it; the edit box's caret blinks
 #   wayland_e2e.sh clipboard BIN    the edit box and wl-clipboard: texts of up to 3 MiB in with
 #                                   Ctrl+V and out with Ctrl+C, byte for byte; an owner that
 #                                   stalls is given up, the keys typed meanwhile still arrive
@@ -80,12 +83,17 @@ def walk(n):
 walk(json.load(sys.stdin))
 sys.exit(1)' "$1"
 }
-# wait_window TITLE: waits up to 10 s for it, then sets wx wy ww wh and shell.
+# wait_window TITLE: waits up to 10 s for it to stand still (the compositor may float and move
+# it after it appeared), then sets wx wy ww wh and shell.
 wait_window() {
-    local i
+    local i last="" now
     for i in $(seq 100); do
-        if read -r wx wy ww wh shell < <(window_rect "$1"); then
-            return 0
+        if now=$(window_rect "$1"); then
+            if [ "$now" = "$last" ]; then
+                read -r wx wy ww wh shell <<<"$now"
+                return 0
+            fi
+            last=$now
         fi
         kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $(cat "$work/demo.log")"
         sleep 0.1
@@ -172,6 +180,65 @@ hold_keyboard() {
     sleep 0.3
 }
 ctrl() { wtype -M ctrl -k "$1" -m ctrl; }
+
+if [ "$mode" = desktop ]; then
+    # desktop-window: a switch at 20, 20 with a hint and a popup menu, an edit box at 20, 150.
+    demo_title="Desktop test"
+    "$bin/desktop-window" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    hold_keyboard
+    mkfifo "$work/pointer"
+    "$bin/virtual-pointer" <"$work/pointer" &
+    pointer_pid=$!
+    exec {pointer}>"$work/pointer"
+    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
+    # region X Y W H: a digest of those pixels of the window as they are on the output now.
+    region() { grim -g "$((wx + $1)),$((wy + $2)) $3x$4" - | md5sum; }
+    # until SECONDS TEST...: runs TEST every 0.1 s until it succeeds.
+    until_true() {
+        local tries=$(($1 * 10))
+        shift
+        for ((; tries > 0; tries--)); do
+            "$@" && return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    # Right of the cursor, inside where the hint shows below the pointer.
+    hint_rect=(59 64 10 6)
+    echo "move $((wx + 300)) $((wy + 200))" >&"$pointer"
+    sleep 0.3
+    no_hint=$(region "${hint_rect[@]}")
+    echo "move $((wx + 31)) $((wy + 41))" >&"$pointer"
+    shown() { [ "$(region "${hint_rect[@]}")" != "$no_hint" ]; }
+    hidden() { [ "$(region "${hint_rect[@]}")" = "$no_hint" ]; }
+    until_true 3 shown || fail "no hint below the pointer resting on the switch"
+    echo "ok: the switch's hint shows below the pointer (an xdg_popup)"
+    echo "click left" >&"$pointer"
+    until_true 3 hidden || fail "a click did not hide the hint"
+    echo "ok: a click hides the hint"
+    # The switch has the focus; the menu key opens its menu at the switch, Escape closes it.
+    echo "move $((wx + 300)) $((wy + 200))" >&"$pointer"
+    menu_rect=(22 22 10 4)
+    sleep 0.5
+    no_menu=$(region "${menu_rect[@]}")
+    key Menu
+    menu_open() { [ "$(region "${menu_rect[@]}")" != "$no_menu" ]; }
+    menu_closed() { [ "$(region "${menu_rect[@]}")" = "$no_menu" ]; }
+    until_true 3 menu_open || fail "the menu key opened no menu"
+    key Escape
+    until_true 3 menu_closed || fail "Escape did not close the menu"
+    echo "ok: the menu key opens the switch's menu at the switch, Escape closes it"
+    # The edit box takes the focus from a click; its caret blinks.
+    echo "move $((wx + 25)) $((wy + 160))" >&"$pointer"
+    echo "click left" >&"$pointer"
+    echo "move $((wx + 300)) $((wy + 200))" >&"$pointer"
+    seen=$(for _ in $(seq 30); do region 22 152 12 17; sleep 0.1; done | sort -u | wc -l)
+    [ "$seen" -ge 2 ] || fail "the edit box's caret did not blink"
+    echo "ok: the caret blinks"
+    exit 0
+fi
 
 if [ "$mode" = clipboard ]; then
     command -v wl-copy >/dev/null || {

@@ -40,7 +40,7 @@ void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
 void ToplevelClose(void* data, xdg_toplevel*);
 
 void PopupConfigure(void*, xdg_popup*, int32_t, int32_t, int32_t, int32_t) {}
-void PopupDone(void*, xdg_popup*) {}
+void PopupDone(void* data, xdg_popup*);
 
 } // namespace
 
@@ -55,12 +55,21 @@ struct WaylandWindowEvents {
         auto* w = static_cast<WaylandPlatform::Window*>(data);
         w->Platform->Push({.Kind = EventKind::CloseRequest, .Window = w->Id});
     }
+    // The compositor took the popup down: it is destroyed, and shown again when asked.
+    static void Dismissed(void* data) {
+        auto* w = static_cast<WaylandPlatform::Window*>(data);
+        w->Platform->Unmap(*w);
+    }
 };
 
 namespace {
 
 void ToplevelClose(void* data, xdg_toplevel*) {
     WaylandWindowEvents::Close(data);
+}
+
+void PopupDone(void* data, xdg_popup*) {
+    WaylandWindowEvents::Dismissed(data);
 }
 
 const xdg_surface_listener kSurfaceListener = {WaylandWindowEvents::SurfaceConfigure};
@@ -121,10 +130,7 @@ void WaylandPlatform::DestroyWindow(WindowId window) {
         m_keyboard->Forget(window);
     if (m_textWindow == window)
         m_textWindow = kNoWindow;
-    // Popups go before the toplevel they stand on.
-    for (auto& [id, other] : m_windows)
-        if (other->Popup && other->Parent == window)
-            Unmap(*other);
+    Unmap(*it->second);
     m_windows.erase(it);
     std::erase(m_order, window);
     std::erase_if(m_events, [window](const PlatformEvent& e) { return e.Window == window; });
@@ -209,6 +215,10 @@ void WaylandPlatform::Map(Window& w) {
 void WaylandPlatform::Unmap(Window& w) {
     if (!w.XdgSurface)
         return;
+    // Popups go before the toplevel they stand on, as xdg-shell wants.
+    for (auto& [id, other] : m_windows)
+        if (other->Popup && other->Parent == w.Id)
+            Unmap(*other);
     if (w.Frame) {
         wl_callback_destroy(w.Frame);
         w.Frame = nullptr;
