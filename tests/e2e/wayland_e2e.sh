@@ -7,6 +7,8 @@
 #                                   pointer (virtual-pointer) on the switches
 #   wayland_e2e.sh lost-display BIN the compositor goes away under the running demo: one line of
 #                                   error, exit code 1, within two seconds
+#   wayland_e2e.sh keys BIN         key-events: keys and their text, Shift and Ctrl, a held key
+#                                   repeating at the compositor's rate
 #   wayland_e2e.sh desktop BIN      desktop-window: a hint shows below the resting pointer (a
 #                                   popup) and a click hides it; the menu key opens the popup
 #                                   menu, Escape closes it; the edit box's caret blinks
@@ -180,6 +182,49 @@ hold_keyboard() {
     sleep 0.3
 }
 ctrl() { wtype -M ctrl -k "$1" -m ctrl; }
+
+if [ "$mode" = keys ]; then
+    # key-events prints what the platform makes of each key.
+    demo_title="Key events"
+    KT_PLATFORM=wayland "$bin/key-events" >"$work/keys.log" 2>"$work/demo.log" &
+    app_pid=$!
+    wait_window "$demo_title"
+    hold_keyboard
+    lines() { sed -n '/^\(down\|up\|text\)/p' "$work/keys.log"; }
+    # expect_lines WANT...: waits up to 3 s for the key lines since the last call to be WANT.
+    seen=0
+    expect_lines() {
+        local want got
+        want=$(printf '%s\n' "$@")
+        for _ in $(seq 30); do
+            got=$(lines | tail -n +$((seen + 1)))
+            [ "$got" = "$want" ] && break
+            sleep 0.1
+        done
+        [ "$got" = "$want" ] || fail "expected:"$'\n'"$want"$'\n'"got:"$'\n'"$got"
+        seen=$((seen + $#))
+    }
+    wtype "aÄ"
+    expect_lines "down 65 mods 0" "text a" "up 65 mods 0" "text Ä"
+    echo "ok: keys and the text they type; a key of no virtual key types only its text"
+    # wtype holds modifiers through the virtual keyboard's modifier state, not as keys.
+    wtype -M shift -k Up -m shift
+    expect_lines "down 38 mods 1" "up 38 mods 1"
+    wtype -M ctrl -k a -m ctrl
+    expect_lines "down 65 mods 4" "up 65 mods 4"
+    wtype -k Up
+    expect_lines "down 38 mods 0" "up 38 mods 0"
+    echo "ok: Shift and Ctrl on the keys they hold, and gone after; Ctrl+A types no text"
+    # Held for a second: repeats at the compositor's rate after its delay (sway: 25/s, 600 ms).
+    wtype -P space -s 1000 -p space
+    sleep 0.3
+    repeats=$(lines | tail -n +$((seen + 1)) | grep -c '^down 32 mods 0 repeat$' || true)
+    [ "$repeats" -ge 5 ] && [ "$repeats" -le 15 ] ||
+        fail "$repeats repeats of a key held for 1 s: $(lines | tail -n +$((seen + 1)) | sort | uniq -c)"
+    lines | tail -n 2 | grep -qx 'up 32 mods 0' || fail "no release after the repeats"
+    echo "ok: a key held for 1 s repeated $repeats times, then was released"
+    exit 0
+fi
 
 if [ "$mode" = desktop ]; then
     # desktop-window: a switch at 20, 20 with a hint and a popup menu, an edit box at 20, 150.
