@@ -27,13 +27,18 @@ std::unique_ptr<Platform> Platform::Select() {
     // where there is an X display; elsewhere SDL, which also says "no display" when there is
     // none at all.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland && *wayland && WaylandPlatform::Available())
-        return WaylandPlatform::Open();
     const char* display = std::getenv("DISPLAY");
-    if (display && *display)
+    const bool x11 = display && *display;
+    if (wayland && *wayland) {
+        try {
+            return WaylandPlatform::Open();
+        } catch (const ENoDisplay&) {
+            if (!x11) // named, but nothing answers there, and no X server either
+                throw;
+        }
+    }
+    if (x11)
         return X11Platform::Open();
-    if (wayland && *wayland) // named, but nothing answers there
-        return WaylandPlatform::Open();
     return SdlPlatform::Open();
 }
 

@@ -21,10 +21,6 @@ std::unique_ptr<Platform> WaylandPlatform::Open() {
     return std::unique_ptr<Platform>(new WaylandPlatform(WlConnection::Open()));
 }
 
-bool WaylandPlatform::Available() {
-    return WlConnection::Answers();
-}
-
 WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
     : m_connection(std::move(connection)) {
     m_scale = m_connection->DeviceScale();

@@ -40,8 +40,6 @@ public:
     // Connects to WAYLAND_DISPLAY; raises ENoDisplay when no compositor answers there or it
     // offers no xdg-shell.
     KT_API static std::unique_ptr<Platform> Open();
-    // Whether a compositor answers at WAYLAND_DISPLAY (Select asks before it picks).
-    KT_API static bool Available();
     ~WaylandPlatform() override;
 
     const char* Name() const override { return "wayland"; }

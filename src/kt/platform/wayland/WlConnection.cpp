@@ -1,5 +1,7 @@
 #include "kt/platform/wayland/WlConnection.h"
 
+#include "kt/platform/wayland/OutputScale.h"
+
 #include "fractional-scale-client.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-client.h"
@@ -67,16 +69,13 @@ void OutputDone(void*, wl_output*) {}
 
 } // namespace
 
-bool WlConnection::Answers() {
-    if (wl_display* display = wl_display_connect(nullptr)) {
-        wl_display_disconnect(display);
-        return true;
-    }
-    return false;
-}
-
 std::unique_ptr<WlConnection> WlConnection::Open() {
-    wl_display* display = wl_display_connect(nullptr);
+    // A socket name is looked for in XDG_RUNTIME_DIR; without one libwayland would say so on
+    // stderr before our own line.
+    const std::string name = DisplayName();
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    wl_display* display =
+        name.starts_with('/') || (runtime && *runtime) ? wl_display_connect(nullptr) : nullptr;
     if (!display)
         throw ENoDisplay("no display: cannot connect to the Wayland compositor \"" + DisplayName() +
                          "\": set WAYLAND_DISPLAY or DISPLAY, or run with KT_PLATFORM=headless");
@@ -235,20 +234,10 @@ PlatformRect WlConnection::OutputBounds() const {
 }
 
 double WlConnection::DeviceScale() const {
-    for (const auto& o : m_outputs) {
-        if (o->Width <= 0 || o->Height <= 0)
-            continue;
-        // A rotated output has its mode across: the larger sides belong together.
-        const int device = std::max(o->Width, o->Height);
-        const int logical = std::max(o->LogicalWidth, o->LogicalHeight);
-        if (logical > 0) {
-            // In steps of 1/120, as fractional-scale-v1 gives scales.
-            const double scale = std::round(120.0 * device / logical) / 120.0;
-            if (scale >= 0.5 && scale <= 8)
-                return scale;
-        }
-        return o->Scale;
-    }
+    for (const auto& o : m_outputs)
+        if (o->Width > 0 && o->Height > 0)
+            return OutputDeviceScale(o->Width, o->Height, o->LogicalWidth, o->LogicalHeight,
+                                     o->Scale);
     return 1;
 }
 

@@ -28,8 +28,6 @@ public:
     // Connects to WAYLAND_DISPLAY (wayland-0 when unset); raises ENoDisplay with one line when
     // no compositor answers or it lacks what the platform needs (wl_shm, xdg-shell).
     static std::unique_ptr<WlConnection> Open();
-    // Whether a compositor answers there, without keeping the connection.
-    static bool Answers();
     ~WlConnection();
     WlConnection(const WlConnection&) = delete;
     WlConnection& operator=(const WlConnection&) = delete;
