@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -31,6 +32,24 @@ void SourceAction(void*, wl_data_source*, uint32_t) {}
 void DeviceMotion(void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {}
 void DeviceDrop(void*, wl_data_device*) {}
 
+// A write to a reader that has gone is an error (EPIPE), not a signal that ends the program;
+// the program's own handling of SIGPIPE stays as it is.
+ssize_t WriteNoSignal(int fd, const char* data, size_t size) {
+    sigset_t pipe, old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EPIPE) {
+        const int saved = errno;
+        const timespec none{};
+        sigtimedwait(&pipe, nullptr, &none); // the signal this write raised
+        errno = saved;
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return n;
+}
+
 int MillisecondsTo(TimePoint when) {
     const auto left = when - Clock::now();
     if (left <= Clock::duration::zero())
@@ -47,8 +66,6 @@ WlClipboard::WlClipboard(WlConnection& connection, wl_seat* seat) : m_connection
     static const wl_data_device_listener listener = {DataOffer,    Enter,      Leave,
                                                      DeviceMotion, DeviceDrop, Selection};
     wl_data_device_add_listener(m_device, &listener, this);
-    // A write to a reader that has gone is an error, not a signal that ends the program.
-    signal(SIGPIPE, SIG_IGN);
 }
 
 WlClipboard::~WlClipboard() {
@@ -204,7 +221,7 @@ void WlClipboard::SourceCancelled(void* data, wl_data_source* source) {
 
 void WlClipboard::WriteSome(Send& s) {
     while (s.Done < s.Data->size()) {
-        const ssize_t n = write(s.Fd, s.Data->data() + s.Done, s.Data->size() - s.Done);
+        const ssize_t n = WriteNoSignal(s.Fd, s.Data->data() + s.Done, s.Data->size() - s.Done);
         if (n > 0) {
             s.Done += size_t(n);
             s.GiveUp = Clock::now() + kStall;
