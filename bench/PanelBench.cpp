@@ -3,8 +3,9 @@
 // from a stream and showing, a full repaint, writing a whole new Setting, one click to the
 // presented frame. "per_switch" is the time divided by the number of switches.
 //
-// The window is as wide as a window may be (32,767 pixels): a panel of 4,096 switches is wider,
-// so its repaint draws the 1,023 switches that show, and "per_shown" divides by those.
+// The window is as wide as the panel, but no wider than the headless platform makes windows
+// (16,384 pixels): the panels of 1,000 and 4,096 switches are wider, so their repaint draws the
+// 511 switches that show, and "per_shown" divides by those.
 #include "kt/classes/ClassBuilder.h"
 #include "kt/classes/FormConvert.h"
 #include "kt/classes/Reader.h"
@@ -82,15 +83,18 @@ struct TPanelWindow {
         TWindowSystem::Instance().SetPlatform(nullptr);
     }
     void Show() {
-        holder->SetBounds(0, 0, std::min(Panel().Width(), TControl::kMaxWindowExtent), 120);
+        holder->SetBounds(0, 0, WindowWidth(), 120);
         holder->HandleNeeded();
         TEventLoop::Instance().ProcessMessages();
         // The panel arranged itself on its window: make the window fit it.
-        holder->SetBounds(0, 0, std::min(Panel().Width(), TControl::kMaxWindowExtent),
-                          Panel().Height());
+        holder->SetBounds(0, 0, WindowWidth(), Panel().Height());
         TEventLoop::Instance().ProcessMessages();
     }
     TktRotarySwitchPanel& Panel() { return *holder->Panel1; }
+    int WindowWidth() {
+        return std::min(
+            {Panel().Width(), TControl::kMaxWindowExtent, HeadlessPlatform::kLargestWindow});
+    }
     WindowId Window() { return holder->Host()->Window(); }
     int Shown() {
         int shown = 0;

@@ -1,11 +1,12 @@
-# What `cmake --install` puts under the prefix, and the Debian package made of it (cpack -G DEB):
+# What `cmake --install` puts under the prefix (the Debian packages: cmake/Debian.cmake):
 #
 #   lib/          the libraries, one a layer (static, or shared with -DBUILD_SHARED_LIBS=ON)
-#   include/kt/   the public headers, kt/<layer>/Name.h, and kt/Export.h
+#   include/kt/   the public headers, kt/<layer>/Name.h, kt/Export.h and kt/Version.h
 #   lib/cmake/ktRotarySwitch/   the CMake package: ktRotarySwitch::ktRotarySwitch links it all,
-#                 ktRotarySwitch::<layer> one layer and those below it
+#                 ktRotarySwitch::<layer> one layer and those below it; kt_add_form_resources
 #   lib/pkgconfig/ktrotaryswitch.pc
-#   bin/          formconv, switch-render, form-render
+#   bin/          formconv, switch-render, form-render; share/man/man1/ their manual pages
+#   share/doc/ktRotarySwitch/   LICENSE, README, CHANGELOG, CONTRIBUTING, docs/, examples/
 include(CMakePackageConfigHelpers)
 
 # Everything at once; the layer libraries remain for programs that need less (a converter of
@@ -16,16 +17,31 @@ get_property(kt_libraries GLOBAL PROPERTY KT_LIBRARIES)
 target_link_libraries(ktRotarySwitch INTERFACE ${kt_libraries})
 
 set(kt_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/ktRotarySwitch)
-install(TARGETS ${kt_libraries} ktRotarySwitch EXPORT ktRotarySwitchTargets)
-install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt_cmake_dir})
+# Components, which become the Debian packages (cmake/Debian.cmake): runtime (the shared
+# libraries), dev (headers, the CMake package, the .pc file, the link names, documentation),
+# staticdev (the static libraries and their CMake targets, also in the -dev package), tools.
+# A static and a shared build install their targets into files of their own, so one prefix
+# can hold both; ktRotarySwitchConfig.cmake picks one.
+if(BUILD_SHARED_LIBS)
+    set(kt_flavour Shared)
+    set(kt_archive_component dev)
+else()
+    set(kt_flavour Static)
+    set(kt_archive_component staticdev)
+endif()
+install(TARGETS ${kt_libraries} ktRotarySwitch EXPORT ktRotarySwitchTargets
+    ARCHIVE COMPONENT ${kt_archive_component}
+    LIBRARY COMPONENT runtime NAMELINK_COMPONENT dev)
+install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt_cmake_dir}
+    FILE ktRotarySwitch${kt_flavour}Targets.cmake COMPONENT ${kt_archive_component})
 
 # The headers by folder, so that a new one needs no edit here; those of the platforms that speak
 # to a window system (sdl/, x11/, wayland/, and xshared/ and xkb/ beside them, with the loader of
 # their late libraries) stay inside.
-install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt
+install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt COMPONENT dev
     FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
     PATTERN "wayland" EXCLUDE PATTERN "xshared" EXCLUDE PATTERN "xkb" EXCLUDE
-    PATTERN "LateLibrary.h" EXCLUDE)
+    PATTERN "LateLibrary.h" EXCLUDE PATTERN "qt" EXCLUDE)
 
 # A static build hands the libraries' own dependencies on to the program; a shared one keeps
 # them (no public header includes theirs).
@@ -35,11 +51,15 @@ else()
     set(KT_SHARED OFF)
 endif()
 configure_package_config_file(cmake/ktRotarySwitchConfig.cmake.in
-    ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake INSTALL_DESTINATION ${kt_cmake_dir})
+    ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake INSTALL_DESTINATION ${kt_cmake_dir}
+    PATH_VARS CMAKE_INSTALL_BINDIR)
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfigVersion.cmake
     COMPATIBILITY SameMajorVersion)
+# With kt_add_form_resources and the scripts it runs at build time.
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake
-    ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfigVersion.cmake DESTINATION ${kt_cmake_dir})
+    ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfigVersion.cmake cmake/KtFormResources.cmake
+    cmake/KtFormResource.cmake cmake/EmbedResource.cmake
+    DESTINATION ${kt_cmake_dir} COMPONENT dev)
 
 # pkg-config. With static libraries every program links the dependencies: Requires. With
 # shared ones only a static link would: Requires.private.
@@ -59,36 +79,24 @@ configure_file(cmake/ktrotaryswitch.pc.in ${CMAKE_CURRENT_BINARY_DIR}/ktrotarysw
 install(CODE "
     set(KT_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
     configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc.in\"
-        \"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc\" @ONLY)")
+        \"${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc\" @ONLY)" COMPONENT dev)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktrotaryswitch.pc
-    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
-# The Debian package of the static build: libraries, headers, CMake and pkg-config files, tools.
-if(NOT KT_SHARED)
-    set(CPACK_GENERATOR DEB)
-    set(CPACK_PACKAGE_NAME libktrotaryswitch-dev)
-    set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-        "rotary coding switch controls and their toolkit (static libraries, headers, tools)")
-    set(CPACK_PACKAGE_DESCRIPTION [=[
-TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:
-forms read from form streams, controls, a canvas with FreeType text,
-Wayland, X11 (XCB), SDL2 and headless platforms. With the CMake package ktRotarySwitch, the
-pkg-config module ktrotaryswitch and the tools formconv, switch-render
-and form-render.]=])
-    set(CPACK_PACKAGE_CONTACT "ktRotarySwitch developers")
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
-    # What the CMake package and the .pc file ask for, as Debian's development packages, and
-    # what is loaded when first needed (fontconfig, the keyboard, screens); the tools'
-    # run-time libraries come from dpkg-shlibdeps. SDL is loaded only for KT_PLATFORM=sdl, an
-    # input method library only when an input method runs.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS
-        "libxcb1-dev, libxcb-shm0-dev, libwayland-dev, libfreetype-dev, libpng-dev, libfontconfig1, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0, libwayland-cursor0")
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # The forms name Arial and MS Sans Serif; these stand in for them.
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-        "fonts-liberation2, fonts-dejavu-core, libxcb-imdkit1, libsdl2-2.0-0")
-    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config")
-    include(CPack)
+# The Qt widgets: their own block, with their own export set, .pc file and Designer plugin.
+include(cmake/InstallQt.cmake)
+
+# Manual pages of the tools, as many as docs/man/ holds.
+file(GLOB kt_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.1)
+
+if(KT_DEBIAN)
+    include(cmake/Debian.cmake)
+else()
+    # The licence, the history and the guides; the examples as a project of their own.
+    set(kt_doc_dir ${CMAKE_INSTALL_DOCDIR})
+    install(FILES LICENSE README.md CHANGELOG.md CONTRIBUTING.md DESTINATION ${kt_doc_dir}
+        COMPONENT dev)
+    install(DIRECTORY docs examples DESTINATION ${kt_doc_dir} COMPONENT dev
+        PATTERN "man" EXCLUDE)
+    install(FILES ${kt_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
 endif()

@@ -30,13 +30,13 @@ public:
         Panel->Switches().SetSwitchMode(smHexadecimal);
         Panel->Labels().SetSwitchLabel("Address");
         Panel->SetSetting("00A0");
-        Panel->OnChange = TNotifyEvent::Make(this, &TSwitchesForm::PanelChange);
+        Panel->OnChange = [this](TObject*) { Edit->SetText(Panel->Setting()); };
 
         Switch = NewComponent<TktRotarySwitch>(this);
         Switch->SetParent(this);
         Switch->SetBounds(236, 16, 40, 70);
         Switch->SetPosition(4);
-        Switch->OnChange = TNotifyEvent::Make(this, &TSwitchesForm::SwitchChange);
+        Switch->OnChange = [this](TObject*) { Edit->SetText(IntToStr(Switch->Position())); };
 
         Edit = NewComponent<TEdit>(this);
         Edit->SetParent(this);
@@ -46,10 +46,6 @@ public:
     TktRotarySwitchPanel* Panel = nullptr;
     TktRotarySwitch* Switch = nullptr;
     TEdit* Edit = nullptr;
-
-private:
-    void PanelChange(TObject*) { Edit->SetText(Panel->Setting()); }
-    void SwitchChange(TObject*) { Edit->SetText(IntToStr(Switch->Position())); }
 };
 
 int main(int argc, char** argv) {

@@ -6,7 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 build=${BUILD_DIR:-build}
-./scripts/build.sh "$build"
+# The demo and what its build uses (the libraries, formconv, switch-render), and demo-pixels,
+# which tells the window's title below; not the tests and benchmarks.
+TARGETS="SwitchDemo demo-pixels" ./scripts/build.sh "$build"
 demo="$build/bin/SwitchDemo"
 
 if { [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; } ||

@@ -2,10 +2,12 @@
 # The package as a user meets it. For a static and a shared build (build-package/, build-shared/,
 # configured without tests and benchmarks, kept between runs):
 #   - installs into a temporary prefix and looks at what arrived; every installed header compiles;
-#   - builds examples/ against the prefix (CMAKE_PREFIX_PATH only) and the code-built example
-#     with pkg-config, runs them headless and checks what they show;
-#   - shared: the libraries' version and exports (the public API, not the SDL platform);
-#   - static: the Debian package, its fields and its contents.
+#   - builds examples/ against the prefix (CMAKE_PREFIX_PATH only, no C++ standard of their own)
+#     and the code-built example with pkg-config, runs them headless and checks what they show;
+#   - shared: the libraries' version and exports (the public API, not the SDL platform).
+# Then the Debian packages (scripts/package.sh): their names, fields and contents, lintian
+# without errors, apt's simulated install, and the examples built against them, unpacked, with
+# the shared libraries and with the static ones.
 #
 #   test-install.sh        JOBS=N: build jobs (2)
 set -euo pipefail
@@ -28,6 +30,17 @@ right click on switch 3 of the panel: 1090
 left click on the switch: 5"
 expected_file_form="left click on switch 6 of the panel: 3F0C72
 right click on the switch: 6"
+
+# The version, from where the build takes it.
+version=$(sed -n 's/^#define KT_VERSION_\(MAJOR\|MINOR\|PATCH\) \([0-9]*\)$/\2/p' src/kt/Version.h |
+    paste -sd.)
+[[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "no version in src/kt/Version.h: $version"
+soversion=${version%%.*}
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+# The tools' manual pages, as many as there are.
+shopt -s nullglob
+man_pages=(docs/man/*.1)
+shopt -u nullglob
 
 # build DIR [cmake arguments]: a user's build, which must need neither GoogleTest nor Benchmark.
 build() {
@@ -54,13 +67,24 @@ check_tree() {
     for d in sdl x11 wayland xshared xkb; do
         [ ! -e "$prefix/include/kt/platform/$d" ] || fail "the platform's private headers ($d/) are installed"
     done
-    (cd "$prefix/include" && find kt -name '*.h' | sort | sed 's/.*/#include <&>/') >"$work/all.cpp"
+    for f in "${man_pages[@]}"; do
+        [ -n "$(find "$prefix/share/man/man1" -name "$(basename "$f")*")" ] ||
+            fail "the manual page $f is not installed"
+    done
+    # The Qt widgets' headers need Qt's: check_qt compiles them.
+    (cd "$prefix/include" && find kt -name '*.h' -not -path 'kt/qt/*' | sort |
+        sed 's/.*/#include <&>/') >"$work/all.cpp"
     g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only -I"$prefix/include" "$work/all.cpp" ||
         fail "the installed headers do not compile"
+    printf '#include <kt/Version.h>\n#include <cstdio>\nint main() { std::puts(kt::VersionText); }\n' \
+        >"$work/version.cpp"
+    g++ -std=c++20 -I"$prefix/include" "$work/version.cpp" -o "$work/version"
+    [ "$("$work/version")" = "$version" ] || fail "kt/Version.h says $("$work/version"), not $version"
 }
 
-# check_examples BIN_DIR PREFIX LABEL: both examples, headless; the window read from the form
-# file must look exactly as the installed form-render draws that file.
+# check_examples BIN_DIR PREFIX LABEL: the examples, headless; the window read from the form
+# file, and the one compiled in from it, must look exactly as the installed form-render draws
+# that file.
 check_examples() {
     local bin=$1 prefix=$2 label=$3
     export KT_PLATFORM=headless
@@ -78,7 +102,46 @@ check_examples() {
     "$prefix/bin/form-render" examples/SwitchForm.dfm --output "$work/rendered.png"
     [ "$(compare -metric AE "$work/file.png" "$work/rendered.png" null: 2>&1)" = 0 ] ||
         fail "$label: form-from-file does not show the form as form-render draws it"
+    [ "$("$bin/form-compiled-in" --check)" = "$expected_file_form" ] ||
+        fail "$label: form-compiled-in showed something else"
+    "$bin/form-compiled-in" --screenshot "$work/compiled.png"
+    [ "$(compare -metric AE "$work/compiled.png" "$work/rendered.png" null: 2>&1)" = 0 ] ||
+        fail "$label: form-compiled-in does not show the form as form-render draws it"
     unset KT_PLATFORM
+}
+
+# check_qt PREFIX LABEL: where the package has the Qt widgets, their headers compile with Qt's,
+# and the Qt example builds with CMake (COMPONENTS qt) and with pkg-config, and shows what the
+# code-built example of ours shows after the same clicks.
+check_qt() {
+    local prefix=$1 label=$2 pcdir
+    [ -e "$prefix/include/kt/qt/KtRotarySwitch.h" ] || {
+        step "$label: no Qt widgets in the package (built without Qt 6)"
+        return
+    }
+    pcdir=$(dirname "$(find "$prefix" -name ktrotaryswitch-qt.pc)")
+    [ -n "$(find "$prefix" -name 'ktRotarySwitch-qt.cmake')" ] || fail "$label: no CMake component qt"
+    step "$label: the Qt widgets, built with CMake and with pkg-config"
+    printf '#include <kt/qt/KtRotarySwitch.h>\n#include <kt/qt/KtRotarySwitchPanel.h>\n' >"$work/qt.cpp"
+    # shellcheck disable=SC2046
+    g++ -std=c++20 -Wall -Wextra -Werror -fsyntax-only "$work/qt.cpp" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags ktrotaryswitch-qt) ||
+        fail "$label: the Qt widgets' headers do not compile"
+    cmake -S examples/qt -B "$work/qt-examples-$label" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+    cmake --build "$work/qt-examples-$label" -j "$jobs" >/dev/null
+    mkdir -p "$work/qt-pc-$label"
+    # shellcheck disable=SC2046
+    g++ -std=c++20 examples/qt/qt-switches.cpp -o "$work/qt-pc-$label/qt-switches" \
+        $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs ktrotaryswitch-qt)
+    local plugin
+    plugin=$(find "$prefix" -path '*/qt6/plugins/designer/libktrotaryswitch_designer.so')
+    [ -n "$plugin" ] || fail "$label: no Qt Designer plugin under Qt's plugin folder"
+    ! grep -q "not found" <<<"$(ldd "$plugin")" || fail "$label: the Designer plugin misses a library"
+    local program
+    for program in "$work/qt-examples-$label/qt-switches" "$work/qt-pc-$label/qt-switches"; do
+        [ "$(LD_LIBRARY_PATH=$(dirname "$pcdir") QT_QPA_PLATFORM=offscreen "$program" --check 2>/dev/null)" = \
+            "$expected_code_form" ] || fail "$label: $program showed something else"
+    done
 }
 
 for flavour in static shared; do
@@ -100,6 +163,7 @@ for flavour in static shared; do
     cmake -S examples -B "$work/examples-$flavour" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
     cmake --build "$work/examples-$flavour" -j "$jobs" >/dev/null
     check_examples "$work/examples-$flavour" "$prefix" "$flavour, CMake"
+    check_qt "$prefix" $flavour
 
     step "$flavour: the code-built example with pkg-config"
     mkdir -p "$work/pc-$flavour"
@@ -113,10 +177,10 @@ for flavour in static shared; do
         step "shared: versions, links and exports"
         for lib in kt_sysutils kt_graphics kt_classes kt_platform_base kt_platform_headless \
             kt_platform_x11 kt_platform_sdl kt_platform kt_controls kt_forms ktswitch; do
-            [ -f "$libdir/lib$lib.so.1.0.0" ] || fail "no lib$lib.so.1.0.0"
+            [ -f "$libdir/lib$lib.so.$version" ] || fail "no lib$lib.so.$version"
             # Through a variable: grep -q leaving early would fail the pipe (pipefail).
-            grep -q "SONAME.*\[lib$lib.so.1\]" <<<"$(readelf -d "$libdir/lib$lib.so")" ||
-                fail "lib$lib.so has no SONAME lib$lib.so.1"
+            grep -q "SONAME.*\[lib$lib.so.$soversion\]" <<<"$(readelf -d "$libdir/lib$lib.so")" ||
+                fail "lib$lib.so has no SONAME lib$lib.so.$soversion"
             nm -DC --defined-only "$libdir/lib$lib.so" >"$work/$lib.syms"
             # Of a platform's own classes only its Open, which Platform::Select calls.
             ! grep -E 'kt::(detail::|Sdl|X11|Xcb)' "$work/$lib.syms" |
@@ -142,34 +206,99 @@ for flavour in static shared; do
         done
         for program in "$work/examples-shared/switches-in-code" "$work/examples-shared/form-from-file" \
             "$prefix/bin/form-render"; do
-            grep -q "libkt_forms.so.1 => $prefix/" <<<"$(ldd "$program")" ||
+            grep -q "libkt_forms.so.$soversion => $prefix/" <<<"$(ldd "$program")" ||
                 fail "$program does not use the installed shared libraries"
         done
-    else
-        step "static: the Debian package"
-        (cd $dir && cpack -G DEB >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
-        deb=$dir/libktrotaryswitch-dev_1.0.0_amd64.deb
-        [ -f $deb ] || fail "cpack made no $deb"
-        [ "$(dpkg-deb -f $deb Package Version)" = "Package: libktrotaryswitch-dev
-Version: 1.0.0" ] || fail "wrong name or version: $(dpkg-deb -f $deb Package Version)"
-        depends=$(dpkg-deb -f $deb Depends)
-        for p in libxcb1-dev libxcb-shm0-dev libwayland-dev libfreetype-dev libpng-dev libfontconfig1 libxkbcommon-x11-0; do
-            [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
-        done
-        dpkg-deb -c $deb | awk '{ print $NF }' >"$work/contents"
-        multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-        for f in ./usr/include/kt/forms/Forms.h ./usr/include/kt/ktswitch/ktRotarySwitch.h \
-            ./usr/lib/$multiarch/libkt_forms.a ./usr/lib/$multiarch/libktswitch.a \
-            ./usr/lib/$multiarch/cmake/ktRotarySwitch/ktRotarySwitchConfig.cmake \
-            ./usr/lib/$multiarch/pkgconfig/ktrotaryswitch.pc ./usr/bin/formconv \
-            ./usr/bin/switch-render ./usr/bin/form-render; do
-            grep -qxF "$f" "$work/contents" || fail "the package lacks $f"
-        done
-        ! grep -E '\.so|/(sdl|x11|wayland|xshared|xkb)/|LateLibrary' "$work/contents" ||
-            fail "the package holds shared libraries or the platforms' private headers"
-        dpkg-deb -x $deb "$work/deb"
-        grep -qx 'prefix=/usr' "$work/deb/usr/lib/$multiarch/pkgconfig/ktrotaryswitch.pc" ||
-            fail "the package's ktrotaryswitch.pc is not for /usr"
     fi
 done
+
+step "the Debian packages"
+JOBS=$jobs ./scripts/package.sh >"$work/package.log" 2>&1 || fail "package.sh: $(cat "$work/package.log")"
+revision=$(sed -n '1s/^ktrotaryswitch ([0-9.]*-\([0-9]*\)) .*/\1/p' cmake/debian/changelog)
+debversion=$version-$revision
+runtime=libktrotaryswitch$soversion dev=libktrotaryswitch-dev tools=ktrotaryswitch-tools
+for p in $runtime $dev $tools; do
+    deb=out/${p}_${debversion}_amd64.deb
+    [ -f "$deb" ] || fail "package.sh made no $deb"
+    [ "$(dpkg-deb -f "$deb" Package Version)" = "Package: $p
+Version: $debversion" ] || fail "$deb: wrong name or version: $(dpkg-deb -f "$deb" Package Version)"
+    dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/$p.contents"
+    for f in copyright changelog.Debian.gz; do
+        grep -qxF "./usr/share/doc/$p/$f" "$work/$p.contents" || fail "$deb lacks /usr/share/doc/$p/$f"
+    done
+    dpkg-deb -x "$deb" "$work/root"
+done
+# depends PACKAGE WANTED...: the package's Depends name each of WANTED.
+depends() {
+    local deb=out/${1}_${debversion}_amd64.deb p
+    local field
+    field=$(dpkg-deb -f "$deb" Depends)
+    shift
+    for p in "$@"; do
+        [[ ", $field," == *", $p"[\ ,]* ]] || fail "$deb: Depends lacks $p: $field"
+    done
+}
+depends $runtime libfontconfig1 libxkbcommon-x11-0 libxcb1 libwayland-client0 libwayland-cursor0 \
+    libfreetype6 libpng16-16
+depends $dev $runtime $tools libxcb1-dev libxcb-shm0-dev libwayland-dev libfreetype-dev libpng-dev
+depends $tools $runtime
+grep -qF "$runtime (>= $debversion)" <<<"$(dpkg-deb --ctrl-tarfile out/${runtime}_${debversion}_amd64.deb |
+    tar -xO ./shlibs)" || fail "$runtime has no shlibs file"
+# contains PACKAGE PATTERN...: each extended regular expression matches a path in the package.
+contains() {
+    local p=$1 pattern
+    shift
+    for pattern in "$@"; do
+        grep -qE "^\./$pattern\$" "$work/$p.contents" || fail "$p lacks $pattern"
+    done
+}
+lib=usr/lib/$multiarch
+contains $runtime "$lib/libkt_forms\.so\.$soversion" "$lib/libktswitch\.so\.$version"
+contains $dev usr/include/kt/Version.h usr/include/kt/ktswitch/ktRotarySwitch.h "$lib/libktswitch\.a" \
+    "$lib/libktswitch\.so" "$lib/cmake/ktRotarySwitch/ktRotarySwitch(Shared|Static)Targets\.cmake" \
+    "$lib/cmake/ktRotarySwitch/KtFormResources\.cmake" "$lib/pkgconfig/ktrotaryswitch\.pc" \
+    usr/share/doc/$dev/docs/using\.md usr/share/doc/$dev/examples/CMakeLists\.txt \
+    usr/share/doc/$dev/changelog\.gz
+contains $tools usr/bin/formconv usr/bin/switch-render usr/bin/form-render
+for f in "${man_pages[@]}"; do
+    contains $tools "usr/share/man/man1/$(basename "$f")\.gz"
+done
+! grep -E '\.(a|h)$|\.so$' "$work/$runtime.contents" || fail "$runtime holds development files"
+! grep -E '\.so\.' "$work/$dev.contents" "$work/$tools.contents" || fail "shared libraries outside $runtime"
+! grep -E '/(sdl|x11|wayland|xshared|xkb)/|LateLibrary' "$work/$dev.contents" ||
+    fail "$dev holds the platforms' private headers"
+for f in "$work/root/usr/bin/"* "$work/root/$lib/"*.so.*.*; do
+    ! grep -q "R\(UN\)\?PATH" <<<"$(readelf -d "$f")" || fail "$f has a library search path of its own"
+done
+grep -qx 'prefix=/usr' "$work/root/$lib/pkgconfig/ktrotaryswitch.pc" ||
+    fail "the package's ktrotaryswitch.pc is not for /usr"
+lintian --fail-on error "out/${runtime}_${debversion}_amd64.deb" "out/${dev}_${debversion}_amd64.deb" \
+    "out/${tools}_${debversion}_amd64.deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian.log")"
+grep -E '^W:' "$work/lintian.log" | sed 's/^/test-install: lintian warns: /' || true
+# What apt would do with them: every dependency found (a simulation, nothing installed).
+apt-get -s install "./out/${runtime}_${debversion}_amd64.deb" "./out/${dev}_${debversion}_amd64.deb" \
+    "./out/${tools}_${debversion}_amd64.deb" >"$work/apt.log" 2>&1 ||
+    fail "apt cannot install the packages: $(cat "$work/apt.log")"
+
+# The examples against the unpacked packages, as after apt install: the system's loader finds
+# the libraries (formconv too, which kt_add_form_resources runs at build time).
+export LD_LIBRARY_PATH=$work/root/$lib
+for kind in shared static; do
+    step "the Debian packages: the examples with the $kind libraries"
+    static_libs=OFF
+    [ $kind = static ] && static_libs=ON
+    cmake -S examples -B "$work/examples-deb-$kind" -DCMAKE_PREFIX_PATH="$work/root/usr" \
+        -DktRotarySwitch_USE_STATIC_LIBS=$static_libs >/dev/null
+    cmake --build "$work/examples-deb-$kind" -j "$jobs" >/dev/null
+    linked=$(ldd "$work/examples-deb-$kind/form-compiled-in")
+    if [ $kind = shared ]; then
+        grep -q "libkt_forms.so.$soversion => $work/root/" <<<"$linked" ||
+            fail "the examples do not use the packages' shared libraries"
+    else
+        ! grep -q "libkt_" <<<"$linked" || fail "the static examples use shared libraries"
+    fi
+    check_examples "$work/examples-deb-$kind" "$work/root/usr" "Debian packages, $kind"
+done
+unset LD_LIBRARY_PATH
 step "all passed"

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit tests, the installed package
-# (scripts/test-install.sh), the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
-# (built with clang, which also builds the fuzz targets that run briefly over the corpus), and
-# the end-to-end tests.
+# Installs what is missing, builds, and runs every test: the unit tests, the API reference
+# (scripts/api-docs.sh), the installed package (scripts/test-install.sh), the unit tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer (built with clang, which also builds the fuzz
+# targets that run briefly over the corpus), and the end-to-end tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 
 ./scripts/build.sh build
 (cd build && ctest --output-on-failure -j 2 -LE e2e)
+
+# The API reference (out/api/); an undocumented member of the switch unit or of the toolkit
+# classes a program touches first fails it.
+./scripts/api-docs.sh
 
 # The package as a user installs it: static and shared, the examples, pkg-config, the .deb.
 ./scripts/test-install.sh

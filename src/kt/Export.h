@@ -4,3 +4,7 @@
 // platform (platform/sdl/), detail namespaces and what a .cpp file keeps to itself stay inside.
 // In the static libraries the mark changes nothing.
 #define KT_API __attribute__((visibility("default")))
+
+/// \namespace kt
+/// Everything of ktRotarySwitch: the rotary switch controls (kt/ktswitch/) and the toolkit they
+/// stand on (components and form streams, graphics, controls, forms, platforms).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace kt;
 using namespace kt::test;
 
@@ -94,6 +96,66 @@ TEST(Component, OwnerFreesOwnedComponentsAndOwnedOnesLeaveOnFree) {
         EXPECT_EQ(form.Components(0), b);
     }
     EXPECT_EQ(freed, 2);
+}
+
+// The owner finds its components by name as they are named, renamed, moved and freed.
+TEST(Component, FindComponentFollowsRenamesMovesAndFrees) {
+    TTestForm form(nullptr), other(nullptr);
+    auto* a = NewComponent<TTestSwitch>(&form);
+    a->SetName("Alpha");
+    a->SetName("Beta");
+    EXPECT_EQ(form.FindComponent("alpha"), nullptr);
+    EXPECT_EQ(form.FindComponent("BETA"), a);
+    EXPECT_EQ(form.FindComponent("Bet"), nullptr);
+    auto* b = NewComponent<TTestSwitch>(&other);
+    b->SetName("beta");
+    form.InsertComponent(b); // a move keeps its name, even one the new owner holds
+    EXPECT_EQ(other.FindComponent("beta"), nullptr);
+    EXPECT_EQ(form.FindComponent("beta"), a); // the first of the two
+    delete a;
+    EXPECT_EQ(form.FindComponent("Beta"), b);
+    b->SetName("");
+    EXPECT_EQ(form.FindComponent("Beta"), nullptr);
+    EXPECT_EQ(form.FindComponent(""), nullptr);
+}
+
+// Many references to one component: each that is freed first lets go of it, the rest are
+// cleared when it goes, whatever the order.
+TEST(Component, OneMenuSharedByManySwitches) {
+    TTestForm form(nullptr);
+    auto menu = std::make_unique<TTestMenu>(nullptr);
+    std::vector<TTestSwitch*> switches;
+    for (int i = 0; i < 20; ++i) {
+        switches.push_back(NewComponent<TTestSwitch>(&form));
+        switches.back()->SetPopupMenu(menu.get());
+    }
+    for (int i : {0, 7, 19, 3, 12})
+        delete std::exchange(switches[size_t(i)], nullptr);
+    std::erase(switches, nullptr);
+    menu.reset();
+    for (TTestSwitch* sw : switches)
+        EXPECT_EQ(sw->PopupMenu(), nullptr);
+}
+
+// Freeing a component tells its owner and those that asked; its other components hear nothing.
+TEST(Component, OnlyTheOwnerAndThoseThatAskedAreTold) {
+    struct TListener : TComponent {
+        using TComponent::TComponent;
+        std::vector<TComponent*> heard;
+        void Notification(TComponent* c, TOperation op) override {
+            TComponent::Notification(c, op);
+            if (op == opRemove)
+                heard.push_back(c);
+        }
+    };
+    TListener owner(nullptr), watcher(nullptr);
+    auto* sibling = NewComponent<TListener>(&owner);
+    auto* gone = NewComponent<TComponent>(&owner);
+    gone->FreeNotification(&watcher);
+    delete gone;
+    EXPECT_EQ(owner.heard, std::vector<TComponent*>{gone});
+    EXPECT_EQ(watcher.heard, std::vector<TComponent*>{gone});
+    EXPECT_TRUE(sibling->heard.empty());
 }
 
 TEST(Component, NamesAreUniquePerOwnerAndSetTheOwnersField) {

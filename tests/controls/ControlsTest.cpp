@@ -256,3 +256,20 @@ TEST_F(Controls, AbsurdSizeIsRefusedAndChangesNothing) {
 }
 
 } // namespace
+
+// Tab orders past 32,767 (a form of 40,000 edit boxes) are places like any other.
+TEST(TabOrder, HoldsPlacesBeyondSixteenBits) {
+    TWinControl parent(nullptr);
+    std::vector<TWinControl*> children;
+    for (int i = 0; i < 40000; ++i) {
+        children.push_back(NewComponent<TWinControl>(&parent));
+        children.back()->SetParent(&parent);
+    }
+    EXPECT_EQ(children.back()->TabOrder(), 39999);
+    children.front()->SetTabOrder(39999);
+    EXPECT_EQ(children.front()->TabOrder(), 39999);
+    EXPECT_EQ(children.back()->TabOrder(), 39998);
+    children[35000]->SetTabOrder(0);
+    EXPECT_EQ(children[35000]->TabOrder(), 0);
+    EXPECT_EQ(children[1]->TabOrder(), 1);
+}

@@ -1,7 +1,8 @@
 // key-events [--no-text]: a window of the platform that Platform::Select() picks, with text input
-// on (unless --no-text), that prints the platform's name, then every key, text and focus event,
-// a line each on stdout:
+// on (unless --no-text), that prints the platform's name, then every key, text, focus and wheel
+// event, a line each on stdout:
 //   platform NAME | down KEY mods MODS [repeat] | up KEY mods MODS | text UTF-8 | focus in|out
+//   | wheel DELTA | hwheel DELTA
 // F2 toggles text input. For the keyboard's end-to-end test, which compares these lines with
 // what it typed, on either platform.
 #include "kt/platform/Platform.h"
@@ -29,6 +30,10 @@ void Print(const PlatformEvent& e) {
     case EventKind::FocusGained:
     case EventKind::FocusLost:
         std::printf("focus %s\n", e.Kind == EventKind::FocusGained ? "in" : "out");
+        break;
+    case EventKind::MouseWheel:
+    case EventKind::MouseHWheel:
+        std::printf("%s %d\n", e.Kind == EventKind::MouseWheel ? "wheel" : "hwheel", e.WheelDelta);
         break;
     default:
         return;

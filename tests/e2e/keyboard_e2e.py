@@ -311,6 +311,16 @@ def no_text(s):
     p.stop()
 
 
+def wheel(s):
+    """Not the keyboard, but the same probe: the wheel's buttons 4 to 7, a notch each."""
+    p = s.probe()
+    for button in (4, 5, 6, 7):
+        xdo(s.env, "click", button)
+    expect("the wheel up, down, left and right", p.take(),
+           ["wheel 120", "wheel -120", "hwheel -120", "hwheel 120"])
+    p.stop()
+
+
 def x11_only(s):
     """Compose tables and input methods are the x11 platform's own; the SDL platform leaves them
     to Xlib, which waits for a server that does not answer."""
@@ -375,6 +385,7 @@ CHECKS = {
     "compose": (compose, {}),
     "focus": (focus, {}),
     "no-text": (no_text, {}),
+    "wheel": (wheel, {}),
 }
 X11_CHECKS = {
     "no-compose-data": (no_compose_data, {"LANG": "xx_YY.UTF-8"}),

@@ -5,6 +5,8 @@
 #include "support/HeadlessApp.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -172,6 +174,54 @@ TEST_F(EventLoop, ClosingTheMainFormWhileAMenuIsOpenEndsTheMenusLoopToo) {
     Application->ProcessMessages();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(EventLoop, AWatchedDescriptorRunsItsCallbackWhenReadyAndNotAfterUnwatch) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    std::vector<short> seen;
+    TEventLoop& loop = TEventLoop::Instance();
+    ASSERT_TRUE(loop.Watch(fds[0], POLLIN, [&](short revents) {
+        seen.push_back(revents);
+        char c;
+        ASSERT_EQ(read(fds[0], &c, 1), 1);
+    }));
+    Application->ProcessMessages();
+    EXPECT_TRUE(seen.empty()); // nothing to read yet
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(seen, std::vector<short>{POLLIN});
+    loop.Unwatch(fds[0]);
+    ASSERT_EQ(write(fds[1], "y", 1), 1);
+    Application->ProcessMessages();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(loop.Watch(-1, POLLIN, [](short) {}));
+    close(fds[0]);
+    close(fds[1]);
+}
+
+TEST_F(EventLoop, IdleHooksRunAfterPaintingAndMayRemoveThemselvesAndOthers) {
+    TForm* f = MakeForm();
+    ShowAndPump(f);
+    TEventLoop& loop = TEventLoop::Instance();
+    std::vector<std::string> log;
+    TEventLoop::HookId second = 0;
+    const int presents = f->Host()->PresentCount();
+    TEventLoop::HookId first = loop.AddIdleHook([&] {
+        // The window has presented what was asked before the hook runs.
+        log.push_back(f->Host()->PresentCount() > presents ? "first" : "first before paint");
+        loop.RemoveIdleHook(first);
+        loop.RemoveIdleHook(second);
+    });
+    second = loop.AddIdleHook([&] { log.push_back("second"); });
+    const TEventLoop::HookId third = loop.AddIdleHook([&] { throw Exception("hook failed"); });
+    f->Invalidate();
+    Application->ProcessMessages();
+    Application->ProcessMessages();
+    EXPECT_EQ(log, std::vector<std::string>{"first"});
+    loop.RemoveIdleHook(third);
+    ASSERT_FALSE(platform->Messages().empty()); // the failure was shown, the loop went on
+    EXPECT_EQ(platform->Messages().back().Text, "hook failed");
 }
 
 } // namespace

@@ -245,6 +245,44 @@ TEST_F(Forms, RightClickOpensThePopupAndAQueuedClickPicksAnItem) {
     EXPECT_EQ(menu->PopupComponent(), f->Edit1);
 }
 
+// The menu opened by a right click is open when the queue runs dry: the test finds the item
+// by its caption there and clicks it where it is drawn, whatever the menu's place and font.
+TEST_F(Forms, ATestFindsAMenuItemByItsCaptionOnceTheMenuIsOpen) {
+    TTestForm* f = Make();
+    auto* menu = NewComponent<TPopupMenu>(f);
+    struct THandler : TObject {
+        std::vector<std::string> picked;
+        void Pick(TObject* sender) { picked.push_back(static_cast<TMenuItem*>(sender)->Caption()); }
+    } handler;
+    for (const char* caption : {"Cut", "Copy", "Paste"}) {
+        auto* item = NewComponent<TMenuItem>(f);
+        item->SetCaption(caption);
+        item->OnClick = TNotifyEvent::Make(&handler, &THandler::Pick);
+        menu->Add(item);
+    }
+    EXPECT_EQ(menu->IndexOf("Paste"), 2);
+    EXPECT_EQ(menu->IndexOf("paste"), -1);
+    EXPECT_TRUE(menu->ItemRect(1).IsEmpty()); // closed
+    f->Edit1->SetPopupMenu(menu);
+    ShowAndPump(f);
+    int dry = 0;
+    platform->WhenDry = [&] {
+        ++dry;
+        if (!menu->IsOpen())
+            return;
+        const TRect r = menu->ItemRect(menu->IndexOf("Copy"));
+        platform->Click(Window(f), MouseButtonId::Left, (r.Left + r.Right) / 2,
+                        (r.Top + r.Bottom) / 2);
+    };
+    const TPoint p = f->Edit1->ClientToWindow({f->Edit1->Width() - 2, 5});
+    platform->Click(Window(f), MouseButtonId::Right, p.X, p.Y);
+    Application->ProcessMessages();
+    platform->WhenDry = nullptr;
+    EXPECT_EQ(handler.picked, std::vector<std::string>{"Copy"});
+    EXPECT_FALSE(menu->IsOpen());
+    EXPECT_EQ(dry, 1);
+}
+
 TEST_F(Forms, ClosingTheMainFormEndsTheLoop) {
     TTestForm* f = Make();
     ShowAndPump(f);
@@ -252,6 +290,24 @@ TEST_F(Forms, ClosingTheMainFormEndsTheLoop) {
     platform->Key(Window(f), 'A');
     Application->Run();
     EXPECT_TRUE(Application->Terminated());
+}
+
+// A form freed by the application raises OnDestroy while it is still the user's form with its
+// controls, then drops what is bound to it: the handler its stream named is gone.
+TEST_F(Forms, FreedFormRaisesOnDestroyWholeAndDropsItsHandlers) {
+    TTestForm* f = Make();
+    ShowAndPump(f);
+    bool whole = false;
+    f->OnDestroy = [&](TObject* sender) {
+        auto* form = dynamic_cast<TTestForm*>(sender);
+        whole = form && form->Edit1 && form->ComponentCount() == 2;
+    };
+    const TNotifyEvent click = f->Label1->OnClick;
+    ASSERT_TRUE(click.Assigned());
+    Application->DestroyForms();
+    EXPECT_TRUE(whole);
+    EXPECT_FALSE(click.Assigned());
+    click(nullptr); // calls nothing
 }
 
 TEST_F(Forms, BadStreamRaisesTheReadersErrorAndLeavesNoForm) {

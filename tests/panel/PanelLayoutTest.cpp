@@ -3,6 +3,8 @@
 
 #include "kt/graphics/Gdi.h"
 
+#include <functional>
+
 using namespace kt;
 using namespace kt::panel_test;
 
@@ -26,6 +28,55 @@ TEST_F(PanelLayout, TheDemoPanelWithRoundMetrics) {
         EXPECT_EQ(panel->SwitchList().Items(i)->BoundsRect(), Bounds(35 + 32 * i, 21, 30, 50)) << i;
     EXPECT_FALSE(panel->Arranging());
     EXPECT_THROW(panel->Switch(8), EListError);
+}
+
+// A panel made in code keeps the size of its constructor until it has a window; ArrangedSize
+// tells before what it arranges itself to then, for any settings.
+TEST_F(PanelLayout, TheArrangedSizeIsKnownBeforeTheWindow) {
+    UseMetricsFont();
+    const struct {
+        const char* name;
+        std::function<void(TktRotarySwitchPanel&)> set;
+        TSize size;
+    } cases[] = {
+        {"the demo's panel", [](TktRotarySwitchPanel& p) { p.SetNumSwitches(8); }, {294, 76}},
+        {"numbers below, caption right",
+         [](TktRotarySwitchPanel& p) {
+             p.Labels().SetNumbersPosition(npBottom);
+             p.Labels().SetLabelPosition(lpRightTop);
+         },
+         {166, 76}},
+        {"no texts, wider margins",
+         [](TktRotarySwitchPanel& p) {
+             p.Labels().SetNumbersVisible(false);
+             p.Labels().SetLabelVisible(false);
+             p.SetOuterMargin(10);
+             p.SetSpacing(4);
+         },
+         {10 + 4 * 34 - 4 + 10, 10 + 50 + 10}},
+        {"a smaller template",
+         [](TktRotarySwitchPanel& p) {
+             p.Switches().SetWidth(20);
+             p.Switches().SetHeight(40);
+             p.SetNumSwitches(3);
+         },
+         {35 + 3 * 22 - 2 + 5, 21 + 40 + 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* p = NewComponent<TktRotarySwitchPanel>(top.get());
+        p->Labels().Font().SetName(kMetricsFont);
+        p->Labels().Font().SetHeight(13);
+        c.set(*p);
+        EXPECT_EQ(p->ArrangedSize(), c.size);
+        EXPECT_EQ(p->Width(), 200); // as made
+        EXPECT_EQ(p->Height(), 100);
+        p->SetParent(top.get());
+        Show();
+        EXPECT_EQ((TSize{p->Width(), p->Height()}), c.size);
+        EXPECT_EQ(p->ArrangedSize(), c.size);
+        delete p;
+    }
 }
 
 // With the demo's own label font the same rules give a size from its measured metrics.

@@ -189,4 +189,65 @@ TEST_F(PanelPaint, NothingWhileLoadingAndOnlyTheSwitchOnAClick) {
     EXPECT_EQ(platform.PixelAt(Window(), p->Left() + 2, p->Top() + 2), 0xFF0000u);
 }
 
+TEST_F(PanelPaint, TheTemplatesShowFocusFramesTheFocusedSwitchOnly) {
+    MakeDemoPanel();
+    Show();
+    const auto plain = Shot();
+    panel->Switch(2)->SetFocus(); // without ShowFocus nothing shows it
+    Pump();
+    EXPECT_TRUE(SamePixels(*plain, *Shot()));
+
+    panel->Switches().SetShowFocus(true);
+    ASSERT_TRUE(panel->Switch(2)->Focused()); // the template re-configured, the focus stayed
+    Pump();
+    const TRect r = panel->Switch(2)->BoundsRect();
+    TBitmap expected;
+    expected.Assign(*plain);
+    expected.Canvas().DrawFocusRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+    EXPECT_TRUE(SamePixels(expected, *Shot()));
+
+    platform.Key(Window(), VK_TAB); // to the next switch
+    Pump();
+    const TRect n = panel->Switch(3)->BoundsRect();
+    expected.Assign(*plain);
+    expected.Canvas().DrawFocusRect({n.Left + 1, n.Top + 1, n.Right - 1, n.Bottom - 1});
+    EXPECT_TRUE(SamePixels(expected, *Shot()));
+}
+
+// Numbers far wider than their switches (switches 2 to 4 pixels wide, numbers 6 to 13): a
+// repaint of any one column, the rest of the panel's pixels spoiled first, draws that column
+// as a whole repaint does, numbers included.
+TEST_F(PanelPaint, EveryColumnRepaintedAloneAsTheWholePanelShowsIt) {
+    panel->SetNumSwitches(12);
+    panel->Labels().SetLabelVisible(false);
+    for (const bool below : {false, true})
+        for (const int width : {2, 3, 4}) {
+            SCOPED_TRACE("switches " + std::to_string(width) + " wide, numbers " +
+                         (below ? "below" : "above"));
+            panel->Labels().SetNumbersPosition(below ? npBottom : npTop);
+            panel->Switches().SetWidth(width);
+            panel->Switches().SetHeight(20);
+            Show();
+            const auto whole = Shot();
+            TBitmap& back = top->Host()->BackBuffer();
+            std::vector<int> wrong;
+            for (int x = 0; x < panel->Width(); ++x) {
+                for (int y = 0; y < panel->Height(); ++y)
+                    std::fill_n(back.ScanLine(panel->Top() + y) + size_t(panel->Left()) * 3,
+                                size_t(panel->Width()) * 3, uint8_t(0x5A));
+                panel->InvalidateRect({x, 0, x + 1, panel->Height()}, false);
+                Pump();
+                const auto shot = Shot();
+                for (int y = 0; y < panel->Height(); ++y)
+                    if (At(*shot, x, y) != At(*whole, x, y)) {
+                        wrong.push_back(x);
+                        break;
+                    }
+            }
+            EXPECT_EQ(wrong, std::vector<int>{});
+            // Nothing of the spoiled pixels shows: each column went out as it was repainted.
+            EXPECT_TRUE(SamePixels(*Shot(), *whole));
+        }
+}
+
 } // namespace

@@ -115,6 +115,25 @@ TEST_F(PanelSetting, AClickRaisesOneEventWithSettingAlreadyRewritten) {
     EXPECT_EQ(panel->Setting(), "004B0220");
 }
 
+TEST_F(PanelSetting, TheTemplatesWheelStepsTurnsTheSwitchUnderThePointer) {
+    MakeDemoPanel();
+    const auto wheelAt = [&](int index, int delta) {
+        const TPoint p = panel->Switch(index)->ClientToWindow({10, 20});
+        platform.Wheel(Window(), p.X, p.Y, delta);
+        Pump();
+    };
+    log.Clear();
+    wheelAt(3, 120); // off by default
+    EXPECT_EQ(panel->Setting(), "104A022F");
+    panel->Switches().SetWheelSteps(true);
+    for (int i = 0; i < panel->SwitchCount(); ++i)
+        EXPECT_TRUE(panel->Switch(i)->WheelSteps());
+    wheelAt(3, 240);
+    wheelAt(7, 120); // at F already
+    wheelAt(0, -360);
+    EXPECT_EQ(log.settings, (std::vector<std::string>{"104B022F", "104C022F", "004C022F"}));
+}
+
 // A change of the switches' mode that some digits do not fit: those switches go to 0, Setting
 // says so, and nothing raises.
 TEST_F(PanelSetting, AModeThatRefusesDigitsTurnsThemToZero) {
@@ -172,6 +191,65 @@ TEST_F(PanelSetting, WholeSettingsObjectsAreCopiedIntoThePanelsOwn) {
     EXPECT_LT(panel->Width(), before);
     EXPECT_TRUE(log.settings.empty());
 }
+
+// A child switch turned without telling the panel: the next change of any switch rebuilds
+// Setting from every switch's position, not only the changed one's digit.
+class TCalls : public TObject {
+public:
+    int count = 0;
+    void Call(TObject*) { ++count; }
+};
+
+struct TUnseenTurn {
+    const char* name;
+    void (*turn)(TktRotarySwitchPanel& panel, TCalls& other); // switch 2 goes to 0 or 5
+    const char* expected;
+};
+
+void PrintTo(const TUnseenTurn& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PanelUnseenTurn : public PanelTest, public testing::WithParamInterface<TUnseenTurn> {};
+
+TEST_P(PanelUnseenTurn, TheNextChangeRebuildsSettingFromAllSwitches) {
+    Show();
+    panel->SetSetting("3232");
+    ClickSwitch(3, MouseButtonId::Left); // Setting now follows the switches digit by digit
+    ASSERT_EQ(panel->Setting(), "3233");
+    TCalls other;
+    GetParam().turn(*panel, other);
+    log.Clear();
+    ClickSwitch(3, MouseButtonId::Left);
+    EXPECT_EQ(log.settings, std::vector<std::string>{GetParam().expected});
+    EXPECT_EQ(panel->Setting(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , PanelUnseenTurn,
+    testing::Values(TUnseenTurn{"ANewMode",
+                                [](TktRotarySwitchPanel& p, TCalls&) {
+                                    p.Switch(1)->SetSwitchMode(smHexadecimal);
+                                },
+                                "3034"},
+                    TUnseenTurn{"AssignedFromAnotherSwitch",
+                                [](TktRotarySwitchPanel& p, TCalls&) {
+                                    auto source = TktRotarySwitch::CreateWithoutPainter();
+                                    source->SetPosition(5);
+                                    source->SetBounds(p.Switch(1)->Left(), p.Switch(1)->Top(),
+                                                      p.Switch(1)->Width(), p.Switch(1)->Height());
+                                    p.Switch(1)->Assign(source.get());
+                                },
+                                "3534"},
+                    TUnseenTurn{"ItsOnChangeHookedElsewhere",
+                                [](TktRotarySwitchPanel& p, TCalls& other) {
+                                    p.Switch(1)->OnChange =
+                                        TNotifyEvent::Make(&other, &TCalls::Call);
+                                    p.Switch(1)->SetPosition(0);
+                                    EXPECT_EQ(other.count, 1);
+                                },
+                                "3034"}),
+    [](const testing::TestParamInfo<TUnseenTurn>& info) { return info.param.name; });
 
 TEST_F(PanelSetting, AThousandDigitsTurnEverySwitch) {
     panel->Switches().SetSwitchMode(smHexadecimal);

@@ -127,3 +127,44 @@ TEST_F(SwitchTest, WithoutPainterItPaintsThroughItsHookOrWhite) {
 }
 
 } // namespace
+
+namespace {
+
+// The painter's picture with the focus rectangle one pixel inside, as GDI draws it.
+std::unique_ptr<TBitmap> ExpectedFocused(TktRotarySwitch& s, int position) {
+    auto bitmap = Expected(s, position);
+    bitmap->Canvas().DrawFocusRect(Rect(1, 1, s.Width() - 1, s.Height() - 1));
+    return bitmap;
+}
+
+TEST_F(SwitchTest, ShowFocusDrawsTheFocusRectangleWhileFocusedOnly) {
+    auto* other = NewComponent<TktRotarySwitch>(top.get());
+    other->SetBounds(100, 10, 30, 50);
+    other->SetParent(top.get());
+    Start(smDecimal, 3);
+    Show();
+    const auto plain = Expected(*sw, 3);
+    const auto focused = ExpectedFocused(*sw, 3);
+    ASSERT_GT(Differences(platform, Window(), *sw, *focused), 0); // the two differ at all
+
+    sw->SetFocus(); // without ShowFocus the picture stays as it always was
+    Pump();
+    EXPECT_EQ(Differences(platform, Window(), *sw, *plain), 0);
+
+    sw->SetShowFocus(true); // repainted at once while it has the focus
+    Pump();
+    EXPECT_EQ(Differences(platform, Window(), *sw, *focused), 0);
+    sw->SetPosition(4);
+    Pump();
+    EXPECT_EQ(Differences(platform, Window(), *sw, *ExpectedFocused(*sw, 4)), 0);
+
+    other->SetFocus(); // the focus leaves: the rectangle goes
+    Pump();
+    EXPECT_EQ(Differences(platform, Window(), *sw, *Expected(*sw, 4)), 0);
+    platform.Key(Window(), VK_TAB, kModShift); // and comes back by the keyboard
+    Pump();
+    ASSERT_TRUE(sw->Focused());
+    EXPECT_EQ(Differences(platform, Window(), *sw, *ExpectedFocused(*sw, 4)), 0);
+}
+
+} // namespace

@@ -85,6 +85,38 @@ TEST_F(SwitchStream, PositionOutsideTheModeIsKeptAndRewritingItDoesNothing) {
     EXPECT_EQ(h.seen, (std::vector<int>{12, 9}));
 }
 
+// A decimal switch read at 12 (or -5) steps from there into the mode: a left click leaves 12
+// (past the last detent), a right click or the down arrow turns it to the last detent, the
+// space bar to 3; at -5 the right click leaves it, the left click and the up arrow give 0.
+TEST_F(SwitchStream, APositionOutsideTheModeStepsFromWhereItIs) {
+    const struct {
+        int read;
+        const char* input;
+        int position;
+    } cases[] = {{12, "left click", 12}, {12, "right click", 9}, {12, "down arrow", 9},
+                 {12, "space bar", 3},   {-5, "left click", 0},  {-5, "right click", -5},
+                 {-5, "up arrow", 0},    {-5, "space bar", 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.read) + ", " + c.input);
+        TSwitchHolder& h = Read("    Position = " + std::to_string(c.read) + "\n");
+        h.SetBounds(0, 0, 100, 100);
+        h.HandleNeeded();
+        TEventLoop::Instance().ProcessMessages();
+        const WindowId window = h.Host()->Window();
+        if (!std::string(c.input).ends_with("click")) {
+            h.Switch1->SetFocus();
+            platform.Key(window, c.input[0] == 's'   ? VK_SPACE
+                                 : c.input[0] == 'u' ? VK_UP
+                                                     : VK_DOWN);
+        } else {
+            platform.Click(window, c.input[0] == 'l' ? MouseButtonId::Left : MouseButtonId::Right,
+                           10, 20);
+        }
+        TEventLoop::Instance().ProcessMessages();
+        EXPECT_EQ(h.Switch1->Position(), c.position);
+    }
+}
+
 // The space bar steps from the last position a stream can hold without overflowing.
 TEST_F(SwitchStream, SpaceBarFromTheLargestPosition) {
     TSwitchHolder& h = Read("    OnChange = Switch1Change\n"
@@ -151,6 +183,25 @@ TEST_F(SwitchStream, ChangedPropertiesAreWrittenInDeclarationOrderAndReadBack) {
 TEST_F(SwitchStream, BadSwitchModeIsAReadError) {
     EXPECT_THROW(Read("    SwitchMode = smOctal\n"), EReadError);
     EXPECT_THROW(Read("    Position = 'four'\n"), EReadError);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SwitchStream, ShowFocusAndWheelStepsAreWrittenWhenOnAndReadBack) {
+    TktRotarySwitch& s = Made();
+    s.SetShowFocus(true);
+    s.SetWheelSteps(true);
+    const std::string written = Written();
+    EXPECT_NE(written.find("    ShowFocus = True\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("    WheelSteps = True\n"), std::string::npos) << written;
+    TSwitchHolder& h = Read("    ShowFocus = True\n    WheelSteps = True\n");
+    EXPECT_TRUE(h.Switch1->ShowFocus());
+    EXPECT_TRUE(h.Switch1->WheelSteps());
+    TSwitchHolder& plain = Read("    Position = 2\n");
+    EXPECT_FALSE(plain.Switch1->ShowFocus());
+    EXPECT_FALSE(plain.Switch1->WheelSteps());
 }
 
 } // namespace

@@ -130,6 +130,18 @@ void WriteBeside(const std::filesystem::path& target, const struct stat* existin
 
 } // namespace
 
+bool IsWrittenInPlace(const std::string& path) {
+    Target target;
+    try {
+        target = FinalTarget(path);
+    } catch (const Exception&) {
+        return false; // a loop of links: the write says so
+    }
+    struct stat info;
+    return target.inProc || (stat(target.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+                             !S_ISDIR(info.st_mode));
+}
+
 void WriteFileReplacing(const std::string& path, std::string_view bytes) {
     if (path.empty())
         CannotWrite(ENOENT);

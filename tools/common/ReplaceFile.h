@@ -24,6 +24,9 @@ namespace kt {
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes);
 
+// Whether WriteFileReplacing writes `path` in place: a device, a FIFO, a name through /proc.
+bool IsWrittenInPlace(const std::string& path);
+
 // The picture as a PNG file's bytes (libpng, as TBitmap::SaveToFile writes it).
 std::string PngBytes(const TBitmap& picture);
 

@@ -1,8 +1,9 @@
 // formconv: converts a form file between the text form and the binary stream, in the
 // direction that its first bytes tell.
 //
-//   formconv FILE [-o OUT] [--header]   text -> binary ("TPF0"; --header adds the resource
-//                                       header), binary -> text; to OUT or standard output
+//   formconv FILE [-o OUT] [--header]   text -> binary ("TPF0"; --header puts the 16-bit
+//                                       resource header in front), binary -> text; to OUT or
+//                                       standard output
 //   formconv --check FILE               reads the file and reports what it holds; it writes
 //                                       no text, so a value without a text form (an
 //                                       infinite float) is no error
@@ -13,6 +14,7 @@
 // component, property and offset of a failure within the form), 2 bad arguments.
 #include "ReadFile.h"
 #include "ReplaceFile.h"
+#include "ToolArgs.h"
 #include "kt/classes/Exceptions.h"
 #include "kt/classes/FormConvert.h"
 #include "kt/classes/FormStream.h"
@@ -31,10 +33,30 @@ namespace {
 // enough that /dev/zero or an endless pipe is refused long before memory runs out.
 constexpr size_t kMaxFormBytes = size_t(64) << 20;
 
-int Usage() {
-    std::fputs("usage: formconv FILE [-o OUT] [--header]\n"
-               "       formconv --check FILE\n",
-               stderr);
+constexpr const char* kUsage =
+    "usage: formconv FILE [-o OUT] [--header]\n"
+    "       formconv --check FILE\n"
+    "       formconv --help | --version\n"
+    "\n"
+    "Converts a form file between the text form and the binary stream, in the direction its\n"
+    "first bytes tell: text becomes a binary stream (\"TPF0\"), a binary stream (with or without\n"
+    "a resource header) becomes text.\n"
+    "\n"
+    "  -o OUT      write to OUT instead of standard output; OUT is replaced only when the\n"
+    "              conversion is complete\n"
+    "  --header    text input only: put in front of the binary stream the 16-bit Windows\n"
+    "              resource header that binary .dfm files carry (type RCDATA, named after the\n"
+    "              root class in upper case, flags 0x1030, the stream's length)\n"
+    "  --check     read FILE and print what it holds (format, root class, components, stream\n"
+    "              bytes); nothing is converted\n"
+    "  --help      this text\n"
+    "  --version   the version\n"
+    "\n"
+    "FILE may hold at most 64 MiB. Exit codes: 0 done, 1 the file could not be read, converted\n"
+    "or written, 2 bad arguments.\n";
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "formconv: %s (see --help)\n", message.c_str());
     return 2;
 }
 
@@ -73,28 +95,50 @@ std::string CheckReport(const std::string& input, bool binary, const std::string
 
 int main(int argc, char** argv) {
     std::string input, output;
-    bool check = false, header = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--check")
-            check = true;
-        else if (arg == "--header")
-            header = true;
-        else if (arg == "-o" && i + 1 < argc)
-            output = argv[++i];
-        else if (!arg.empty() && arg[0] != '-' && input.empty())
-            input = arg;
-        else
-            return Usage();
+    kt::TOptionsSeen seen;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string arg = argv[i];
+            if (arg == "--help" || arg == "-h") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            }
+            if (arg == "--version") {
+                std::fputs(kt::VersionLine("formconv").c_str(), stdout);
+                return 0;
+            }
+            if (arg == "--check" || arg == "--header") {
+                seen.Take(arg);
+            } else if (arg == "-o") {
+                if (i + 1 >= argc)
+                    throw kt::UsageError{"-o needs a file name"};
+                seen.Take(arg);
+                output = argv[++i];
+            } else if (!arg.empty() && arg[0] != '-') {
+                if (!input.empty())
+                    throw kt::UsageError{"one FILE only, not also \"" + arg + "\""};
+                input = arg;
+            } else {
+                throw kt::UsageError{"unknown argument \"" + arg + "\""};
+            }
+        }
+        if (input.empty())
+            throw kt::UsageError{"a FILE is required"};
+        if (seen.Has("--check") && (seen.Has("-o") || seen.Has("--header")))
+            throw kt::UsageError{"--check writes nothing: it takes neither -o nor --header"};
+    } catch (const kt::UsageError& e) {
+        return Usage(e.message);
     }
-    if (input.empty())
-        return Usage();
+    const bool check = seen.Has("--check"), header = seen.Has("--header");
     try {
         std::string data = kt::ReadFileLimited(input, kMaxFormBytes);
         kt::TFormFormat format = kt::DetectFormFormat(data);
         if (format == kt::TFormFormat::Unknown)
             throw kt::Exception("not a form file (neither TPF0, a resource header nor text)");
         const bool binary = format == kt::TFormFormat::Binary;
+        if (binary && header)
+            return Usage("--header is for text input, and " + kt::PrintableText(input) +
+                         " is a binary stream");
         if (check) {
             WriteStandardOutput(
                 CheckReport(input, binary, binary ? data : kt::ObjectTextToBinary(data)));

@@ -6,6 +6,7 @@
 #include "ReplaceFile.h"
 #include "SwitchIcon.h"
 #include "SwitchPictures.h"
+#include "ToolArgs.h"
 #include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
@@ -18,18 +19,32 @@
 
 namespace {
 
+using kt::UsageError;
+
 constexpr const char* kUsage =
     "usage: switch-render --width W --height H --mode decimal|hexadecimal --position P\n"
     "                     [--background COLOR] [--picture switch|body|strip] --output FILE.png\n"
     "       switch-render --gallery --output FILE.png\n"
     "       switch-render --icon --output FILE.ico|FILE.png\n"
-    "COLOR is a colour name such as clBtnFace or a hex RRGGBB value. --icon writes the\n"
-    "program's icon (a decimal switch at 16, 32, 48 and 64 pixels, transparent around it) as an\n"
-    ".ico file, or its sizes side by side as a PNG with alpha when FILE ends in .png.\n";
-
-struct UsageError {
-    std::string message;
-};
+    "       switch-render --help | --version\n"
+    "\n"
+    "  --width W, --height H   the switch's size in pixels, at least 1\n"
+    "  --mode M                decimal (positions 0 to 9) or hexadecimal (0 to 15)\n"
+    "  --position P            the position shown, within the mode\n"
+    "  --background COLOR      what shows around the switch: a colour name such as clBtnFace\n"
+    "                          (the default) or a hex RRGGBB value\n"
+    "  --picture WHAT          switch (the default), body (the switch without its dial) or\n"
+    "                          strip (the dial at every position, side by side)\n"
+    "  --gallery               every position of the demo's two switches, one row each\n"
+    "  --icon                  the program's icon (a decimal switch at 16, 32, 48 and 64\n"
+    "                          pixels, transparent around it): an .ico file, or its sizes side\n"
+    "                          by side as a PNG with alpha when FILE ends in .png\n"
+    "  --output FILE           where the picture goes; its name ends in .png (.ico or .png for\n"
+    "                          --icon), unless it is a device or FIFO such as /dev/stdout\n"
+    "  --help                  this text\n"
+    "  --version               the version\n"
+    "\n"
+    "Exit codes: 0 done, 1 the picture could not be drawn or written, 2 bad arguments.\n";
 
 int ParseInt(const std::string& option, const std::string& text) {
     int value = 0;
@@ -49,17 +64,12 @@ kt::TColor ParseColor(const std::string& text) {
     return kt::RGB(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
 }
 
-bool EndsWith(const std::string& s, const std::string& end) {
-    return s.size() >= end.size() &&
-           std::equal(end.rbegin(), end.rend(), s.rbegin(),
-                      [](char a, char b) { return std::tolower(a) == std::tolower(b); });
-}
-
 int WriteIcon(const std::string& output) {
     try {
         const kt::TIcon icon = kt::RenderSwitchIcon();
-        kt::WriteFileReplacing(output, EndsWith(output, ".png") ? kt::EncodePng(kt::IconSheet(icon))
-                                                                : icon.SaveToStream());
+        kt::WriteFileReplacing(output, kt::HasExtension(output, ".png")
+                                           ? kt::EncodePng(kt::IconSheet(icon))
+                                           : icon.SaveToStream());
     } catch (const kt::Exception& e) {
         std::fprintf(stderr, "switch-render: %s: %s\n", output.c_str(), e.Message().c_str());
         return 1;
@@ -74,43 +84,43 @@ int WriteIcon(const std::string& output) {
 
 int main(int argc, char** argv) {
     kt::TSwitchRequest request;
-    bool gallery = false, icon = false, haveWidth = false, haveHeight = false, haveMode = false,
-         havePosition = false;
+    kt::TOptionsSeen seen;
     std::string output;
     try {
         for (int i = 1; i < argc; ++i) {
-            std::string arg = argv[i];
+            const std::string arg = argv[i];
             if (arg == "--help" || arg == "-h") {
                 std::fputs(kUsage, stdout);
                 return 0;
             }
-            if (arg == "--gallery") {
-                gallery = true;
+            if (arg == "--version") {
+                std::fputs(kt::VersionLine("switch-render").c_str(), stdout);
+                return 0;
+            }
+            if (arg == "--gallery" || arg == "--icon") {
+                seen.Take(arg);
                 continue;
             }
-            if (arg == "--icon") {
-                icon = true;
-                continue;
-            }
+            const bool known = arg == "--width" || arg == "--height" || arg == "--position" ||
+                               arg == "--mode" || arg == "--background" || arg == "--picture" ||
+                               arg == "--output";
+            if (!known)
+                throw UsageError{"unknown argument \"" + arg + "\""};
             if (i + 1 >= argc)
-                throw UsageError{arg.rfind("--", 0) == 0 ? arg + " needs a value"
-                                                         : "unknown argument \"" + arg + "\""};
-            std::string value = argv[++i];
+                throw UsageError{arg + " needs a value"};
+            seen.Take(arg);
+            const std::string value = argv[++i];
             if (arg == "--width") {
                 request.Width = ParseInt(arg, value);
-                haveWidth = true;
             } else if (arg == "--height") {
                 request.Height = ParseInt(arg, value);
-                haveHeight = true;
             } else if (arg == "--position") {
                 request.Position = ParseInt(arg, value);
-                havePosition = true;
             } else if (arg == "--mode") {
                 if (value != "decimal" && value != "hexadecimal")
                     throw UsageError{"--mode must be decimal or hexadecimal, not \"" + value +
                                      "\""};
                 request.Hexadecimal = value == "hexadecimal";
-                haveMode = true;
             } else if (arg == "--background") {
                 request.Background = ParseColor(value);
             } else if (arg == "--picture") {
@@ -123,26 +133,43 @@ int main(int argc, char** argv) {
                 else
                     throw UsageError{"--picture must be switch, body or strip, not \"" + value +
                                      "\""};
-            } else if (arg == "--output") {
-                output = value;
             } else {
-                throw UsageError{"unknown argument \"" + arg + "\""};
+                output = value;
             }
         }
-        if (output.empty())
+        const bool gallery = seen.Has("--gallery"), icon = seen.Has("--icon");
+        if (!seen.Has("--output"))
             throw UsageError{"--output FILE.png is required"};
         if (gallery && icon)
             throw UsageError{"--gallery and --icon cannot be given together"};
-        if (!gallery && !icon) {
-            if (!haveWidth || !haveHeight || !haveMode || !havePosition)
+        if (gallery || icon) {
+            // They draw fixed pictures: a size or position given with them would be ignored.
+            for (const char* option :
+                 {"--width", "--height", "--mode", "--position", "--background", "--picture"})
+                if (seen.Has(option))
+                    throw UsageError{std::string(option) + " does not go with " +
+                                     (gallery ? "--gallery" : "--icon")};
+        } else {
+            if (!seen.Has("--width") || !seen.Has("--height") || !seen.Has("--mode") ||
+                !seen.Has("--position"))
                 throw UsageError{"--width, --height, --mode and --position are required"};
             if (request.Width < 1 || request.Height < 1)
                 throw UsageError{"--width and --height must be at least 1"};
+            const int last = request.Hexadecimal ? 15 : 9;
+            if (request.Position < 0 || request.Position > last)
+                throw UsageError{"--position must be 0 to " + std::to_string(last) + " for a " +
+                                 (request.Hexadecimal ? "hexadecimal" : "decimal") +
+                                 " switch, not " + std::to_string(request.Position)};
         }
+        if (icon)
+            kt::RequireExtension("--output", output, {".ico", ".png"});
+        else
+            kt::RequireExtension("--output", output, {".png"});
     } catch (const UsageError& e) {
         std::fprintf(stderr, "switch-render: %s (see --help)\n", e.message.c_str());
         return 2;
     }
+    const bool gallery = seen.Has("--gallery"), icon = seen.Has("--icon");
     if (icon)
         return WriteIcon(output);
     kt::TBitmap picture;

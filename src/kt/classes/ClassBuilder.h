@@ -7,8 +7,7 @@
 //           .Boolean("AllowArrowKeys", &TktRotarySwitch::AllowArrowKeys,
 //                    &TktRotarySwitch::SetAllowArrowKeys, true)
 //           .Color("BackgroundColor", ..., clBtnFace)
-//           .Event("OnChange", [](const TktRotarySwitch& c) { return c.OnChange; },
-//                  [](TktRotarySwitch& c, TNotifyEvent e) { c.OnChange = e; })
+//           .Event("OnChange", &TktRotarySwitch::OnChange)
 //           .Publish("Enabled")
 //           .Build();
 //       return *info;
@@ -217,16 +216,21 @@ public:
         return Add(std::move(p));
     }
 
-    // An event of any TMethodEvent type; stored when assigned to a method of the root.
+    // An event of any TMethodEvent type, a public member: .Event("OnChange", &C::OnChange).
+    // Stored when assigned to a method of the root.
+    template <class E, class B>
+    requires std::derived_from<C, B> TClassBuilder& Event(std::string name, E B::*event) {
+        return Event(
+            std::move(name), [event](const C& c) -> const E& { return c.*event; },
+            [event](C& c, E e) { c.*event = std::move(e); });
+    }
+    // An event read and written through a getter and a setter.
     template <class G, class S> TClassBuilder& Event(std::string name, G get, S set) {
         using E = detail::GetResult<G, C>;
         using Code = typename E::CodeType;
         TPropInfo p = Make(std::move(name), MethodTypeInfo());
         p.Signature = typeid(Code);
-        p.GetMethod = [get](const void* o) {
-            E e = std::invoke(get, *Self(o));
-            return TGenericMethod{e.Data, ToGenericCode(e.Code)};
-        };
+        p.GetMethod = [get](const void* o) { return std::invoke(get, *Self(o)).Method(); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetMethod = [set](void* o, TGenericMethod m) {
                 std::invoke(set, *Self(o), E(m.Data, FromGenericCode<Code>(m.Code)));

@@ -29,12 +29,6 @@ struct KT_API TInstance {
     explicit operator bool() const { return Ptr && Class; }
 };
 
-// A method pointer with its signature erased; Signature tells which TMethodEvent it came from.
-struct KT_API TGenericMethod {
-    TObject* Data = nullptr;
-    TGenericCode Code = nullptr;
-};
-
 struct KT_API TPropInfo {
     std::string Name;
     const TTypeInfo* Type = nullptr;

@@ -1,6 +1,8 @@
 #include "kt/classes/Component.h"
 
 #include "kt/classes/ClassBuilder.h"
+#include "kt/classes/ComponentLinks.h"
+#include "kt/classes/ComponentNames.h"
 
 #include <algorithm>
 
@@ -44,11 +46,28 @@ TComponent::TComponent(TComponent* owner) {
         owner->InsertComponent(this);
 }
 
-TComponent::~TComponent() {
+bool ComponentLife(const TObject* object, std::weak_ptr<const void>& life) {
+    const auto* component = dynamic_cast<const TComponent*>(object);
+    if (!component)
+        return false;
+    if (!component->Destroying()) {
+        if (!component->m_life)
+            component->m_life = std::make_shared<const char>();
+        life = component->m_life;
+    }
+    return true;
+}
+
+void TComponent::BeforeDestruction() {
     m_state.Include(csDestroying);
-    while (!m_freeNotifies.empty()) {
-        TComponent* other = m_freeNotifies.back();
-        m_freeNotifies.pop_back();
+    m_life.reset();
+}
+
+TComponent::~TComponent() {
+    if (!Destroying())
+        TComponent::BeforeDestruction();
+    while (m_freeNotifies && !m_freeNotifies->Empty()) {
+        TComponent* other = m_freeNotifies->TakeLast();
         other->RemoveNotification(this);
         other->Notification(this, opRemove);
     }
@@ -82,7 +101,11 @@ void TComponent::SetName(const std::string& value) {
     else
         ValidateRename(nullptr, m_name, value);
     SetReference(false);
+    if (m_owner && m_owner->m_names)
+        m_owner->m_names->Remove(m_name, this);
     m_name = value;
+    if (m_owner && !m_name.empty())
+        m_owner->Names().Add(m_name, this);
     SetReference(true);
 }
 
@@ -124,13 +147,21 @@ void TComponent::SetDesigning(bool value) {
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
-    if (name.empty())
+    if (name.empty() || !m_names)
         return nullptr;
-    for (TComponent* c : m_components) {
-        if (SameText(c->m_name, name))
-            return c;
-    }
-    return nullptr;
+    return m_names->Find(name, m_components);
+}
+
+TComponentLinks& TComponent::FreeNotifies() {
+    if (!m_freeNotifies)
+        m_freeNotifies = std::make_unique<TComponentLinks>();
+    return *m_freeNotifies;
+}
+
+TComponentNames& TComponent::Names() {
+    if (!m_names)
+        m_names = std::make_unique<TComponentNames>();
+    return *m_names;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -154,19 +185,26 @@ void TComponent::RemoveComponent(TComponent* component) {
 
 void TComponent::Insert(TComponent* component) {
     m_components.push_back(component);
+    if (!component->m_name.empty())
+        Names().Add(component->m_name, component);
     component->m_owner = this;
 }
 
 void TComponent::Remove(TComponent* component) {
-    auto it = std::find(m_components.begin(), m_components.end(), component);
-    if (it != m_components.end())
-        m_components.erase(it);
+    // From the end: an owner frees its components last first.
+    auto it = std::find(m_components.rbegin(), m_components.rend(), component);
+    if (it != m_components.rend())
+        m_components.erase(std::next(it).base());
+    if (m_names)
+        m_names->Remove(component->m_name, component);
     component->m_owner = nullptr;
 }
 
 void TComponent::DestroyComponents() {
     while (!m_components.empty()) {
         TComponent* last = m_components.back();
+        if (!last->Destroying())
+            last->BeforeDestruction();
         Remove(last);
         delete last;
     }
@@ -190,22 +228,13 @@ void TComponent::GetChildren(const TGetChildProc& proc, TComponent* root) {
 void TComponent::Notification(TComponent* component, TOperation operation) {
     if (operation == opRemove && component)
         RemoveFreeNotification(component);
-    // Copy: a handler may add or free components.
-    std::vector<TComponent*> owned = m_components;
-    for (TComponent* c : owned) {
-        if (c != component)
-            c->Notification(component, operation);
-    }
 }
 
 void TComponent::FreeNotification(TComponent* component) {
     if (!component || component == this)
         return;
-    if (std::find(m_freeNotifies.begin(), m_freeNotifies.end(), component) == m_freeNotifies.end())
-        m_freeNotifies.push_back(component);
-    if (std::find(component->m_freeNotifies.begin(), component->m_freeNotifies.end(), this) ==
-        component->m_freeNotifies.end())
-        component->m_freeNotifies.push_back(this);
+    FreeNotifies().Add(component);
+    component->FreeNotifies().Add(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
@@ -215,9 +244,8 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
 }
 
 void TComponent::RemoveNotification(TComponent* component) {
-    auto it = std::find(m_freeNotifies.begin(), m_freeNotifies.end(), component);
-    if (it != m_freeNotifies.end())
-        m_freeNotifies.erase(it);
+    if (m_freeNotifies)
+        m_freeNotifies->Remove(component);
 }
 
 } // namespace kt

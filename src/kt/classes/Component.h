@@ -6,6 +6,7 @@
 #include "kt/classes/Set.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ using TComponentState = TSet<TComponentStateFlag>;
 
 enum TOperation : uint8_t { opInsert, opRemove };
 
+class TComponentLinks;
+class TComponentNames;
+
 class KT_API TComponent : public TPersistent {
     KT_CLASS(TComponent, TPersistent)
 public:
@@ -34,6 +38,10 @@ public:
     explicit TComponent(TComponent* owner);
     // Frees the owned components (last first) and leaves the owner.
     ~TComponent() override;
+    // Ends the component's life before its destructors run: sets csDestroying and drops the
+    // handlers bound to it. The owner calls it before it frees an owned component, the
+    // destructor for one freed directly. An override acts first, then calls the base.
+    virtual void BeforeDestruction();
 
     TComponent* Owner() const { return m_owner; }
     int ComponentCount() const { return int(m_components.size()); }
@@ -79,6 +87,7 @@ public:
     virtual void GetChildren(const TGetChildProc& proc, TComponent* root);
 
     // Told when `component` joins or leaves this owner, or is freed after FreeNotification.
+    // No one else is told: a component that refers to another asks with FreeNotification.
     virtual void Notification(TComponent* component, TOperation operation);
     // Asks to be told (Notification with opRemove) when `component` is freed.
     void FreeNotification(TComponent* component);
@@ -101,16 +110,24 @@ private:
     void Insert(TComponent* component);
     void Remove(TComponent* component);
     void RemoveNotification(TComponent* component);
+    TComponentNames& Names();
+    TComponentLinks& FreeNotifies();
+    friend bool ComponentLife(const TObject* object, std::weak_ptr<const void>& life);
 
     // The owner frees this component; not owning in reverse.
     TComponent* m_owner = nullptr;
     // Owned: freed by DestroyComponents (component-model plumbing, hence raw pointers).
     std::vector<TComponent*> m_components;
-    // Not owned: components told when this one is freed, and vice versa.
-    std::vector<TComponent*> m_freeNotifies;
+    // The named ones of m_components by name; made with the first.
+    std::unique_ptr<TComponentNames> m_names;
+    // Not owned: components told when this one is freed, and vice versa; made with the first.
+    std::unique_ptr<TComponentLinks> m_freeNotifies;
     std::string m_name;
     intptr_t m_tag = 0;
     TComponentState m_state;
+    // Held weakly by the handlers bound to this component; made on the first binding and
+    // released when its life ends.
+    mutable std::shared_ptr<const void> m_life;
 };
 
 // Makes a component that `owner` frees: NewComponent<TLabel>(form). The owner must exist;

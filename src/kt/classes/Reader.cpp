@@ -63,6 +63,7 @@ void TReader::ReadRootComponent(TComponent* root) {
         root->IncludeState(csLoading);
         root->IncludeState(csReading);
         m_loaded.push_back(root);
+        m_inLoaded.insert(root);
         root->ReadState(*this);
         root->ExcludeState(csReading);
         ResolveFixups();
@@ -73,8 +74,9 @@ void TReader::ReadRootComponent(TComponent* root) {
         TComponent::SetNextLoading(false);
         for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
             delete *it;
+        const std::unordered_set<const TComponent*> created(m_created.begin(), m_created.end());
         for (TComponent* c : m_loaded) {
-            if (std::find(m_created.begin(), m_created.end(), c) == m_created.end()) {
+            if (!created.contains(c)) {
                 c->ExcludeState(csLoading);
                 c->ExcludeState(csReading);
             }
@@ -162,7 +164,7 @@ void TReader::ReadComponent(TComponent* parent, int depth) {
         component->IncludeState(csLoading);
         component->SetName(name);
     }
-    if (std::find(m_loaded.begin(), m_loaded.end(), component) == m_loaded.end())
+    if (m_inLoaded.insert(component).second)
         m_loaded.push_back(component);
     component->IncludeState(csReading);
     component->SetParentComponent(parent);

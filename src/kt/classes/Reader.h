@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kt {
@@ -78,6 +79,7 @@ private:
     // Components made by this read, in reading order (the root not among them).
     std::vector<TComponent*> m_created;
     std::vector<TComponent*> m_loaded;
+    std::unordered_set<const TComponent*> m_inLoaded; // those of m_loaded
     std::vector<Fixup> m_fixups;
     // For messages: the component path (printable), where its entry starts, the property
     // being read and the offset that a failure of its value points to; whether the message of

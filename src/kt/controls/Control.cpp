@@ -72,33 +72,25 @@ const TClassInfo& TControl::StaticClass() {
             .Unpublished()
             .String("Text", &C::Text, &C::SetText)
             .Unpublished()
-            .Event(
-                "OnClick", [](const C& c) { return c.OnClick; },
-                [](C& c, TNotifyEvent e) { c.OnClick = e; })
+            .Event("OnClick", &C::OnClick)
             .Unpublished()
-            .Event(
-                "OnDblClick", [](const C& c) { return c.OnDblClick; },
-                [](C& c, TNotifyEvent e) { c.OnDblClick = e; })
+            .Event("OnDblClick", &C::OnDblClick)
             .Unpublished()
-            .Event(
-                "OnContextPopup", [](const C& c) { return c.OnContextPopup; },
-                [](C& c, TContextPopupEvent e) { c.OnContextPopup = e; })
+            .Event("OnContextPopup", &C::OnContextPopup)
             .Unpublished()
-            .Event(
-                "OnMouseDown", [](const C& c) { return c.OnMouseDown; },
-                [](C& c, TMouseEvent e) { c.OnMouseDown = e; })
+            .Event("OnMouseDown", &C::OnMouseDown)
             .Unpublished()
-            .Event(
-                "OnMouseMove", [](const C& c) { return c.OnMouseMove; },
-                [](C& c, TMouseMoveEvent e) { c.OnMouseMove = e; })
+            .Event("OnMouseMove", &C::OnMouseMove)
             .Unpublished()
-            .Event(
-                "OnMouseUp", [](const C& c) { return c.OnMouseUp; },
-                [](C& c, TMouseEvent e) { c.OnMouseUp = e; })
+            .Event("OnMouseUp", &C::OnMouseUp)
             .Unpublished()
-            .Event(
-                "OnResize", [](const C& c) { return c.OnResize; },
-                [](C& c, TNotifyEvent e) { c.OnResize = e; })
+            .Event("OnMouseWheel", &C::OnMouseWheel)
+            .Unpublished()
+            .Event("OnMouseWheelDown", &C::OnMouseWheelDown)
+            .Unpublished()
+            .Event("OnMouseWheelUp", &C::OnMouseWheelUp)
+            .Unpublished()
+            .Event("OnResize", &C::OnResize)
             .Unpublished()
             .Build();
     return *info;
@@ -453,6 +445,10 @@ void TControl::Dispatch(TMessage& message) {
     case WM_CONTEXTMENU:
         WMContextMenu(message);
         break;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        WMMouseWheel(message);
+        break;
     case CM_MOUSEENTER:
         MouseEnter();
         break;
@@ -528,6 +524,57 @@ void TControl::WMContextMenu(TMessage& m) {
         m.Result =
             m_parent->Perform(WM_CONTEXTMENU, m.WParam,
                               fromKeyboard ? m.LParam : MakeLParam(pos.X + m_left, pos.Y + m_top));
+}
+
+void TControl::WMMouseWheel(TMessage& m) {
+    const TShiftState shift = TShiftState::FromBits(m.WParam & 0x7F);
+    const int delta = WheelWParamDelta(m.WParam);
+    const TPoint pos{LParamX(m.LParam), LParamY(m.LParam)};
+    const bool used =
+        m.Msg == WM_MOUSEWHEEL ? DoMouseWheel(shift, delta, pos) : DoMouseHWheel(shift, delta, pos);
+    m.Result = used ? 1 : 0;
+}
+
+bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    bool handled = false;
+    OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+    if (handled)
+        return true;
+    // A turn back drops what was gathered the other way.
+    if ((wheelDelta > 0 && m_wheelAccumulator < 0) || (wheelDelta < 0 && m_wheelAccumulator > 0))
+        m_wheelAccumulator = 0;
+    m_wheelAccumulator += wheelDelta;
+    bool notched = false;
+    while (m_wheelAccumulator >= kWheelDelta || m_wheelAccumulator <= -kWheelDelta) {
+        notched = true;
+        const bool up = m_wheelAccumulator > 0;
+        m_wheelAccumulator -= up ? kWheelDelta : -kWheelDelta;
+        if (up ? DoMouseWheelUp(shift, mousePos) : DoMouseWheelDown(shift, mousePos))
+            handled = true;
+    }
+    return handled || (!notched && WantsWheel());
+}
+
+bool TControl::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
+    bool handled = false;
+    OnMouseWheelDown(this, shift, mousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
+    bool handled = false;
+    OnMouseWheelUp(this, shift, mousePos, handled);
+    return handled;
+}
+
+bool TControl::DoMouseHWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+    bool handled = false;
+    OnMouseHWheel(this, shift, wheelDelta, mousePos, handled);
+    return handled;
+}
+
+bool TControl::WantsWheel() const {
+    return OnMouseWheelUp.Assigned() || OnMouseWheelDown.Assigned();
 }
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -47,13 +47,18 @@ using TAnchors = TSet<TAnchorKind>;
 // [akLeft, akTop] for alNone and alCustom.
 KT_API TAnchors AnchorsOfAlign(TAlign align);
 
-using TTabOrder = int16_t;
+using TTabOrder = int32_t; // wide enough for any number of windowed children
 
 using TMouseEvent = TMethodEvent<TObject*, TMouseButton, TShiftState, int, int>;
 using TMouseMoveEvent = TMethodEvent<TObject*, TShiftState, int, int>;
 // Key is the VK_ code, passed by reference: a handler that sets it to 0 swallows the key.
 using TKeyEvent = TMethodEvent<TObject*, uint16_t&, TShiftState>;
 using TKeyPressEvent = TMethodEvent<TObject*, char&>;
+// The wheel: WheelDelta in wheel units (120 a notch, positive away from the user or to the
+// right), MousePos the pointer on the screen; set Handled when the turn was used.
+using TMouseWheelEvent = TMethodEvent<TObject*, TShiftState, int, TPoint, bool&>;
+// One whole notch up or down.
+using TMouseWheelUpDownEvent = TMethodEvent<TObject*, TShiftState, TPoint, bool&>;
 // MousePos is in client coordinates, or (-1, -1) when the menu key asked; set Handled to keep
 // the control's popup menu from coming up.
 using TContextPopupEvent = TMethodEvent<TObject*, TPoint, bool&>;

@@ -6,6 +6,7 @@
 
 namespace kt {
 
+/// A windowed control that draws itself: override Paint and draw on Canvas().
 class KT_API TCustomControl : public TWinControl {
     KT_CLASS(TCustomControl, TWinControl)
 public:
@@ -14,7 +15,7 @@ public:
     TControlCanvas& Canvas() { return m_canvas; }
 
 protected:
-    // Draws the whole control; called from the message loop after Invalidate.
+    /// Draws the whole control; called from the message loop after Invalidate.
     virtual void Paint() {}
     void PaintWindow(const TRect& clip) override;
 

@@ -2,6 +2,8 @@
 
 #include "kt/controls/WindowSystem.h"
 
+#include <vector>
+
 namespace kt {
 
 TEventLoop& TEventLoop::Instance() {
@@ -16,8 +18,12 @@ TimePoint TEventLoop::Now() const {
 
 TEventLoop::TimerId TEventLoop::SetTimer(std::chrono::milliseconds interval,
                                          TTimerQueue::Callback callback) {
-    // One thread: the loop is not asleep now and reads the new deadline before it sleeps.
-    return m_timers.Add(Now(), interval, std::move(callback));
+    // One thread: the loop is not asleep now and reads the new deadline before it sleeps; a
+    // host's loop, sleeping for a guest platform, learns it from the platform.
+    const TimerId id = m_timers.Add(Now(), interval, std::move(callback));
+    if (Platform* platform = TWindowSystem::Instance().GetPlatform())
+        platform->TimerStarted(m_timers.NextDue());
+    return id;
 }
 
 void TEventLoop::KillTimer(TimerId id) {
@@ -35,7 +41,56 @@ template <class F> void TEventLoop::Guarded(F&& f) {
 }
 
 void TEventLoop::Dispatch(const PlatformEvent& event) {
+    if (event.Kind == EventKind::DescriptorReady) {
+        auto it = m_watches.find(event.X);
+        if (it == m_watches.end())
+            return;
+        // A copy: the callback may unwatch itself.
+        WatchCallback callback = it->second;
+        Guarded([&] { callback(short(event.Y)); });
+        return;
+    }
     Guarded([&] { TWindowSystem::Instance().HandleEvent(event); });
+}
+
+bool TEventLoop::Watch(int fd, short events, WatchCallback callback) {
+    Platform* platform = TWindowSystem::Instance().GetPlatform();
+    if (!platform || fd < 0 || !platform->WatchDescriptor(fd, events))
+        return false;
+    m_watches[fd] = std::move(callback);
+    return true;
+}
+
+void TEventLoop::Unwatch(int fd) {
+    if (m_watches.erase(fd) == 0)
+        return;
+    if (Platform* platform = TWindowSystem::Instance().GetPlatform())
+        platform->UnwatchDescriptor(fd);
+}
+
+TEventLoop::HookId TEventLoop::AddIdleHook(std::function<void()> hook) {
+    const HookId id = m_nextHook++;
+    m_idleHooks.emplace(id, std::move(hook));
+    return id;
+}
+
+void TEventLoop::RemoveIdleHook(HookId id) {
+    m_idleHooks.erase(id);
+}
+
+void TEventLoop::RunIdleHooks() {
+    if (m_idleHooks.empty())
+        return;
+    std::vector<HookId> ids;
+    for (const auto& entry : m_idleHooks)
+        ids.push_back(entry.first);
+    for (HookId id : ids) {
+        auto it = m_idleHooks.find(id);
+        if (it == m_idleHooks.end())
+            continue; // removed by an earlier hook
+        std::function<void()> hook = it->second;
+        Guarded([&] { hook(); });
+    }
 }
 
 void TEventLoop::FireTimers() {
@@ -59,6 +114,7 @@ void TEventLoop::ProcessMessages() {
         Dispatch(event);
     FireTimers();
     Paint();
+    RunIdleHooks();
 }
 
 void TEventLoop::Quit() {
@@ -76,6 +132,9 @@ void TEventLoop::RunUntil(const std::function<bool()>& condition) {
         if (done())
             break;
         Paint();
+        RunIdleHooks();
+        if (done())
+            break;
         const auto result = platform.WaitEvent(event, m_timers.NextDue());
         if (result == Platform::WaitResult::Dry)
             break;

@@ -11,7 +11,9 @@
 #include "kt/Export.h"
 #include "kt/controls/TimerQueue.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 
 namespace kt {
 
@@ -46,16 +48,33 @@ public:
 
     void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
 
+    // A descriptor that the loop sleeps on too: `callback` runs from the loop with poll()'s
+    // revents when it is ready. Watching it again changes its events and callback. Answers
+    // false when the platform cannot watch descriptors (or none is installed).
+    using WatchCallback = std::function<void(short revents)>;
+    bool Watch(int fd, short events, WatchCallback callback);
+    void Unwatch(int fd);
+
+    // Runs `hook` each time the loop has handled what was waiting and painted, before it
+    // sleeps: after the first frame, the first time. Hooks may add and remove hooks.
+    using HookId = uint64_t;
+    HookId AddIdleHook(std::function<void()> hook);
+    void RemoveIdleHook(HookId id);
+
 private:
     TEventLoop() = default;
     void Dispatch(const PlatformEvent& event);
     void FireTimers();
     void Paint();
+    void RunIdleHooks();
     template <class F> void Guarded(F&& f);
 
     TTimerQueue m_timers;
     ErrorHandler m_onError;
     bool m_quit = false;
+    std::map<int, WatchCallback> m_watches;
+    std::map<HookId, std::function<void()>> m_idleHooks;
+    HookId m_nextHook = 1;
 };
 
 } // namespace kt

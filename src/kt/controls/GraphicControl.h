@@ -7,6 +7,8 @@
 
 namespace kt {
 
+/// A control without a window of its own that draws on its parent's: override Paint and
+/// draw on Canvas().
 class KT_API TGraphicControl : public TControl {
     KT_CLASS(TGraphicControl, TControl)
 public:

@@ -5,6 +5,9 @@
 //   x in the low 16 bits and y in the high 16 bits, each as a signed 16-bit value;
 // - WM_KEYDOWN / WM_KEYUP: WParam the VK_ code, LParam the kMod* bits;
 // - WM_CHAR: WParam the character (one byte of UTF-8), LParam the kMod* bits;
+// - WM_MOUSEWHEEL / WM_MOUSEHWHEEL: WParam the kMod* bits in the low 16 bits and the wheel's
+//   turn (kWheelDelta a notch, signed 16 bits) in the high 16, LParam the pointer on the screen;
+//   Result 1 when the control took the turn;
 // - WM_SIZE: LParam the new client width (low half) and height (high half);
 // - WM_GETDLGCODE: Result gets the DLGC_* flags of the keys the control wants for itself.
 #include "kt/Export.h"
@@ -46,6 +49,8 @@ constexpr uint32_t WM_RBUTTONDBLCLK = 0x0206;
 constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
+constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+constexpr uint32_t WM_MOUSEHWHEEL = 0x020E;
 constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
 constexpr uint32_t WM_CUT = 0x0300;
 constexpr uint32_t WM_COPY = 0x0301;
@@ -77,6 +82,13 @@ constexpr int LParamX(intptr_t lParam) {
 }
 constexpr int LParamY(intptr_t lParam) {
     return int16_t(uint16_t((lParam >> 16) & 0xFFFF));
+}
+
+constexpr uintptr_t MakeWheelWParam(uint16_t modifiers, int delta) {
+    return uintptr_t((uint32_t(uint16_t(int16_t(delta))) << 16) | modifiers);
+}
+constexpr int WheelWParamDelta(uintptr_t wParam) {
+    return int16_t(uint16_t((wParam >> 16) & 0xFFFF));
 }
 
 } // namespace kt

@@ -31,25 +31,15 @@ const TClassInfo& TWinControl::StaticClass() {
             .Unpublished()
             .Boolean("DoubleBuffered", &C::DoubleBuffered, &C::SetDoubleBuffered, false)
             .Unpublished()
-            .Event(
-                "OnEnter", [](const C& c) { return c.OnEnter; },
-                [](C& c, TNotifyEvent e) { c.OnEnter = e; })
+            .Event("OnEnter", &C::OnEnter)
             .Unpublished()
-            .Event(
-                "OnExit", [](const C& c) { return c.OnExit; },
-                [](C& c, TNotifyEvent e) { c.OnExit = e; })
+            .Event("OnExit", &C::OnExit)
             .Unpublished()
-            .Event(
-                "OnKeyDown", [](const C& c) { return c.OnKeyDown; },
-                [](C& c, TKeyEvent e) { c.OnKeyDown = e; })
+            .Event("OnKeyDown", &C::OnKeyDown)
             .Unpublished()
-            .Event(
-                "OnKeyPress", [](const C& c) { return c.OnKeyPress; },
-                [](C& c, TKeyPressEvent e) { c.OnKeyPress = e; })
+            .Event("OnKeyPress", &C::OnKeyPress)
             .Unpublished()
-            .Event(
-                "OnKeyUp", [](const C& c) { return c.OnKeyUp; },
-                [](C& c, TKeyEvent e) { c.OnKeyUp = e; })
+            .Event("OnKeyUp", &C::OnKeyUp)
             .Unpublished()
             .Build();
     return *info;
@@ -80,10 +70,10 @@ void TWinControl::InsertControl(TControl* control) {
     control->m_parent = this;
     control->Placed();
     if (auto* win = AsWinControl(control)) {
-        const int wanted = win->m_pendingTabOrder;
+        const TTabOrder wanted = win->m_pendingTabOrder;
         m_tabList.push_back(win);
         if (wanted >= 0)
-            win->SetTabOrder(TTabOrder(wanted));
+            win->SetTabOrder(wanted);
         if (HandleAllocated() && win->Visible())
             win->HandleNeeded();
     }
@@ -114,8 +104,10 @@ void TWinControl::RemoveControl(TControl* control) {
 TTabOrder TWinControl::TabOrder() const {
     if (!m_parent)
         return m_pendingTabOrder;
+    // From the end: a control read from a stream asks for its place just after it joined.
     auto& list = m_parent->m_tabList;
-    return TTabOrder(std::find(list.begin(), list.end(), this) - list.begin());
+    auto it = std::find(list.rbegin(), list.rend(), this);
+    return TTabOrder(list.rend() - it - 1);
 }
 
 void TWinControl::SetTabOrder(TTabOrder value) {
@@ -124,9 +116,9 @@ void TWinControl::SetTabOrder(TTabOrder value) {
         return;
     }
     auto& list = m_parent->m_tabList;
-    const int count = int(list.size());
-    int target = value < 0 || value >= count ? count - 1 : value;
-    int current = TabOrder();
+    const TTabOrder count = TTabOrder(list.size());
+    const TTabOrder target = value < 0 || value >= count ? count - 1 : value;
+    const TTabOrder current = TabOrder();
     if (current == target)
         return;
     list.erase(list.begin() + current);

@@ -13,6 +13,10 @@ namespace kt {
 
 class TWindowHost;
 
+/// A control with a window of its own: it holds child controls, takes the keyboard focus and
+/// keys (OnKeyDown, OnKeyPress, OnKeyUp, OnEnter, OnExit), and is a stop of Tab (TabStop,
+/// TabOrder). A top-level one (no parent) is a window of the platform; a child one draws into
+/// its top-level window's back buffer.
 class KT_API TWinControl : public TControl {
     KT_CLASS(TWinControl, TControl)
 public:
@@ -20,11 +24,11 @@ public:
     ~TWinControl() override;
 
     int ControlCount() const { return int(m_controls.size()); }
-    // Raises EListError for an index outside 0 .. ControlCount - 1.
+    /// Raises EListError for an index outside 0 .. ControlCount - 1.
     TControl* Controls(int index) const;
 
-    // The position in the parent's tab order, 0 first; -1 while the control has no parent and
-    // none was given. Writing moves the control there, shifting the others.
+    /// The position in the parent's tab order, 0 first; -1 while the control has no parent and
+    /// none was given. Writing moves the control there, shifting the others.
     TTabOrder TabOrder() const;
     void SetTabOrder(TTabOrder value);
     bool TabStop() const { return m_tabStop; }
@@ -33,38 +37,38 @@ public:
     void SetDoubleBuffered(bool value) { m_doubleBuffered = value; }
 
     bool HandleAllocated() const { return m_handleAllocated; }
-    // Makes the window of this control (and its parents') if it has none yet.
+    /// Makes the window of this control (and its parents') if it has none yet.
     void HandleNeeded();
-    // Destroys the window of this control and its children and makes them anew (CreateWnd runs
-    // again), as a change of a window style does; nothing without a window.
+    /// Destroys the window of this control and its children and makes them anew (CreateWnd runs
+    /// again), as a change of a window style does; nothing without a window.
     void RecreateWnd();
-    // The window of the top-level control that holds this one; null until it has a window.
+    /// The window of the top-level control that holds this one; null until it has a window.
     TWindowHost* Host() const;
 
     bool Focused() const;
-    // Visible and enabled, as are its parents, and it has a window.
+    /// Visible and enabled, as are its parents, and it has a window.
     virtual bool CanFocus() const;
     void SetFocus();
-    // Moves the focus from `current` to the next (or previous) control among this control's
-    // descendants in tab order; `checkTabStop` false also takes controls that are no tab stops
-    // but then only direct children. Wraps around.
+    /// Moves the focus from `current` to the next (or previous) control among this control's
+    /// descendants in tab order; `checkTabStop` false also takes controls that are no tab stops
+    /// but then only direct children. Wraps around.
     void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
     TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop,
                                  bool checkParent) const;
-    // Descendants in tab order, depth first.
+    /// Descendants in tab order, depth first.
     void GetTabOrderList(std::vector<TWinControl*>& list) const;
-    // The topmost visible child under a point of the client area (graphic controls only when
-    // `allowDisabled` or enabled); null when there is none.
+    /// The topmost visible child under a point of the client area (graphic controls only when
+    /// `allowDisabled` or enabled); null when there is none.
     TControl* ControlAtPos(TPoint p, bool allowDisabled, bool allowWinControls = false) const;
 
-    // Marks part of the client area for repainting from the loop; `erase` fills it with Color
-    // first.
+    /// Marks part of the client area for repainting from the loop; `erase` fills it with Color
+    /// first.
     void InvalidateRect(const TRect& rect, bool erase);
     void Invalidate() override;
 
-    // A top-level control also checks that its back buffer can hold the new client area.
+    /// A top-level control also checks that its back buffer can hold the new client area.
     void SetBounds(int left, int top, int width, int height) override;
-    // Arranges the children again (AlignControls), unless loading.
+    /// Arranges the children again (AlignControls), unless loading.
     void Realign();
 
     void ChangeScale(int M, int D) override;
@@ -79,11 +83,11 @@ public:
     TNotifyEvent OnExit;
 
 protected:
-    // Makes the window. Overrides call the base first; the first size report (Resize) comes
-    // at its end.
+    /// Makes the window. Overrides call the base first; the first size report (Resize) comes
+    /// at its end.
     virtual void CreateWnd();
     virtual void DestroyWnd();
-    // What the platform window of a top-level control looks like.
+    /// What the platform window of a top-level control looks like.
     virtual void CreateParams(WindowSpec& spec);
     void CreateHandle();
     void DestroyHandle();
@@ -91,23 +95,23 @@ protected:
     virtual void KeyDown(uint16_t& key, TShiftState shift);
     virtual void KeyUp(uint16_t& key, TShiftState shift);
     virtual void KeyPress(char& key);
-    // Text that the user typed (UTF-8, after keyboard layouts); the base hands each byte to
-    // KeyPress through WM_CHAR.
+    /// Text that the user typed (UTF-8, after keyboard layouts); the base hands each byte to
+    /// KeyPress through WM_CHAR.
     virtual void TextInput(const std::string& text);
     virtual void DoEnter();
     virtual void DoExit();
-    // Draws the control into its window; windowed controls without a canvas draw nothing.
+    /// Draws the control into its window; windowed controls without a canvas draw nothing.
     virtual void PaintWindow(const TRect& clip);
     bool SizeReportsEnabled() const override;
     void BoundsChanged(const TRect& oldBounds) override;
-    // Places the children by their Align and Anchors in the client area, as its size asks:
-    // first alTop controls down from the top, then alBottom up from the bottom, alLeft and
-    // alRight inwards from the sides, each kind in the order they stand; alClient takes what
-    // is left. Controls without Align keep the distances of their Anchors: anchored left and
-    // right they stretch, right only they move with the right edge, to neither their centre
-    // keeps its place relative to the width (likewise top and bottom). alCustom is left alone.
+    /// Places the children by their Align and Anchors in the client area, as its size asks:
+    /// first alTop controls down from the top, then alBottom up from the bottom, alLeft and
+    /// alRight inwards from the sides, each kind in the order they stand; alClient takes what
+    /// is left. Controls without Align keep the distances of their Anchors: anchored left and
+    /// right they stretch, right only they move with the right edge, to neither their centre
+    /// keeps its place relative to the width (likewise top and bottom). alCustom is left alone.
     virtual void AlignControls();
-    // The platform minimised, maximised or restored the top-level window.
+    /// The platform minimised, maximised or restored the top-level window.
     virtual void WindowStateChanged(WindowShowState state) { (void)state; }
     virtual void ControlsChanged() {}
     void ForEachChild(const std::function<void(TControl&)>& f) const override;
@@ -123,10 +127,10 @@ private:
     friend class TWindowHost;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
-    // Paints what is pending here and below, and `windowClip` (window coordinates) over it;
-    // the top control also the areas that a larger size uncovered.
+    /// Paints what is pending here and below, and `windowClip` (window coordinates) over it;
+    /// the top control also the areas that a larger size uncovered.
     void PaintTree(const TRect& windowClip, std::span<const TRect> exposed = {});
-    // The top level's platform window is made by its host; children share it.
+    /// The top level's platform window is made by its host; children share it.
     bool m_handleAllocated = false;
     std::vector<TControl*> m_controls;   // not owning; children remove themselves
     std::vector<TWinControl*> m_tabList; // not owning; windowed children in tab order
@@ -140,12 +144,12 @@ private:
     std::unique_ptr<TWindowHost> m_host; // only for a top-level control with a window
 };
 
-// The control as a windowed one, or null; without a cast through the class tree.
+/// The control as a windowed one, or null; without a cast through the class tree.
 inline TWinControl* AsWinControl(TControl* control) {
     return control && control->IsWindowed() ? static_cast<TWinControl*>(control) : nullptr;
 }
 
-// Whether `control` is `ancestor` or lies inside it.
+/// Whether `control` is `ancestor` or lies inside it.
 inline bool IsWithin(const TControl* control, const TControl* ancestor) {
     for (const TControl* c = control; c; c = c->Parent())
         if (c == ancestor)

@@ -233,6 +233,30 @@ void TWindowHost::HandleMouse(const PlatformEvent& e) {
     }
 }
 
+void TWindowHost::HandleWheel(const PlatformEvent& e) {
+    const uint32_t msg = e.Kind == EventKind::MouseHWheel ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
+    const TRect screen = ScreenBounds();
+    const intptr_t pos = MakeLParam(screen.Left + e.X, screen.Top + e.Y);
+    // The message holds 16 bits of turn, as on the desktop: 273 notches at once at most.
+    const int limit = INT16_MAX / kWheelDelta * kWheelDelta;
+    const uintptr_t wParam = MakeWheelWParam(e.Modifiers, std::clamp(e.WheelDelta, -limit, limit));
+    if (m_popup) {
+        m_popup->Perform(msg, wParam, pos);
+        return;
+    }
+    const bool inside =
+        e.X >= 0 && e.Y >= 0 && e.X < m_backBuffer.Width() && e.Y < m_backBuffer.Height();
+    TControl* under = inside ? HitTest({e.X, e.Y}) : nullptr;
+    bool focusSeen = false;
+    for (TControl* c = under; c; c = c->Parent()) {
+        focusSeen = focusSeen || c == m_focus;
+        if (c->Enabled() && c->Perform(msg, wParam, pos) != 0)
+            return;
+    }
+    if (!focusSeen && m_focus && m_focus->Enabled())
+        m_focus->Perform(msg, wParam, pos);
+}
+
 void TWindowHost::HandleKey(const PlatformEvent& e) {
     TWinControl* target = m_popup ? m_popup : (m_focus ? m_focus : &m_top);
     const uint16_t mods = e.Modifiers;

@@ -13,6 +13,10 @@
 // Hover: the control under the pointer gets CM_MOUSEENTER when the pointer comes over it and
 // CM_MOUSELEAVE when it moves to another control, leaves the window or the control goes.
 //
+// Wheel: WM_MOUSEWHEEL (WM_MOUSEHWHEEL) to the enabled control under the pointer, then to each
+// parent, then to the focused control when it was not among them, until one answers that it
+// took the turn; so a switch with the focus turns only while nothing under the pointer scrolls.
+//
 // Keys go to the focused control (the window itself when none has the focus):
 // | key               | asked first      | without the flag                                 |
 // | Tab, Shift+Tab    | DLGC_WANTTAB     | focus to the next / previous tab stop            |
@@ -93,6 +97,9 @@ public:
     void ControlGone(const TControl* control);
 
     void HandleMouse(const PlatformEvent& event);
+    // The wheel goes to the control under the pointer and up its parents, then to the focused
+    // control, until one takes the turn; an open popup takes it alone.
+    void HandleWheel(const PlatformEvent& event);
     void HandleKey(const PlatformEvent& event);
     void HandleText(const PlatformEvent& event);
     // The platform lost the window's pixels: present all of them again.

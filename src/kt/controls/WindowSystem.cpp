@@ -46,6 +46,10 @@ void TWindowSystem::Dispatch(const PlatformEvent& event) {
     case EventKind::MouseLeave:
         host->HandleMouse(event);
         break;
+    case EventKind::MouseWheel:
+    case EventKind::MouseHWheel:
+        host->HandleWheel(event);
+        break;
     case EventKind::KeyDown:
     case EventKind::KeyUp:
         host->HandleKey(event);
@@ -81,6 +85,7 @@ void TWindowSystem::Dispatch(const PlatformEvent& event) {
         host->StateChanged(WindowShowState::Normal);
         break;
     case EventKind::Wake:
+    case EventKind::DescriptorReady: // the loop's, never a window's
         break;
     }
 }

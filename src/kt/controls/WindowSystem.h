@@ -35,6 +35,8 @@ public:
     void Register(TWindowHost* host);
     void Unregister(TWindowHost* host);
     TWindowHost* Find(WindowId window) const;
+    // Every top-level window, in the order of their ids (the order they were made in).
+    const std::map<WindowId, TWindowHost*>& Hosts() const { return m_hosts; }
 
     // One observer at most; not owned. Null removes it.
     void SetInputObserver(TInputObserver* observer) { m_observer = observer; }

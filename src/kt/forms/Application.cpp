@@ -1,6 +1,7 @@
 #include "kt/forms/Application.h"
 
 #include "kt/classes/ClassBuilder.h"
+#include "kt/classes/Reader.h"
 #include "kt/controls/EventLoop.h"
 #include "kt/controls/WindowHost.h"
 #include "kt/controls/WindowSystem.h"
@@ -89,9 +90,12 @@ void TApplication::DestroyForms() {
     TEventLoop::Instance().ResetQuit();
 }
 
-void TApplication::AddForm(TForm* form) {
+void TApplication::AddForm(TForm* form, const std::string* stream) {
     try {
-        form->ReadFormResource();
+        if (stream)
+            ReadComponentFromStream(*stream, form);
+        else
+            form->ReadFormResource();
         form->OnCreate(form);
         if (!m_mainForm) {
             m_mainForm = form;

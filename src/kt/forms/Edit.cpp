@@ -67,9 +67,7 @@ const TClassInfo& TEdit::StaticClass() {
                                  .Publish("TabStop", 1)
                                  .Publish("Text")
                                  .Publish("Visible")
-                                 .Event(
-                                     "OnChange", [](const C& c) { return c.OnChange; },
-                                     [](C& c, TNotifyEvent e) { c.OnChange = e; })
+                                 .Event("OnChange", &C::OnChange)
                                  .Publish("OnClick")
                                  .Publish("OnDblClick")
                                  .Publish("OnEnter")

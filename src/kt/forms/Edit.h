@@ -22,51 +22,98 @@
 
 namespace kt {
 
+/// A single-line edit box with a sunken border, a caret, selection and the clipboard; its text
+/// is the control's Text (SetText), and every change of it raises OnChange. Made 121 x 21, in
+/// clWindow, a tab stop, with the I-beam cursor. Published: Anchors, AutoSelect, Color, Cursor,
+/// Enabled, Font, MaxLength, ParentColor, ParentFont, ParentShowHint, PopupMenu, ReadOnly,
+/// ShowHint, TabOrder, TabStop, Text, Visible, OnChange and the mouse and key events.
 class KT_API TEdit : public TCustomControl {
     KT_CLASS(TEdit, TCustomControl)
 public:
+    /// Pixels of the sunken border on each side.
     static constexpr int BorderWidth = 2;
 
+    /// An empty edit box of 121 x 21 owned by `owner`.
     explicit TEdit(TComponent* owner);
+    /// Stops the caret's blinking.
     ~TEdit() override;
 
+    /// The most characters typing or pasting leaves in the box; 0 (the default) for no limit.
+    /// Values below 0 are stored as 0. Text written by code is not cut.
+    ///@{
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int value);
+    ///@}
+    /// Whether the user's and code's edits of the selection are refused (typing, cutting,
+    /// pasting, SetSelText); default false. Code may still write Text, and the selection can be
+    /// copied.
+    ///@{
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool value);
+    ///@}
+    /// Whether the whole text is selected when the box takes the focus; default true.
+    ///@{
     bool AutoSelect() const { return m_autoSelect; }
     void SetAutoSelect(bool value) { m_autoSelect = value; }
+    ///@}
 
+    /// The selection: its first byte and its length in bytes of the UTF-8 text, always on
+    /// character boundaries; 0, 0 after a write of Text. SetSelStart puts the caret there with
+    /// nothing selected; SetSelLength selects from SelStart (negative counts as 0). Values
+    /// beyond the text are clamped to it.
+    ///@{
     int SelStart() const { return m_selStart; }
     int SelLength() const { return m_selEnd - m_selStart; }
     void SetSelStart(int value);
     void SetSelLength(int value);
+    ///@}
+    /// The selected text.
     std::string SelText() const;
-    // Replaces the selection with `text`, as typing does.
+    /// Replaces the selection with `text`, as typing does: MaxLength counts, and nothing
+    /// happens when ReadOnly; OnChange follows a change.
     void SetSelText(const std::string& text);
+    /// Selects the whole text.
     void SelectAll();
+    /// Deletes the selected text (OnChange when there was some); nothing when ReadOnly.
     void ClearSelection();
+    /// Puts the selected text on the system clipboard (nothing when nothing is selected).
     void CopyToClipboard();
+    /// Copies the selection to the clipboard and deletes it; nothing when ReadOnly.
     void CutToClipboard();
+    /// Replaces the selection with the clipboard's text up to its first line break, as typing
+    /// does; nothing when ReadOnly.
     void PasteFromClipboard();
-    // Pixels of text scrolled out on the left.
+    /// Pixels of text scrolled out on the left.
     int64_t ScrollOffset() const { return m_scroll; }
-    // Whether the caret shows now: focused in an active window, in the on phase of its blink.
+    /// Whether the caret shows now: focused in an active window, in the on phase of its blink.
     bool CaretShown() const;
 
+    /// Wants arrows and characters; WM_COPY, WM_CUT, WM_PASTE and WM_CLEAR act on the
+    /// selection; the window's activation starts and stops the caret's blinking.
     void Dispatch(TMessage& message) override;
 
+    /// Raised after every change of the text (typing, the clipboard, code writing Text), with
+    /// the edit box as sender.
     TNotifyEvent OnChange;
 
 protected:
+    /// The border, the text scrolled so that the caret shows, the selection and the caret.
     void Paint() override;
+    /// The keys of the table above.
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    /// Typed text replaces the selection (not when ReadOnly; up to MaxLength).
     void TextInput(const std::string& text) override;
+    /// Focus, and the caret to the point (with Shift the selection to it).
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    /// A drag selects from the press to the pointer.
     void MouseMove(TShiftState shift, int x, int y) override;
+    /// Selects all.
     void DblClick() override;
+    /// Text written from outside puts the caret at the start; repaints and raises OnChange.
     void TextChanged() override;
+    /// Takes text input and starts the caret's blinking; selects all when AutoSelect.
     void DoEnter() override;
+    /// Ends text input and stops the blinking.
     void DoExit() override;
 
 private:

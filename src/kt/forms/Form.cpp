@@ -1,6 +1,7 @@
 #include "kt/forms/Form.h"
 
 #include "kt/classes/ClassBuilder.h"
+#include "kt/classes/FormStream.h"
 #include "kt/classes/GraphicsProperties.h"
 #include "kt/classes/Reader.h"
 #include "kt/controls/WindowHost.h"
@@ -92,28 +93,18 @@ const TClassInfo& TForm::StaticClass() {
             .Enum("WindowState", WindowStateInfo(), &C::WindowState, &C::SetWindowState,
                   std::optional<int64_t>(int64_t(TWindowState::wsNormal)))
             .Publish("OnClick")
-            .Event(
-                "OnClose", [](const C& c) { return c.OnClose; },
-                [](C& c, TCloseEvent e) { c.OnClose = e; })
-            .Event(
-                "OnCreate", [](const C& c) { return c.OnCreate; },
-                [](C& c, TNotifyEvent e) { c.OnCreate = e; })
-            .Event(
-                "OnDestroy", [](const C& c) { return c.OnDestroy; },
-                [](C& c, TNotifyEvent e) { c.OnDestroy = e; })
+            .Event("OnClose", &C::OnClose)
+            .Event("OnCreate", &C::OnCreate)
+            .Event("OnDestroy", &C::OnDestroy)
             .Publish("OnKeyDown")
             .Publish("OnKeyPress")
             .Publish("OnKeyUp")
             .Publish("OnMouseDown")
             .Publish("OnMouseMove")
             .Publish("OnMouseUp")
-            .Event(
-                "OnPaint", [](const C& c) { return c.OnPaint; },
-                [](C& c, TNotifyEvent e) { c.OnPaint = e; })
+            .Event("OnPaint", &C::OnPaint)
             .Publish("OnResize")
-            .Event(
-                "OnShow", [](const C& c) { return c.OnShow; },
-                [](C& c, TNotifyEvent e) { c.OnShow = e; })
+            .Event("OnShow", &C::OnShow)
             .Integer("PixelsPerInch", &C::PixelsPerInch, &C::SetPixelsPerInch, NoDefault)
             .Integer("TextHeight", &C::TextHeight, &C::SetTextHeight, NoDefault)
             .Build();
@@ -131,15 +122,23 @@ TForm::TForm(TComponent* owner) : TCustomControl(owner), m_pixelsPerInch(Screen-
 
 TForm::~TForm() {
     std::erase(AllForms(), this);
-    // Handlers may look at the controls, which the owner frees after this body.
+    // A form freed directly, not by its owner.
+    if (!Destroying())
+        TForm::BeforeDestruction();
+}
+
+void TForm::BeforeDestruction() {
+    // Before the handlers bound to the form are dropped; the controls are still there.
     OnDestroy(this);
+    TCustomControl::BeforeDestruction();
 }
 
 bool TForm::ReadFormResource() {
     auto data = FindResource(ClassName());
     if (!data)
         return false;
-    ReadComponentFromStream(*data, this);
+    // Registered as compiled, with or without the resource header formconv --header writes.
+    ReadComponentFromStream(FormStreamOf(*data), this);
     return true;
 }
 

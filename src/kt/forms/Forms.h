@@ -4,6 +4,7 @@
 #include "kt/forms/Application.h"
 #include "kt/forms/Edit.h"
 #include "kt/forms/Form.h"
+#include "kt/forms/FormFile.h"
 #include "kt/forms/Hints.h"
 #include "kt/forms/Label.h"
 #include "kt/forms/PopupMenu.h"

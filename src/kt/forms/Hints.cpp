@@ -135,6 +135,8 @@ void THintController::InputHandled(const PlatformEvent& e) {
     }
     case EventKind::MouseDown:
     case EventKind::MouseUp:
+    case EventKind::MouseWheel:
+    case EventKind::MouseHWheel:
     case EventKind::KeyDown:
         CancelHint(); // the control stays: no new hint until the pointer moves on
         break;

@@ -111,9 +111,7 @@ const TClassInfo& TMenuItem::StaticClass() {
     static const auto info = TClassBuilder<C>("TMenuItem")
                                  .String("Caption", &C::Caption, &C::SetCaption)
                                  .Boolean("Enabled", &C::Enabled, &C::SetEnabled, true)
-                                 .Event(
-                                     "OnClick", [](const C& c) { return c.OnClick; },
-                                     [](C& c, TNotifyEvent e) { c.OnClick = e; })
+                                 .Event("OnClick", &C::OnClick)
                                  .Build();
     return *info;
 }
@@ -154,11 +152,7 @@ void TMenuItem::SetParentComponent(TComponent* value) {
 
 const TClassInfo& TPopupMenu::StaticClass() {
     using C = TPopupMenu;
-    static const auto info = TClassBuilder<C>("TPopupMenu")
-                                 .Event(
-                                     "OnPopup", [](const C& c) { return c.OnPopup; },
-                                     [](C& c, TNotifyEvent e) { c.OnPopup = e; })
-                                 .Build();
+    static const auto info = TClassBuilder<C>("TPopupMenu").Event("OnPopup", &C::OnPopup).Build();
     return *info;
 }
 
@@ -173,6 +167,13 @@ TMenuItem* TPopupMenu::Items(int index) const {
     if (index < 0 || index >= Count())
         throw EListError("List index out of bounds (" + IntToStr(index) + ")");
     return m_items[size_t(index)];
+}
+
+int TPopupMenu::IndexOf(const std::string& caption) const {
+    for (int i = 0; i < Count(); ++i)
+        if (m_items[size_t(i)]->Caption() == caption)
+            return i;
+    return -1;
 }
 
 void TPopupMenu::Add(TMenuItem* item) {

@@ -90,6 +90,10 @@ public:
     void Ellipse(int left, int top, int right, int bottom);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
     void Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4);
+    // The focus rectangle as GDI draws it: the 1-pixel frame of `r` (right and bottom edges
+    // exclusive) with every other pixel inverted, in a checkerboard fixed to the surface, so
+    // that drawing it again takes it away. Pen and brush play no part.
+    void DrawFocusRect(const TRect& r);
 
     // Copies `sourceRect` of `source` into `destRect`: a plain copy when the sizes match,
     // nearest-pixel stretching otherwise. Source pixels outside the source surface are skipped.
@@ -122,6 +126,8 @@ private:
     // Narrows the logical run x0 <= x < x1 of row y to its visible part.
     bool Visible(const Target& t, int y, int& x0, int& x1) const;
     void FillSpan(const Target& t, int y, int x0, int x1, TColor rgb);
+    // Inverts the pixels of the run whose surface coordinates add up to an even number.
+    void InvertDotsSpan(const Target& t, int y, int x0, int x1);
     // The brush over the run: solid, hatched, or nothing for a clear brush.
     void BrushSpan(const Target& t, int y, int x0, int x1, TColor rgb);
     // The rectangle of a shape drawn without outline: one pixel smaller on the right and bottom.

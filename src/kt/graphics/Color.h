@@ -10,9 +10,12 @@
 
 namespace kt {
 
+/// A colour as controls store it: 0x00BBGGRR for a plain colour (RGB builds one); a system
+/// colour (clBtnFace, clWindow ...) has the top bit set and its index in the low byte, and is
+/// resolved to RGB (ColorToRGB) only when it is drawn with. Colours compare as whole values.
 using TColor = int32_t;
 
-// System colour indexes (the platform's COLOR_* numbers).
+/// System colour indexes (the platform's COLOR_* numbers).
 enum : int {
     COLOR_SCROLLBAR = 0,
     COLOR_BACKGROUND = 1,
@@ -113,10 +116,10 @@ constexpr TColor clGradientInactiveCaption = SysColor(COLOR_GRADIENTINACTIVECAPT
 constexpr TColor clMenuHighlight = SysColor(COLOR_MENUHILIGHT);
 constexpr TColor clMenuBar = SysColor(COLOR_MENUBAR);
 
-// The RGB value of a system colour index, from a fixed table of the platform's usual defaults;
-// black for an unknown index.
+/// The RGB value of a system colour index, from a fixed table of the platform's usual defaults;
+/// black for an unknown index.
 KT_API TColor GetSysColor(int index);
-// A plain colour as it is; a system colour resolved through GetSysColor.
+/// A plain colour as it is; a system colour resolved through GetSysColor.
 KT_API TColor ColorToRGB(TColor color);
 
 inline uint8_t GetRValue(TColor c) {
@@ -129,7 +132,7 @@ inline uint8_t GetBValue(TColor c) {
     return uint8_t(c >> 16);
 }
 
-// Names as form streams and command lines write them ("clBtnFace").
+/// Names as form streams and command lines write them ("clBtnFace").
 KT_API std::optional<TColor> IdentToColor(const std::string& name);
 KT_API std::optional<std::string> ColorToIdent(TColor color);
 

@@ -12,7 +12,7 @@ namespace kt {
 
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-// A set of TFontStyle, one bit per value.
+/// A set of TFontStyle, one bit per value.
 struct KT_API TFontStyles {
     uint8_t Bits = 0;
     bool Contains(TFontStyle s) const { return (Bits >> s) & 1u; }
@@ -36,9 +36,12 @@ constexpr TFontCharset EASTEUROPE_CHARSET = 238;
 
 enum TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 
+/// A logical font: name, height, style, colour, charset, pitch. Controls hold one (Font());
+/// by default 'MS Sans Serif' at height -11 (8 points at 96 pixels per inch) in clWindowText;
+/// the text renderer finds the nearest installed font through fontconfig.
 class KT_API TFont {
 public:
-    // Screen resolution at which Size (points) and Height (pixels) convert.
+    /// Screen resolution at which Size (points) and Height (pixels) convert.
     static constexpr int PixelsPerInch = 96;
 
     TFont() = default;
@@ -48,15 +51,15 @@ public:
         return *this;
     }
 
-    // Takes every attribute of `source`; raises OnChange once if anything differed.
+    /// Takes every attribute of `source`; raises OnChange once if anything differed.
     void Assign(const TFont& source);
 
     const std::string& Name() const { return m_name; }
     void SetName(const std::string& value);
-    // Negative: character height without internal leading; positive: cell height (pixels).
+    /// Negative: character height without internal leading; positive: cell height (pixels).
     int Height() const { return m_height; }
     void SetHeight(int value);
-    // Points at PixelsPerInch; writing it stores the matching negative Height.
+    /// Points at PixelsPerInch; writing it stores the matching negative Height.
     int Size() const;
     void SetSize(int value);
     TFontStyles Style() const { return m_style; }
@@ -68,8 +71,8 @@ public:
     TFontPitch Pitch() const { return m_pitch; }
     void SetPitch(TFontPitch value);
 
-    // Called after any attribute changed (the owner connects it, e.g. a canvas dropping its
-    // cached face).
+    /// Called after any attribute changed (the owner connects it, e.g. a canvas dropping its
+    /// cached face).
     std::function<void()> OnChange;
 
     friend bool SameFont(const TFont& a, const TFont& b);

@@ -154,6 +154,8 @@ const TClassInfo& TktRotarySwitchWrapper::StaticClass() {
             .Integer("Height", &C::Height, &C::SetHeight, NoDefault)
             .Enum("SwitchMode", SwitchModeTypeInfo(), &C::SwitchMode, &C::SetSwitchMode,
                   std::optional<int64_t>(smDecimal))
+            .Boolean("ShowFocus", &C::ShowFocus, &C::SetShowFocus, false)
+            .Boolean("WheelSteps", &C::WheelSteps, &C::SetWheelSteps, false)
             .Integer("Width", &C::Width, &C::SetWidth, NoDefault)
             .Build();
     return *info;
@@ -171,6 +173,8 @@ void TktRotarySwitchWrapper::Assign(const TPersistent* source) {
     m_cursor = other->m_cursor;
     m_height = other->m_height;
     m_switchMode = other->m_switchMode;
+    m_showFocus = other->m_showFocus;
+    m_wheelSteps = other->m_wheelSteps;
     m_width = other->m_width;
 }
 
@@ -185,6 +189,12 @@ void TktRotarySwitchWrapper::SetHeight(int value) {
 }
 void TktRotarySwitchWrapper::SetSwitchMode(TktSwitchMode value) {
     WriteSetting(m_switchMode, value, OnChange, this);
+}
+void TktRotarySwitchWrapper::SetShowFocus(bool value) {
+    WriteSetting(m_showFocus, value, OnChange, this);
+}
+void TktRotarySwitchWrapper::SetWheelSteps(bool value) {
+    WriteSetting(m_wheelSteps, value, OnChange, this);
 }
 void TktRotarySwitchWrapper::SetWidth(int value) {
     WriteSetting(m_width, value, OnChange, this);

@@ -1,5 +1,7 @@
 #include "kt/ktswitch/ktRotarySwitchControl.h"
 
+#include <algorithm>
+
 #include "kt/classes/ClassBuilder.h"
 #include "kt/classes/TypeInfo.h"
 
@@ -25,9 +27,7 @@ const TClassInfo& TktRotarySwitch::StaticClass() {
             .Boolean("AllowArrowKeys", &C::AllowArrowKeys, &C::SetAllowArrowKeys, true)
             .Color("BackgroundColor", &C::BackgroundColor, &C::SetBackgroundColor,
                    int64_t(clBtnFace))
-            .Event(
-                "OnChange", [](const C& c) { return c.OnChange; },
-                [](C& c, TNotifyEvent e) { c.OnChange = e; })
+            .Event("OnChange", &C::OnChange)
             .Integer("Position", &C::Position, &C::SetPosition, 0)
             .Enum("SwitchMode", SwitchModeTypeInfo(), &C::SwitchMode, &C::SetSwitchMode,
                   std::optional<int64_t>(smDecimal))
@@ -35,15 +35,20 @@ const TClassInfo& TktRotarySwitch::StaticClass() {
             .Publish("ParentShowHint")
             .Publish("PopupMenu")
             .Publish("ShowHint")
+            .Boolean("ShowFocus", &C::ShowFocus, &C::SetShowFocus, false)
             .Publish("TabOrder")
             // Always stored: the constructors turn it on, so false must be written to survive
             // a round trip, and true is written as the stored forms hold it.
             .Publish("TabStop", std::nullopt)
             .Publish("Visible")
+            .Boolean("WheelSteps", &C::WheelSteps, &C::SetWheelSteps, false)
             .Publish("OnContextPopup")
             .Publish("OnMouseDown")
             .Publish("OnMouseMove")
             .Publish("OnMouseUp")
+            .Publish("OnMouseWheel")
+            .Publish("OnMouseWheelDown")
+            .Publish("OnMouseWheelUp")
             .Build();
     return *info;
 }
@@ -65,6 +70,8 @@ TktRotarySwitch::~TktRotarySwitch() = default;
 
 void TktRotarySwitch::InitDefaults() {
     m_allowArrowKeys = true;
+    m_wheelSteps = false;
+    m_showFocus = false;
     m_backgroundColor = clBtnFace;
     m_position = 0;
     m_switchMode = smDecimal;
@@ -86,10 +93,12 @@ void TktRotarySwitch::SetPosition(int value) {
     // A stream may hold a position that only the SwitchMode read after it makes valid.
     if (!Loading() && (value < 0 || value > PositionCount() - 1))
         throw Exception(kPositionError);
-    m_position = value;
+    StorePosition(value);
     Invalidate();
     OnChange(this);
 }
+
+uint64_t TktRotarySwitch::s_positionChanges = 0;
 
 void TktRotarySwitch::SetSwitchMode(TktSwitchMode value) {
     if (value == m_switchMode)
@@ -98,8 +107,16 @@ void TktRotarySwitch::SetSwitchMode(TktSwitchMode value) {
     if (Loading())
         return;
     SetupPainter();
-    m_position = 0; // no event: the old position means nothing in the new mode
+    StorePosition(0); // no event: the old position means nothing in the new mode
     Invalidate();
+}
+
+void TktRotarySwitch::SetShowFocus(bool value) {
+    if (value == m_showFocus)
+        return;
+    m_showFocus = value;
+    if (Focused())
+        Invalidate();
 }
 
 void TktRotarySwitch::SetBackgroundColor(TColor value) {
@@ -133,25 +150,59 @@ void TktRotarySwitch::Paint() {
         Canvas().Brush().SetColor(clWhite);
         Canvas().FillRect(ClientRect());
     }
+    if (m_showFocus && Focused()) {
+        const TRect r = ClientRect();
+        Canvas().DrawFocusRect({r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1});
+    }
+}
+
+void TktRotarySwitch::StepTo(int64_t position) {
+    // A position from a stream may lie outside the mode: a step from there lands on the nearest
+    // detent rather than on another position the mode refuses.
+    SetPosition(int(std::clamp<int64_t>(position, 0, PositionCount() - 1)));
 }
 
 void TktRotarySwitch::KeyDown(uint16_t& key, TShiftState) {
     switch (key) {
-    case VK_SPACE:
-        // 64-bit: a stream may have left the position at INT_MAX.
-        SetPosition(int((int64_t(m_position) + 1) % PositionCount()));
+    case VK_SPACE: {
+        // 64-bit and a true modulo: a stream may have left the position at INT_MAX or below 0.
+        const int64_t n = PositionCount();
+        SetPosition(int(((int64_t(m_position) + 1) % n + n) % n));
         break;
+    }
     case VK_DOWN:
         if (m_position > 0)
-            SetPosition(m_position - 1);
+            StepTo(int64_t(m_position) - 1);
         break;
     case VK_UP:
         if (m_position < PositionCount() - 1)
-            SetPosition(m_position + 1);
+            StepTo(int64_t(m_position) + 1);
         break;
     default:
         break;
     }
+}
+
+bool TktRotarySwitch::DoMouseWheelDown(TShiftState shift, TPoint mousePos) {
+    const bool handled = TCustomControl::DoMouseWheelDown(shift, mousePos);
+    if (handled || !m_wheelSteps)
+        return handled;
+    if (m_position > 0)
+        SetPosition(m_position - 1);
+    return true; // at the end too: the notch was meant for the switch
+}
+
+bool TktRotarySwitch::DoMouseWheelUp(TShiftState shift, TPoint mousePos) {
+    const bool handled = TCustomControl::DoMouseWheelUp(shift, mousePos);
+    if (handled || !m_wheelSteps)
+        return handled;
+    if (m_position < PositionCount() - 1)
+        SetPosition(m_position + 1);
+    return true;
+}
+
+bool TktRotarySwitch::WantsWheel() const {
+    return m_wheelSteps || TCustomControl::WantsWheel();
 }
 
 void TktRotarySwitch::Dispatch(TMessage& message) {
@@ -188,9 +239,9 @@ void TktRotarySwitch::MouseUp(TMouseButton button, TShiftState shift, int x, int
     if (ForwardToDesigner(WM_LBUTTONUP, x, y))
         return;
     if (button == mbLeft && m_position < PositionCount() - 1)
-        SetPosition(m_position + 1);
+        StepTo(int64_t(m_position) + 1);
     else if (button == mbRight && m_position > 0)
-        SetPosition(m_position - 1);
+        StepTo(int64_t(m_position) - 1);
     TCustomControl::MouseUp(button, shift, x, y);
 }
 
@@ -201,6 +252,8 @@ void TktRotarySwitch::Assign(const TPersistent* source) {
         return;
     }
     m_allowArrowKeys = other->m_allowArrowKeys;
+    m_wheelSteps = other->m_wheelSteps;
+    m_showFocus = other->m_showFocus;
     SetCursor(other->Cursor());
     SetDoubleBuffered(other->DoubleBuffered());
     SetEnabled(other->Enabled());
@@ -209,7 +262,7 @@ void TktRotarySwitch::Assign(const TPersistent* source) {
     SetHint(other->Hint());
     SetLeft(other->Left());
     SetName(other->Name());
-    m_position = other->m_position;
+    StorePosition(other->m_position);
     OnChange = other->OnChange;
     SetPopupMenu(other->PopupMenu());
     m_switchMode = other->m_switchMode;

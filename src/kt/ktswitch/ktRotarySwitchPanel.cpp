@@ -30,9 +30,7 @@ const TClassInfo& TktRotarySwitchPanel::StaticClass() {
             .Object("Labels", [](C& c) -> TktRotarySwitchPanelLabels& { return c.Labels(); })
             .Integer("InnerMargin", &C::InnerMargin, &C::SetInnerMargin, NoDefault)
             .Integer("NumSwitches", &C::NumSwitches, &C::SetNumSwitches, 4)
-            .Event(
-                "OnChange", [](const C& c) { return c.OnChange; },
-                [](C& c, TNotifyEvent e) { c.OnChange = e; })
+            .Event("OnChange", &C::OnChange)
             .Integer("OuterMargin", &C::OuterMargin, &C::SetOuterMargin, NoDefault)
             .Object("PanelParams",
                     [](C& c) -> TktRotarySwitchPanelParams& { return c.PanelParams(); })
@@ -58,15 +56,15 @@ TktRotarySwitchPanel::TktRotarySwitchPanel(TComponent* owner) : TCustomControl(o
     m_arranging = false;
     m_innerMargin = 5;
     m_labels = std::make_unique<TktRotarySwitchPanelLabels>();
-    m_labels->OnChange = TNotifyEvent::Make(this, &TktRotarySwitchPanel::AppearanceChanged);
+    m_labels->OnChange = {this, &TktRotarySwitchPanel::AppearanceChanged};
     m_outerMargin = 5;
     m_numSwitches = 4;
     m_panelParams = std::make_unique<TktRotarySwitchPanelParams>();
-    m_panelParams->OnChange = TNotifyEvent::Make(this, &TktRotarySwitchPanel::AppearanceChanged);
+    m_panelParams->OnChange = {this, &TktRotarySwitchPanel::AppearanceChanged};
     m_setting = "0000";
     m_spacing = 2;
     m_switches = std::make_unique<TktRotarySwitchWrapper>();
-    m_switches->OnChange = TNotifyEvent::Make(this, &TktRotarySwitchPanel::TemplateChanged);
+    m_switches->OnChange = {this, &TktRotarySwitchPanel::TemplateChanged};
     m_painter = std::make_unique<TktSwitchPainter>();
     SetControlStyle(ControlStyle() + TControlStyle{csOpaque});
     SetHeight(100);
@@ -226,6 +224,8 @@ void TktRotarySwitchPanel::ConfigureSwitches() {
     templ->SetCursor(m_switches->Cursor());
     templ->SetHeight(clampSize(m_switches->Height()));
     templ->SetSwitchMode(m_switches->SwitchMode());
+    templ->SetWheelSteps(m_switches->WheelSteps());
+    templ->SetShowFocus(m_switches->ShowFocus());
     templ->SetWidth(clampSize(m_switches->Width()));
 
     // A set-up that fails (pictures too large) leaves the switches and the painter as they were.
@@ -256,8 +256,8 @@ void TktRotarySwitchPanel::ConfigureSwitches() {
             refused = true;
         }
         sw->SetPosition(position);
-        sw->OnChange = TNotifyEvent::Make(this, &TktRotarySwitchPanel::SwitchChanged);
-        sw->PaintHook = TNotifyEvent::Make(this, &TktRotarySwitchPanel::PaintSwitch);
+        sw->OnChange = {this, &TktRotarySwitchPanel::SwitchChanged};
+        sw->PaintHook = {this, &TktRotarySwitchPanel::PaintSwitch};
         sw->SetParent(this);
     }
     m_settingInStep = false;
@@ -280,6 +280,7 @@ void TktRotarySwitchPanel::RewriteSetting() {
     for (size_t i = 0; i < n; ++i)
         m_setting[i] = DigitOf(m_switchList.Items(int(i))->Position());
     m_settingInStep = n == m_setting.size();
+    m_positionChangesSeen = TktRotarySwitch::PositionChanges();
 }
 
 int TktRotarySwitchPanel::IndexOfSwitch(const TObject* sender) {
@@ -295,11 +296,17 @@ int TktRotarySwitchPanel::IndexOfSwitch(const TObject* sender) {
 }
 
 void TktRotarySwitchPanel::SwitchChanged(TObject* sender) {
+    // Setting is rebuilt from every switch's position; one digit suffices when the sender's
+    // change is the only one since Setting last matched them all.
+    const uint64_t changes = TktRotarySwitch::PositionChanges();
     const int index = IndexOfSwitch(sender);
-    if (m_settingInStep && index >= 0 && size_t(index) < m_setting.size())
+    if (m_settingInStep && changes == m_positionChangesSeen + 1 && index >= 0 &&
+        size_t(index) < m_setting.size()) {
         m_setting[size_t(index)] = DigitOf(m_switchList.Items(index)->Position());
-    else
+        m_positionChangesSeen = changes;
+    } else {
         RewriteSetting();
+    }
     OnChange(this);
 }
 

@@ -24,62 +24,79 @@ int TktRotarySwitchPanel::Place(int64_t v) {
     return int(std::clamp<int64_t>(v, -kFarthest, kFarthest));
 }
 
+TktRotarySwitchPanel::TLayout TktRotarySwitchPanel::Layout(TCanvas& canvas, int64_t W0, int64_t H0,
+                                                           int64_t N) const {
+    // 64-bit: margins, spacing and counts from a stream may be anything.
+    const int64_t O = m_outerMargin, I = m_innerMargin, S = m_spacing;
+    TLayout l;
+    canvas.Font().Assign(m_labels->Font());
+    TEXTMETRIC tm;
+    l.ascent = GetTextMetricsA(canvas.Handle(), &tm) ? int(tm.tmAscent) : canvas.TextHeight("1");
+    const int64_t A = l.ascent;
+    if (!m_labels->NumbersVisible()) {
+        l.top = O;
+        l.bottom = l.top + H0;
+        l.height = l.bottom + O;
+    } else if (m_labels->NumbersPosition() == npTop) {
+        l.top = O + A + I;
+        l.bottom = l.top + H0;
+        l.height = l.bottom + O;
+    } else {
+        l.top = O;
+        l.bottom = l.top + H0;
+        l.height = l.bottom + A + I + O;
+    }
+    const int64_t T = canvas.TextWidth(m_labels->SwitchLabel());
+    const bool onRight =
+        m_labels->LabelPosition() == lpRightTop || m_labels->LabelPosition() == lpRightBottom;
+    if (!m_labels->LabelVisible()) {
+        l.left = O;
+        l.right = (W0 + S) * N + O - S;
+        l.width = l.right + O;
+    } else if (!onRight) {
+        l.left = T + O + I;
+        l.right = (W0 + S) * N + l.left - S;
+        l.width = l.right + O;
+    } else {
+        l.left = O;
+        l.right = (W0 + S) * N + l.left - S;
+        l.width = T + l.right + I + O;
+    }
+    l.width = std::clamp<int64_t>(l.width, 0, MaxExtent());
+    l.height = std::clamp<int64_t>(l.height, 0, MaxExtent());
+    return l;
+}
+
+TSize TktRotarySwitchPanel::ArrangedSize() const {
+    TCanvas measure;
+    const auto clampSize = [](int v) { return int64_t(std::clamp(v, 0, kMaxSwitchSize)); };
+    const TLayout l = Layout(measure, clampSize(m_switches->Width()),
+                             clampSize(m_switches->Height()), m_numSwitches);
+    return {int(l.width), int(l.height)};
+}
+
 void TktRotarySwitchPanel::ArrangeSwitches() {
     if (!HandleAllocated() || Loading() || !Parent())
         return;
     const int count = m_switchList.Count();
-    // 64-bit: margins, spacing and counts from a stream may be anything.
-    const int64_t O = m_outerMargin, I = m_innerMargin, S = m_spacing, N = count;
-    int64_t top, bottom, height, left, right, width;
+    TLayout l;
     {
         TArranging arranging(m_arranging);
-        Canvas().Font().Assign(m_labels->Font());
-        TEXTMETRIC tm;
-        m_numberAscent =
-            GetTextMetricsA(Canvas().Handle(), &tm) ? int(tm.tmAscent) : Canvas().TextHeight("1");
-        const int64_t A = m_numberAscent;
         const int64_t W0 = count > 0 ? Switch(0)->Width() : 0;
         const int64_t H0 = count > 0 ? Switch(0)->Height() : 0;
-
-        if (!m_labels->NumbersVisible()) {
-            top = O;
-            bottom = top + H0;
-            height = bottom + O;
-        } else if (m_labels->NumbersPosition() == npTop) {
-            top = O + A + I;
-            bottom = top + H0;
-            height = bottom + O;
-        } else {
-            top = O;
-            bottom = top + H0;
-            height = bottom + A + I + O;
-        }
-        const int64_t T = Canvas().TextWidth(m_labels->SwitchLabel());
-        const bool onRight =
-            m_labels->LabelPosition() == lpRightTop || m_labels->LabelPosition() == lpRightBottom;
-        if (!m_labels->LabelVisible()) {
-            left = O;
-            right = (W0 + S) * N + O - S;
-            width = right + O;
-        } else if (!onRight) {
-            left = T + O + I;
-            right = (W0 + S) * N + left - S;
-            width = right + O;
-        } else {
-            left = O;
-            right = (W0 + S) * N + left - S;
-            width = T + right + I + O;
-        }
-        m_switchesTop = Place(top);
-        m_switchesBottom = Place(bottom);
-        m_switchesLeft = Place(left);
-        m_switchesRight = Place(right);
-        SetHeight(int(std::clamp<int64_t>(height, 0, MaxExtent())));
-        SetWidth(int(std::clamp<int64_t>(width, 0, MaxExtent())));
+        l = Layout(Canvas(), W0, H0, count);
+        m_numberAscent = l.ascent;
+        m_switchesTop = Place(l.top);
+        m_switchesBottom = Place(l.bottom);
+        m_switchesLeft = Place(l.left);
+        m_switchesRight = Place(l.right);
+        SetHeight(int(l.height));
+        SetWidth(int(l.width));
     }
+    const int64_t S = m_spacing;
     for (int i = 0; i < count; ++i) {
         TktRotarySwitch* sw = Switch(i);
-        sw->SetBounds(Place((sw->Width() + S) * i + left), m_switchesTop, sw->Width(),
+        sw->SetBounds(Place((sw->Width() + S) * i + l.left), m_switchesTop, sw->Width(),
                       sw->Height());
     }
     Invalidate();

@@ -30,12 +30,21 @@ void TktRotarySwitchPanel::DrawNumbers() {
     const std::optional<TRect>& clip = Canvas().ClipRect();
     const TPoint origin = Canvas().Origin();
     const int count = std::min(m_numSwitches, m_switchList.Count());
+    // How far a number may reach beyond its switch on either side: no number is wider than the
+    // widest digit times the digits of the last, and no glyph overhangs its cell by more than
+    // the font's height. Numbers that cannot reach the area being painted are skipped unmeasured.
+    int64_t reach = 0;
+    if (clip) {
+        int64_t digit = 0;
+        for (char d = '0'; d <= '9'; ++d)
+            digit = std::max<int64_t>(digit, Canvas().TextWidth(std::string(1, d)));
+        reach = digit * int64_t(IntToStr(count).size()) + Canvas().TextHeight("0");
+    }
     for (int i = 0; i < count; ++i) {
         const int64_t w = Switch(i)->Width();
         const int64_t cellLeft = i * (w + m_spacing) + m_switchesLeft;
-        // Numbers far outside the area being painted cost nothing to skip.
-        if (clip &&
-            (cellLeft - w > clip->Right - origin.X || cellLeft + 2 * w < clip->Left - origin.X))
+        if (clip && (cellLeft - reach > clip->Right - origin.X ||
+                     cellLeft + w + reach < clip->Left - origin.X))
             continue;
         const std::string text = IntToStr(i + 1);
         const int64_t t = Canvas().TextWidth(text);

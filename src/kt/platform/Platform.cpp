@@ -10,7 +10,22 @@
 
 namespace kt {
 
+namespace {
+
+Platform::Maker& InstalledMaker() {
+    static Platform::Maker maker;
+    return maker;
+}
+
+} // namespace
+
+void Platform::Install(Maker maker) {
+    InstalledMaker() = std::move(maker);
+}
+
 std::unique_ptr<Platform> Platform::Select() {
+    if (const Maker& maker = InstalledMaker())
+        return maker();
     const char* wanted = std::getenv("KT_PLATFORM");
     const std::string name = wanted ? wanted : "";
     if (name == "headless")

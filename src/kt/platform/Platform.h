@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,6 +39,9 @@ struct KT_API PixelView {
     int Height = 0;
 };
 
+// Wheel units of one notch, as desktops count them.
+constexpr int kWheelDelta = 120;
+
 // One image of a window's icon: Width x Height pixels, rows top-down, each 0xAARRGGBB with the
 // alpha not premultiplied.
 struct KT_API IconImageView {
@@ -66,6 +70,10 @@ enum class EventKind : uint8_t {
     MouseDown,
     MouseUp,
     MouseLeave,
+    // The wheel turned by WheelDelta (120 a notch; finer from high-resolution wheels and
+    // touchpads) at X, Y: MouseWheel away from the user positive, MouseHWheel right positive.
+    MouseWheel,
+    MouseHWheel,
     KeyDown,
     KeyUp,
     TextInput,    // Text holds UTF-8 that the user typed (after layouts and compose keys)
@@ -74,6 +82,8 @@ enum class EventKind : uint8_t {
     FocusGained,
     FocusLost,
     Wake, // from Wake(): lets a blocked loop look at its own state
+    // A descriptor given to WatchDescriptor is ready: X the descriptor, Y poll()'s revents.
+    DescriptorReady,
     // The window changed under the user's or the window manager's hand, or after a request:
     Resized,   // the client area is now X x Y pixels (also after SetClientSize)
     Moved,     // the outer top-left corner is now at X, Y on the screen
@@ -87,6 +97,8 @@ constexpr bool IsUserInput(EventKind kind) {
     switch (kind) {
     case EventKind::MouseDown:
     case EventKind::MouseUp:
+    case EventKind::MouseWheel:
+    case EventKind::MouseHWheel:
     case EventKind::KeyDown:
     case EventKind::KeyUp:
     case EventKind::TextInput:
@@ -105,6 +117,7 @@ struct KT_API PlatformEvent {
     uint16_t Key = 0;       // a VK_ code for key events
     uint16_t Modifiers = 0; // kMod* bits
     bool Repeat = false;    // key held down
+    int WheelDelta = 0;     // MouseWheel, MouseHWheel
     std::string Text{};
 };
 
@@ -160,7 +173,13 @@ public:
     // Picks the platform for a program: KT_PLATFORM=x11|wayland|sdl|headless when set,
     // otherwise Wayland where WAYLAND_DISPLAY names a compositor that answers, X11 where
     // DISPLAY is set, SDL elsewhere. Raises ENoDisplay when there is no display.
+    // A platform installed with Install comes first, whatever KT_PLATFORM says.
     static std::unique_ptr<Platform> Select();
+    // Makes Select answer with what `maker` makes: a library that hosts our windows inside
+    // another toolkit installs its guest platform so before the application opens one. An
+    // empty function removes it.
+    using Maker = std::function<std::unique_ptr<Platform>()>;
+    static void Install(Maker maker);
 
     virtual const char* Name() const = 0;
 
@@ -205,6 +224,21 @@ public:
     virtual bool PollEvent(PlatformEvent& event) = 0;
     // Makes a waiting WaitEvent return with a Wake event.
     virtual void Wake() = 0;
+    // A timer was started, due at `due`. A platform whose loop sleeps only inside WaitEvent
+    // needs nothing (the loop reads the deadline before it sleeps); the guest platform, whose
+    // host sleeps for it, is told so that a timer started outside our loop still comes.
+    virtual void TimerStarted(TimePoint) {}
+
+    // One more descriptor for WaitEvent to sleep on besides the window system's (poll() events
+    // in `events`: POLLIN, POLLOUT); when it is ready, WaitEvent returns DescriptorReady. A
+    // second call for the same descriptor changes its events. Answers false on a platform
+    // that cannot wait on other descriptors; the caller then goes without.
+    virtual bool WatchDescriptor(int fd, short events) {
+        (void)fd;
+        (void)events;
+        return false;
+    }
+    virtual void UnwatchDescriptor(int fd) { (void)fd; }
 
     // The desktop's caret blinking; asked when an edit box takes the focus.
     virtual CaretBlinkSettings CaretBlink() { return {}; }

@@ -1,6 +1,8 @@
 #include "kt/platform/headless/HeadlessPlatform.h"
+
 #include "kt/platform/ClipRects.h"
 #include "kt/platform/ScreenScale.h"
+#include <poll.h>
 
 #include <algorithm>
 #include <cstring>
@@ -92,9 +94,39 @@ void HeadlessPlatform::Present(WindowId window, const PixelView& pixels,
     w.LastPresented.assign(rects.begin(), rects.end());
 }
 
+bool HeadlessPlatform::WatchDescriptor(int fd, short events) {
+    for (auto& [watched, e] : m_watched)
+        if (watched == fd) {
+            e = events;
+            return true;
+        }
+    m_watched.emplace_back(fd, events);
+    return true;
+}
+
+void HeadlessPlatform::UnwatchDescriptor(int fd) {
+    std::erase_if(m_watched, [fd](const auto& w) { return w.first == fd; });
+}
+
+bool HeadlessPlatform::PollDescriptors(PlatformEvent& event) {
+    if (m_watched.empty())
+        return false;
+    std::vector<pollfd> fds;
+    for (const auto& [fd, events] : m_watched)
+        fds.push_back({fd, events, 0});
+    if (poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
+        return false;
+    for (const pollfd& p : fds)
+        if (p.revents) {
+            event = {.Kind = EventKind::DescriptorReady, .X = p.fd, .Y = p.revents};
+            return true;
+        }
+    return false;
+}
+
 bool HeadlessPlatform::PollEvent(PlatformEvent& event) {
     if (m_queue.empty())
-        return false;
+        return PollDescriptors(event);
     event = std::move(m_queue.front());
     m_queue.pop_front();
     return true;
@@ -108,7 +140,15 @@ PlatformRect HeadlessPlatform::ClientBounds(WindowId window) {
 Platform::WaitResult HeadlessPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
     if (PollEvent(event))
         return WaitResult::Event;
-    return m_now >= deadline ? WaitResult::Timeout : WaitResult::Dry;
+    if (m_now >= deadline)
+        return WaitResult::Timeout;
+    if (WhenDry) {
+        const std::function<void()> hook = WhenDry; // it may replace itself
+        hook();
+        if (PollEvent(event))
+            return WaitResult::Event;
+    }
+    return WaitResult::Dry;
 }
 
 void HeadlessPlatform::Wake() {
@@ -158,6 +198,16 @@ void HeadlessPlatform::Click(WindowId window, MouseButtonId button, int x, int y
     MouseMove(window, x, y, modifiers);
     MouseDown(window, button, x, y, modifiers);
     MouseUp(window, button, x, y, modifiers);
+}
+
+void HeadlessPlatform::Wheel(WindowId window, int x, int y, int delta, bool horizontal,
+                             uint16_t modifiers) {
+    Post({.Kind = horizontal ? EventKind::MouseHWheel : EventKind::MouseWheel,
+          .Window = window,
+          .X = x,
+          .Y = y,
+          .Modifiers = modifiers,
+          .WheelDelta = delta});
 }
 
 void HeadlessPlatform::KeyDown(WindowId window, uint16_t key, uint16_t modifiers) {

@@ -5,6 +5,7 @@
 #include "kt/platform/Platform.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -43,6 +44,12 @@ public:
         std::string Text;
     };
 
+    // The widest and highest client area a window or the screen may have, in pixels: a larger
+    // one raises EOutOfResources ("Cannot make a window of W x H pixels"). Below the toolkit's
+    // own limit (TControl::kMaxWindowExtent), so that no test keeps gigabytes of pixels; a test
+    // of something wider sizes its window by this.
+    static constexpr int kLargestWindow = 16384;
+
     // At KT_SCALE when it is set (ScreenScale.h), otherwise 96.
     HeadlessPlatform();
 
@@ -66,6 +73,9 @@ public:
     WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
     bool PollEvent(PlatformEvent& event) override;
     void Wake() override;
+    // Watched descriptors are looked at, without sleeping, when the queue is empty.
+    bool WatchDescriptor(int fd, short events) override;
+    void UnwatchDescriptor(int fd) override;
     void StartTextInput(WindowId window) override;
     void StopTextInput(WindowId window) override;
     void SetCursor(CursorShape shape) override { m_cursor = shape; }
@@ -78,6 +88,13 @@ public:
     // A screen of another resolution; values below 1 raise Exception.
     void SetPixelsPerInch(int value);
 
+    // Called when a wait finds no event queued and no timer due, before the wait gives up (on
+    // which Application->Run returns and a modal loop such as an open popup menu ends): a test
+    // queues what comes next there, seeing the state that the queued input led to, such as the
+    // menu that a right click just opened. Queuing nothing gives up as before. It may replace
+    // or clear itself; it is called again at the next dry wait.
+    std::function<void()> WhenDry;
+
     // The clock starts at an arbitrary point and moves only when a test moves it.
     void Advance(std::chrono::milliseconds ms) { m_now += ms; }
 
@@ -88,6 +105,10 @@ public:
     void MouseUp(WindowId window, MouseButtonId button, int x, int y, uint16_t modifiers = 0);
     // Move, press and release at one point.
     void Click(WindowId window, MouseButtonId button, int x, int y, uint16_t modifiers = 0);
+    // The wheel at a point: `delta` in wheel units (kWheelDelta a notch), vertical unless
+    // `horizontal`.
+    void Wheel(WindowId window, int x, int y, int delta, bool horizontal = false,
+               uint16_t modifiers = 0);
     void KeyDown(WindowId window, uint16_t key, uint16_t modifiers = 0);
     void KeyUp(WindowId window, uint16_t key, uint16_t modifiers = 0);
     // Key down and up.
@@ -125,7 +146,10 @@ private:
 
     std::map<WindowId, Window> m_windows;
     WindowId m_nextId = 1;
+    bool PollDescriptors(PlatformEvent& event);
+
     std::deque<PlatformEvent> m_queue;
+    std::vector<std::pair<int, short>> m_watched;
     std::vector<Message> m_messages;
     std::string m_clipboard;
     CursorShape m_cursor = CursorShape::Arrow;

@@ -9,7 +9,7 @@ namespace kt {
 
 namespace {
 
-constexpr int kLargest = 16384;
+constexpr int kLargest = HeadlessPlatform::kLargestWindow;
 // Windows that the window manager places go down a diagonal, 8 places long.
 constexpr int kCascadeStep = 24;
 constexpr int kCascadeLength = 8;

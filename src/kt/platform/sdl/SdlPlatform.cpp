@@ -15,6 +15,7 @@
 #include "kt/platform/sdl/SdlApi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -284,6 +285,24 @@ bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         return TranslateButton(e, out);
+    case SDL_MOUSEWHEEL: {
+        // Fractions of a notch from high-resolution wheels and touchpads stay as finer units.
+        // A flipped (natural) direction is the user's choice and stays so.
+        const float dy = e.wheel.preciseY != 0.0f ? e.wheel.preciseY : float(e.wheel.y);
+        const float dx = e.wheel.preciseX != 0.0f ? e.wheel.preciseX : float(e.wheel.x);
+        // One event a scroll: a diagonal touchpad stroke goes along its larger part.
+        const bool vertical = std::abs(dy) >= std::abs(dx);
+        const float notches = std::clamp((vertical ? dy : dx), -1000.0f, 1000.0f);
+        out.WheelDelta = int(std::lround(notches * kWheelDelta));
+        if (out.WheelDelta == 0)
+            return false;
+        out.Kind = vertical ? EventKind::MouseWheel : EventKind::MouseHWheel;
+        out.Window = e.wheel.windowID;
+        const uint32_t held = SDL_GetMouseState(&out.X, &out.Y);
+        out.Modifiers =
+            KeyModifiers(SDL_GetModState()) | ButtonModifiers(held & ~m_restoredReleases);
+        return true;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         out.Key = SdlKeyToVirtualKey(e.key.keysym.sym, (e.key.keysym.mod & KMOD_NUM) != 0);

@@ -30,7 +30,7 @@ bool ButtonId(uint8_t detail, MouseButtonId& id) {
     case 3:
         id = MouseButtonId::Right;
         return true;
-    default: // the wheel (4 to 7) and extra buttons: nothing the toolkit takes
+    default: // extra buttons: nothing the toolkit takes (the wheel is HandleButton's)
         return false;
     }
 }
@@ -173,7 +173,23 @@ void X11Platform::Handle(const xcb_generic_event_t& e) {
 
 void X11Platform::HandleButton(const xcb_button_press_event_t& e, bool press) {
     PlatformEvent out;
-    if (!Find(e.event) || !ButtonId(e.detail, out.Button))
+    if (!Find(e.event))
+        return;
+    if (e.detail >= 4 && e.detail <= 7) {
+        // The core protocol's wheel: a press per notch (4 up, 5 down, 6 left, 7 right) and a
+        // release that means nothing.
+        if (!press)
+            return;
+        out.Kind = e.detail <= 5 ? EventKind::MouseWheel : EventKind::MouseHWheel;
+        out.WheelDelta = (e.detail == 4 || e.detail == 7) ? kWheelDelta : -kWheelDelta;
+        out.Window = e.event;
+        out.X = e.event_x;
+        out.Y = e.event_y;
+        out.Modifiers = m_keyboard->Modifiers(e.state) | ButtonModifiers(e.state);
+        Push(out);
+        return;
+    }
+    if (!ButtonId(e.detail, out.Button))
         return;
     out.Kind = press ? EventKind::MouseDown : EventKind::MouseUp;
     // A release outside comes to the window that had the press (the server's implicit grab),

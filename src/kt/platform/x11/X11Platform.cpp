@@ -10,6 +10,8 @@
 #include "kt/platform/x11/XcbScreen.h"
 #include "kt/platform/xshared/XScreenText.h"
 
+#include <algorithm>
+
 namespace kt {
 
 std::unique_ptr<Platform> X11Platform::Open() {
@@ -69,6 +71,11 @@ Platform::WaitResult X11Platform::WaitEvent(PlatformEvent& event, TimePoint dead
             Handle(*e);
             continue;
         }
+        if (std::vector<pollfd> ready = m_connection->TakeWatched(); !ready.empty()) {
+            for (const pollfd& p : ready)
+                Push({.Kind = EventKind::DescriptorReady, .X = p.fd, .Y = p.revents});
+            continue;
+        }
         if (m_connection->TakeTerminate()) {
             // As the first window's close button would: the program ends its usual way.
             if (!m_order.empty())
@@ -91,6 +98,22 @@ bool X11Platform::PollEvent(PlatformEvent& event) {
 
 void X11Platform::Wake() {
     m_connection->Wake();
+}
+
+bool X11Platform::WatchDescriptor(int fd, short events) {
+    auto it = std::find_if(m_watched.begin(), m_watched.end(),
+                           [fd](const pollfd& p) { return p.fd == fd; });
+    if (it == m_watched.end())
+        m_watched.push_back({fd, events, 0});
+    else
+        it->events = events;
+    m_connection->SetWatched(m_watched);
+    return true;
+}
+
+void X11Platform::UnwatchDescriptor(int fd) {
+    std::erase_if(m_watched, [fd](const pollfd& p) { return p.fd == fd; });
+    m_connection->SetWatched(m_watched);
 }
 
 void X11Platform::Present(WindowId window, const PixelView& pixels,

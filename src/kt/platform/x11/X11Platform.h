@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <vector>
 
 namespace kt {
@@ -51,6 +52,8 @@ public:
     WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
     bool PollEvent(PlatformEvent& event) override;
     void Wake() override;
+    bool WatchDescriptor(int fd, short events) override;
+    void UnwatchDescriptor(int fd) override;
     CaretBlinkSettings CaretBlink() override;
     void StartTextInput(WindowId window) override;
     void StopTextInput(WindowId window) override;
@@ -99,6 +102,7 @@ private:
     void MapHidden(WindowId id, Window& w); // X11Windows.cpp
 
     std::unique_ptr<XcbConnection> m_connection;
+    std::vector<pollfd> m_watched;      // WatchDescriptor's, handed to the connection
     std::deque<PlatformEvent> m_events; // translated, not yet taken; the keyboard adds to it too
     std::unique_ptr<XcbPresenter> m_presenter;
     std::unique_ptr<XcbScreen> m_screen;

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kt {
 
@@ -138,9 +139,15 @@ XcbEvent XcbConnection::Next(TimePoint deadline) {
         if (XcbEvent e{xcb_poll_for_event(m_connection)})
             return e;
         CheckConnection();
-        if (!Sleep(deadline))
+        if (!m_watchedReady.empty())
+            return nullptr;
+        if (!Sleep(deadline, true))
             return nullptr;
     }
+}
+
+std::vector<pollfd> XcbConnection::TakeWatched() {
+    return std::exchange(m_watchedReady, {});
 }
 
 XcbEvent XcbConnection::WaitFor(const std::function<bool(const xcb_generic_event_t&)>& match,
@@ -164,14 +171,20 @@ XcbEvent XcbConnection::WaitFor(const std::function<bool(const xcb_generic_event
     }
 }
 
-bool XcbConnection::Sleep(TimePoint deadline) {
+bool XcbConnection::Sleep(TimePoint deadline, bool withWatched) {
     const int timeout = PollTimeout(deadline);
     if (timeout == 0)
         return false;
-    pollfd fds[2] = {{xcb_get_file_descriptor(m_connection), POLLIN, 0}, {m_pipe[0], POLLIN, 0}};
-    const int ready = poll(fds, 2, timeout);
+    std::vector<pollfd> fds = {{xcb_get_file_descriptor(m_connection), POLLIN, 0},
+                               {m_pipe[0], POLLIN, 0}};
+    if (withWatched)
+        fds.insert(fds.end(), m_watched.begin(), m_watched.end());
+    const int ready = poll(fds.data(), nfds_t(fds.size()), timeout);
     if (ready > 0 && fds[1].revents)
         DrainPipe(m_pipe[0]);
+    for (size_t i = 2; ready > 0 && i < fds.size(); ++i)
+        if (fds[i].revents)
+            m_watchedReady.push_back(fds[i]);
     // A hung-up socket is seen by xcb on its next read. A wake-up a moment early (EINTR) comes
     // back here with what is left of the time.
     return true;

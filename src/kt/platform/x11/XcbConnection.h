@@ -11,10 +11,12 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <poll.h>
 #include <signal.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kt {
 
@@ -56,6 +58,12 @@ public:
     XcbEvent WaitFor(const std::function<bool(const xcb_generic_event_t&)>& match,
                      TimePoint deadline);
 
+    // Descriptors that Next sleeps on too (not WaitFor, which waits for the server alone);
+    // Next returns null when one of them is ready, and TakeWatched tells which.
+    void SetWatched(std::vector<pollfd> fds) { m_watched = std::move(fds); }
+    // The ready ones since the last call, with their revents.
+    std::vector<pollfd> TakeWatched();
+
     void Wake();          // async-signal-safe
     bool TakeWake();      // Wake() was called since the last call
     bool TakeTerminate(); // a SIGTERM/SIGINT arrived since the last call
@@ -66,7 +74,7 @@ private:
     XcbConnection(xcb_connection_t* connection, int screen);
     // Sleeps in poll() on the socket and the pipe until either is readable or the deadline;
     // false at the deadline.
-    bool Sleep(TimePoint deadline);
+    bool Sleep(TimePoint deadline, bool withWatched = false);
     // A broken connection (xcb noticed on its last read or write) ends the program in one line.
     void CheckConnection();
 
@@ -75,6 +83,8 @@ private:
     int m_screenNumber = 0;
     int m_pipe[2] = {-1, -1}; // read end, write end; non-blocking
     std::atomic<bool> m_wake{false};
+    std::vector<pollfd> m_watched;
+    std::vector<pollfd> m_watchedReady;
     std::deque<XcbEvent> m_putAside; // events WaitFor passed over, for Next
     std::unordered_map<std::string, xcb_atom_t> m_atoms;
     std::unordered_map<std::string, xcb_intern_atom_cookie_t> m_asked; // replies not read yet

@@ -1,0 +1,15 @@
+# The component "qt" of the ktRotarySwitch package: ktRotarySwitch::qt, the Qt 6 widgets, of the
+# same kind (shared or static) as the libraries that ktRotarySwitchConfig.cmake took.
+if(ktRotarySwitch_SHARED_LIBS)
+    set(_kt_qt_targets "${CMAKE_CURRENT_LIST_DIR}/ktRotarySwitchQtSharedTargets.cmake")
+else()
+    set(_kt_qt_targets "${CMAKE_CURRENT_LIST_DIR}/ktRotarySwitchQtStaticTargets.cmake")
+endif()
+if(EXISTS "${_kt_qt_targets}")
+    include(CMakeFindDependencyMacro)
+    find_dependency(Qt6 COMPONENTS Widgets)
+    include("${_kt_qt_targets}")
+else()
+    set(ktRotarySwitch_qt_FOUND FALSE)
+endif()
+unset(_kt_qt_targets)
