@@ -2,6 +2,7 @@
 // virtual-pointer protocol. Reads commands from stdin, one a line, and does each at once:
 //   move X Y            the pointer to X, Y of the first output, in logical pixels
 //   down|up|click B     a press, a release or both of the button B: left, right or middle
+//   wheel|hwheel N      N notches of the wheel, down or right when positive (Wayland's sense)
 // It stays until stdin ends, so that the seat keeps its pointer between commands.
 #include "wlr-virtual-pointer-client.h"
 
@@ -122,6 +123,16 @@ int main() {
                                                WL_POINTER_BUTTON_STATE_RELEASED);
                 zwlr_virtual_pointer_v1_frame(pointer);
             }
+        } else if (what == "wheel" || what == "hwheel") {
+            int notches = 0;
+            in >> notches;
+            const uint32_t axis = what == "wheel" ? WL_POINTER_AXIS_VERTICAL_SCROLL
+                                                  : WL_POINTER_AXIS_HORIZONTAL_SCROLL;
+            // As a mouse's wheel reports a notch: 15 degrees, one click.
+            zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+            zwlr_virtual_pointer_v1_axis_discrete(pointer, Now(), axis,
+                                                  wl_fixed_from_int(15 * notches), notches);
+            zwlr_virtual_pointer_v1_frame(pointer);
         } else if (!what.empty()) {
             std::fprintf(stderr, "virtual-pointer: unknown command \"%s\"\n", what.c_str());
             return 1;

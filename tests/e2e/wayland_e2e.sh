@@ -8,7 +8,7 @@
 #   wayland_e2e.sh lost-display BIN the compositor goes away under the running demo: one line of
 #                                   error, exit code 1, within two seconds
 #   wayland_e2e.sh keys BIN         key-events: keys and their text, Shift and Ctrl, a held key
-#                                   repeating at the compositor's rate
+#                                   repeating at the compositor's rate; the wheel's notches
 #   wayland_e2e.sh desktop BIN      desktop-window: a hint shows below the resting pointer (a
 #                                   popup) and a click hides it; the menu key opens the popup
 #                                   menu, Escape closes it; the edit box's caret blinks
@@ -223,6 +223,22 @@ if [ "$mode" = keys ]; then
         fail "$repeats repeats of a key held for 1 s: $(lines | tail -n +$((seen + 1)) | sort | uniq -c)"
     lines | tail -n 2 | grep -qx 'up 32 mods 0' || fail "no release after the repeats"
     echo "ok: a key held for 1 s repeated $repeats times, then was released"
+    # The wheel, from our virtual pointer: a notch each way, away from the user positive.
+    mkfifo "$work/pointer"
+    "$bin/virtual-pointer" <"$work/pointer" &
+    pointer_pid=$!
+    exec {pointer}>"$work/pointer"
+    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
+    echo "move $((wx + 50)) $((wy + 50))" >&"$pointer"
+    for w in "wheel -1" "wheel 1" "hwheel -1" "hwheel 1"; do echo "$w" >&"$pointer"; done
+    wheel_lines() { sed -n '/wheel/p' "$work/keys.log"; }
+    want=$(printf '%s\n' "wheel 120" "wheel -120" "hwheel -120" "hwheel 120")
+    for _ in $(seq 30); do
+        [ "$(wheel_lines)" = "$want" ] && break
+        sleep 0.1
+    done
+    [ "$(wheel_lines)" = "$want" ] || fail "the wheel gave: $(wheel_lines | paste -sd ' ')"
+    echo "ok: the wheel up, down, left and right, a notch each: $(wheel_lines | paste -sd ' ')"
     exit 0
 fi
 

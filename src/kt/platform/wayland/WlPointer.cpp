@@ -31,10 +31,12 @@ bool ButtonId(uint32_t button, MouseButtonId& id) {
     }
 }
 
+// Scroll distance of one notch as compositors send it for a wheel (weston, wlroots: 15 with
+// libinput's wheels, 10 by the protocol's old custom); a touchpad's finer turns come in parts.
+constexpr double kDistancePerNotch = 10;
+
 void AxisSource(void*, wl_pointer*, uint32_t) {}
 void AxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
-void AxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
-void Frame(void*, wl_pointer*) {}
 
 } // namespace
 
@@ -140,8 +142,41 @@ void WlPointer::Button(void* data, wl_pointer*, uint32_t serial, uint32_t time, 
     p->m_input.Events.push_back(out);
 }
 
-void WlPointer::Axis(void*, wl_pointer*, uint32_t, uint32_t, int32_t) {
-    // The toolkit takes no wheel.
+void WlPointer::Axis(void* data, wl_pointer*, uint32_t, uint32_t axis, int32_t value) {
+    auto* p = static_cast<WlPointer*>(data);
+    if (axis <= WL_POINTER_AXIS_HORIZONTAL_SCROLL)
+        p->m_distance[axis] += wl_fixed_to_double(value);
+}
+
+void WlPointer::AxisDiscrete(void* data, wl_pointer*, uint32_t axis, int32_t discrete) {
+    auto* p = static_cast<WlPointer*>(data);
+    if (axis <= WL_POINTER_AXIS_HORIZONTAL_SCROLL)
+        p->m_notches[axis] += discrete;
+}
+
+// The end of what belongs together: the wheel's turns of it become one event per axis.
+void WlPointer::Frame(void* data, wl_pointer*) {
+    auto* p = static_cast<WlPointer*>(data);
+    for (size_t axis = 0; axis < 2; ++axis) {
+        // Wayland counts down and right positive; the toolkit away from the user and right.
+        const int sign = axis == WL_POINTER_AXIS_VERTICAL_SCROLL ? -1 : 1;
+        const int delta =
+            p->m_notches[axis] != 0
+                ? p->m_notches[axis] * kWheelDelta
+                : int(std::lround(p->m_distance[axis] * kWheelDelta / kDistancePerNotch));
+        p->m_notches[axis] = 0;
+        p->m_distance[axis] = 0;
+        if (delta == 0 || p->m_window == kNoWindow)
+            continue;
+        p->m_input.Events.push_back({.Kind = axis == WL_POINTER_AXIS_VERTICAL_SCROLL
+                                                 ? EventKind::MouseWheel
+                                                 : EventKind::MouseHWheel,
+                                     .Window = p->m_window,
+                                     .X = p->m_x,
+                                     .Y = p->m_y,
+                                     .Modifiers = p->Modifiers(),
+                                     .WheelDelta = sign * delta});
+    }
 }
 
 } // namespace kt

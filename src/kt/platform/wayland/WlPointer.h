@@ -50,6 +50,8 @@ private:
     static void Button(void* data, wl_pointer* p, uint32_t serial, uint32_t time, uint32_t button,
                        uint32_t state);
     static void Axis(void* data, wl_pointer* p, uint32_t time, uint32_t axis, int32_t value);
+    static void AxisDiscrete(void* data, wl_pointer* p, uint32_t axis, int32_t discrete);
+    static void Frame(void* data, wl_pointer* p);
     uint16_t Modifiers() const;
     void PushMove();
     int Whole(wl_fixed_t v) const;
@@ -64,6 +66,10 @@ private:
     int m_y = 0;
     uint16_t m_buttons = 0;          // kModLeft, kModRight, kModMiddle held
     std::array<Click, 3> m_clicks{}; // per MouseButtonId
+    // The wheel's turns in the frame being gathered, per axis (vertical, horizontal): notches
+    // where the device counts them, else the scroll distance.
+    std::array<int, 2> m_notches{};
+    std::array<double, 2> m_distance{};
 };
 
 } // namespace kt
