@@ -106,7 +106,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${kt_debian_dir}/triggers)
 # from dpkg-shlibdeps. SDL is loaded only for KT_PLATFORM=sdl, an input method library only
 # when an input method runs; the forms name Arial and MS Sans Serif, which these stand in for.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS
-    "libfontconfig1, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0, libwayland-cursor0")
+    "libfontconfig1, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS
     "fonts-liberation2, fonts-dejavu-core, libxcb-imdkit1, libsdl2-2.0-0")
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION [=[rotary coding switch controls and their toolkit (shared libraries)

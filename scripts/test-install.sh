@@ -238,7 +238,7 @@ depends() {
         [[ ", $field," == *", $p"[\ ,]* ]] || fail "$deb: Depends lacks $p: $field"
     done
 }
-depends $runtime libfontconfig1 libxkbcommon-x11-0 libxcb1 libwayland-client0 libwayland-cursor0 \
+depends $runtime libfontconfig1 libxkbcommon-x11-0 libxcb1 libwayland-client0 \
     libfreetype6 libpng16-16
 depends $dev $runtime $tools libxcb1-dev libxcb-shm0-dev libwayland-dev libfreetype-dev libpng-dev
 depends $tools $runtime

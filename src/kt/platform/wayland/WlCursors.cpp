@@ -1,32 +1,20 @@
 #include "kt/platform/wayland/WlCursors.h"
 
-#include "kt/platform/LateLibrary.h"
+#include "kt/platform/wayland/XcursorFile.h"
 
 #include <wayland-client.h>
-#include <wayland-cursor.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-
-// clang-format off
-#define KT_LATE_WAYLAND_CURSOR(X) \
-    X(wl_cursor_image_get_buffer) \
-    X(wl_cursor_theme_destroy) \
-    X(wl_cursor_theme_get_cursor) \
-    X(wl_cursor_theme_load)
-// clang-format on
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace kt {
 
 namespace {
 
-struct WaylandCursorApi {
-    KT_LATE_WAYLAND_CURSOR(KT_LATE_MEMBER)
-};
-KT_LATE_LOADER(WaylandCursorApi, CursorApi, "libwayland-cursor.so.0", KT_LATE_WAYLAND_CURSOR)
-
-// The names themes give the shapes (those of X11's cursor font first, which every theme has).
+// The names themes give the shapes (those of X11's cursor font, which every theme has).
 const char* ShapeName(CursorShape shape) {
     switch (shape) {
     case CursorShape::Arrow:
@@ -53,48 +41,71 @@ int CursorSize() {
     return n > 0 && n <= 256 ? n : 24;
 }
 
+wl_buffer* MakeBuffer(wl_shm* shm, const XcursorImage& image) {
+    const int stride = image.Width * 4;
+    const size_t size = size_t(stride) * size_t(image.Height);
+    const int fd = memfd_create("kt-cursor", MFD_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    void* data = ftruncate(fd, off_t(size)) == 0
+                     ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                     : MAP_FAILED;
+    if (data == MAP_FAILED) {
+        close(fd);
+        return nullptr;
+    }
+    std::memcpy(data, image.Pixels.data(), size);
+    munmap(data, size);
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(size));
+    wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, image.Width, image.Height, stride,
+                                                  WL_SHM_FORMAT_ARGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    return buffer;
+}
+
 } // namespace
 
 WlCursors::WlCursors(wl_compositor* compositor, wl_shm* shm, double scale)
     : m_compositor(compositor), m_shm(shm), m_scale(std::max(1, int(std::ceil(scale)))) {}
 
 WlCursors::~WlCursors() {
+    for (Image& i : m_images)
+        if (i.Buffer)
+            wl_buffer_destroy(i.Buffer);
     if (m_surface)
         wl_surface_destroy(m_surface);
-    if (m_theme)
-        CursorApi().wl_cursor_theme_destroy(m_theme);
+}
+
+const WlCursors::Image& WlCursors::Get(CursorShape shape) {
+    Image& image = m_images[size_t(shape)];
+    if (image.Tried)
+        return image;
+    image.Tried = true;
+    const char* theme = std::getenv("XCURSOR_THEME");
+    if (auto read = LoadThemeCursor(theme ? theme : "", ShapeName(shape), CursorSize() * m_scale)) {
+        image.Buffer = MakeBuffer(m_shm, *read);
+        image.Width = read->Width;
+        image.Height = read->Height;
+        image.HotX = read->HotX;
+        image.HotY = read->HotY;
+    }
+    return image;
 }
 
 void WlCursors::Show(wl_pointer* pointer, uint32_t serial, CursorShape shape) {
-    if (!m_tried) {
-        m_tried = true;
-        try {
-            m_theme = CursorApi().wl_cursor_theme_load(std::getenv("XCURSOR_THEME"),
-                                                       CursorSize() * m_scale, m_shm);
-        } catch (const Exception& e) {
-            // Without the library the compositor's cursor stays: worth a line, not an end.
-            std::fprintf(stderr, "%s\n", e.Message().c_str());
-        }
-        if (m_theme)
-            m_surface = wl_compositor_create_surface(m_compositor);
-    }
-    if (!m_theme)
+    const Image* image = &Get(shape);
+    if (!image->Buffer && shape != CursorShape::Arrow)
+        image = &Get(CursorShape::Arrow);
+    if (!image->Buffer)
         return;
-    wl_cursor* cursor = CursorApi().wl_cursor_theme_get_cursor(m_theme, ShapeName(shape));
-    if (!cursor && shape != CursorShape::Arrow)
-        cursor = CursorApi().wl_cursor_theme_get_cursor(m_theme, ShapeName(CursorShape::Arrow));
-    if (!cursor || cursor->image_count == 0)
-        return;
-    wl_cursor_image* image = cursor->images[0];
-    wl_buffer* buffer = CursorApi().wl_cursor_image_get_buffer(image);
-    if (!buffer)
-        return;
+    if (!m_surface)
+        m_surface = wl_compositor_create_surface(m_compositor);
     wl_surface_set_buffer_scale(m_surface, m_scale);
-    wl_surface_attach(m_surface, buffer, 0, 0);
-    wl_surface_damage(m_surface, 0, 0, int32_t(image->width), int32_t(image->height));
+    wl_surface_attach(m_surface, image->Buffer, 0, 0);
+    wl_surface_damage(m_surface, 0, 0, image->Width, image->Height);
     wl_surface_commit(m_surface);
-    wl_pointer_set_cursor(pointer, serial, m_surface, int32_t(image->hotspot_x) / m_scale,
-                          int32_t(image->hotspot_y) / m_scale);
+    wl_pointer_set_cursor(pointer, serial, m_surface, image->HotX / m_scale, image->HotY / m_scale);
 }
 
 } // namespace kt
