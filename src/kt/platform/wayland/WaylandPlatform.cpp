@@ -137,15 +137,38 @@ Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint 
 }
 
 void WaylandPlatform::Dispatch(TimePoint deadline) {
-    if (!m_clipboard) {
-        m_connection->Dispatch(deadline);
-        return;
-    }
-    // Readers of what we copied take it in pieces meanwhile.
+    // Readers of what we copied take it in pieces meanwhile; the descriptors others watch
+    // (WatchDescriptor) come after them.
     std::vector<pollfd> fds;
-    m_clipboard->AddPollFds(fds);
-    m_connection->Dispatch(deadline, &fds);
-    m_clipboard->Pump(fds);
+    if (m_clipboard)
+        m_clipboard->AddPollFds(fds);
+    const size_t clipboard = fds.size();
+    fds.insert(fds.end(), m_watched.begin(), m_watched.end());
+    m_connection->Dispatch(deadline, fds.empty() ? nullptr : &fds);
+    for (size_t i = clipboard; i < fds.size(); ++i)
+        if (fds[i].revents)
+            Push({.Kind = EventKind::DescriptorReady, .X = fds[i].fd, .Y = fds[i].revents});
+    if (m_clipboard) {
+        fds.resize(clipboard);
+        m_clipboard->Pump(fds);
+    }
+}
+
+bool WaylandPlatform::WatchDescriptor(int fd, short events) {
+    auto it = std::find_if(m_watched.begin(), m_watched.end(),
+                           [fd](const pollfd& p) { return p.fd == fd; });
+    if (it == m_watched.end())
+        m_watched.push_back({fd, events, 0});
+    else
+        it->events = events;
+    return true;
+}
+
+void WaylandPlatform::UnwatchDescriptor(int fd) {
+    std::erase_if(m_watched, [fd](const pollfd& p) { return p.fd == fd; });
+    std::erase_if(m_events, [fd](const PlatformEvent& e) {
+        return e.Kind == EventKind::DescriptorReady && e.X == fd;
+    });
 }
 
 bool WaylandPlatform::PollEvent(PlatformEvent& event) {

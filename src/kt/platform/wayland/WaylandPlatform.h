@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <vector>
 
 struct wl_callback;
@@ -61,6 +62,8 @@ public:
     WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
     bool PollEvent(PlatformEvent& event) override;
     void Wake() override;
+    bool WatchDescriptor(int fd, short events) override;
+    void UnwatchDescriptor(int fd) override;
     void StartTextInput(WindowId window) override;
     void StopTextInput(WindowId window) override;
     void SetCursor(CursorShape shape) override;
@@ -135,6 +138,7 @@ private:
     CursorShape m_cursor = CursorShape::Arrow;
     WindowId m_textWindow = kNoWindow;        // whose control takes text
     uint32_t m_serial = 0;                    // of the user's last press or key
+    std::vector<pollfd> m_watched;            // WatchDescriptor's
     std::unique_ptr<WlClipboard> m_clipboard; // made on first use
     // Device pixels per logical pixel, from the outputs at start: the toolkit draws at the
     // device size, the compositor shows it 1:1 (through the viewport, at fractional scales).
