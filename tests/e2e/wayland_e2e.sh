@@ -337,6 +337,7 @@ if [ "$mode" = clipboard ]; then
     kill -CONT "$sender"
     kill "$sender" 2>/dev/null || true
     echo "ok: a paste from an owner that never answers gave up, and the keys after it arrived"
+    # Megabytes in an edit box take seconds under the sanitizers: the waits are long.
     for size in 1 1048576 3145728; do
         LC_ALL=C awk -v n="$size" 'BEGIN {
             do { r = sprintf("%07d grüße €; ", i++); printf "%s", r; t += length(r) } while (t < n)
@@ -349,7 +350,7 @@ if [ "$mode" = clipboard ]; then
         ctrl v
         ctrl a
         ctrl c
-        wait_until 20 clipboard_is "$work/text.txt" ||
+        wait_until 60 clipboard_is "$work/text.txt" ||
             fail "$bytes bytes pasted, $(timeout 5 wl-paste -n | wc -c) came back"
         echo "ok: $bytes bytes in and out in $((($(date +%s%N) - start) / 1000000)) ms"
         cat "$work/text.txt" "$work/text.txt" >"$work/twice.txt"
@@ -357,7 +358,7 @@ if [ "$mode" = clipboard ]; then
         ctrl v
         ctrl a
         ctrl c
-        wait_until 20 clipboard_is "$work/twice.txt" ||
+        wait_until 60 clipboard_is "$work/twice.txt" ||
             fail "$bytes bytes: pasting its own clipboard gave $(timeout 5 wl-paste -n | wc -c) bytes"
         echo "ok: $bytes bytes, pasted from the demo's own clipboard"
     done
