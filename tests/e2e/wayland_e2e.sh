@@ -343,13 +343,18 @@ if [ "$mode" = clipboard ]; then
             do { r = sprintf("%07d grüße €; ", i++); printf "%s", r; t += length(r) } while (t < n)
         }' >"$work/text.txt"
         bytes=$(stat -c %s "$work/text.txt")
-        wl-copy <"$work/text.txt"
+        wl-copy --foreground <"$work/text.txt" &
+        sender=$!
         wait_until 5 clipboard_is "$work/text.txt" || fail "$bytes bytes: wl-copy did not take the clipboard"
         start=$(date +%s%N)
         ctrl a
         ctrl v
         ctrl a
         ctrl c
+        # wl-copy ends when it loses the clipboard: to the demo's copy.
+        wait_until 60 eval '! kill -0 "$sender" 2>/dev/null' ||
+            fail "$bytes bytes: the demo's copy did not take the clipboard from wl-copy"
+        wait "$sender" 2>/dev/null || true
         wait_until 60 clipboard_is "$work/text.txt" ||
             fail "$bytes bytes pasted, $(timeout 5 wl-paste -n | wc -c) came back"
         echo "ok: $bytes bytes in and out in $((($(date +%s%N) - start) / 1000000)) ms"
