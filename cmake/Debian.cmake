@@ -141,7 +141,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION [=[rotary coding switch controls and their toolkit (shared libraries)
 TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:
 forms read from form streams, controls, a canvas with FreeType text,
-X11 (XCB), SDL2 and headless platforms.
+Wayland, X11 (XCB), SDL2 and headless platforms.
 .
 This package holds the shared libraries, one a layer of the toolkit.]=])
 
@@ -150,12 +150,12 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # The static libraries hand their own dependencies on to the program: Debian's development
 # packages of what they link. formconv is what kt_add_form_resources runs.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "${kt_package_runtime} ${kt_exact}, ${kt_package_tools} ${kt_exact}, libxcb1-dev, libxcb-shm0-dev, libfreetype-dev, libpng-dev")
+    "${kt_package_runtime} ${kt_exact}, ${kt_package_tools} ${kt_exact}, libxcb1-dev, libxcb-shm0-dev, libwayland-dev, libfreetype-dev, libpng-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [=[rotary coding switch controls and their toolkit (development files)
 TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:
 forms read from form streams, controls, a canvas with FreeType text,
-X11 (XCB), SDL2 and headless platforms.
+Wayland, X11 (XCB), SDL2 and headless platforms.
 .
 This package holds the headers, the CMake package ktRotarySwitch (with
 kt_add_form_resources), the pkg-config module ktrotaryswitch, the static

@@ -36,10 +36,12 @@ install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt
     FILE ktRotarySwitch${kt_flavour}Targets.cmake COMPONENT ${kt_archive_component})
 
 # The headers by folder, so that a new one needs no edit here; those of the platforms that speak
-# to a window system (sdl/, x11/, and xshared/ beside them) stay inside.
+# to a window system (sdl/, x11/, wayland/, and xshared/ and xkb/ beside them, with the loader of
+# their late libraries) stay inside.
 install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt COMPONENT dev
     FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
-    PATTERN "xshared" EXCLUDE PATTERN "qt" EXCLUDE PATTERN "gtk" EXCLUDE
+    PATTERN "wayland" EXCLUDE PATTERN "xshared" EXCLUDE PATTERN "xkb" EXCLUDE
+    PATTERN "LateLibrary.h" EXCLUDE PATTERN "qt" EXCLUDE PATTERN "gtk" EXCLUDE
     PATTERN "fltk" EXCLUDE)
 
 # A static build hands the libraries' own dependencies on to the program; a shared one keeps
@@ -63,9 +65,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake
 # pkg-config. With static libraries every program links the dependencies: Requires. With
 # shared ones only a static link would: Requires.private.
 if(KT_SHARED)
-    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm freetype2 libpng")
+    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm wayland-client freetype2 libpng")
 else()
-    set(KT_PC_REQUIRES "Requires: xcb xcb-shm freetype2 libpng")
+    set(KT_PC_REQUIRES "Requires: xcb xcb-shm wayland-client freetype2 libpng")
 endif()
 set(KT_PC_LIBS "")
 foreach(lib IN LISTS kt_libraries)

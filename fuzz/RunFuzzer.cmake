@@ -11,13 +11,16 @@ elseif(NAME STREQUAL "font_record")
     file(GLOB seeds ${SOURCE_DIR}/fuzz/seeds/font-record/*)
 elseif(NAME STREQUAL "accessible_tree")
     file(GLOB seeds ${SOURCE_DIR}/fuzz/seeds/accessible-tree/*)
+elseif(NAME STREQUAL "xcursor")
+    file(GLOB seeds ${SOURCE_DIR}/fuzz/seeds/xcursor/*)
 else()
     file(GLOB seeds ${CORPUS}/text/* ${SOURCE_DIR}/fuzz/seeds/*.txt)
 endif()
 file(COPY ${seeds} DESTINATION ${WORK_DIR}/corpus)
 # Form streams have words worth knowing; icon files and font records have none.
 set(dict -dict=${SOURCE_DIR}/fuzz/form.dict)
-if(NAME STREQUAL "icon" OR NAME STREQUAL "font_record" OR NAME STREQUAL "accessible_tree")
+if(NAME STREQUAL "icon" OR NAME STREQUAL "font_record" OR NAME STREQUAL "accessible_tree"
+   OR NAME STREQUAL "xcursor")
     set(dict "")
 endif()
 execute_process(

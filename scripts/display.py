@@ -6,7 +6,8 @@ display.sh, which runs `display.py serve`).
 A display is its parts in order: a server (SERVERS), then a window manager on it when one is
 asked for (WINDOW_MANAGERS). Each part starts with the environment of those before it and may
 change the environment of the programs on the display; the parts stop in reverse order. A new
-kind of server (a Wayland compositor) or a new part (an accessibility bus) is one more entry.
+kind of server (sway, a Wayland compositor) or a new part (an accessibility bus) is one more
+entry.
 
     display.py serve [--server NAME] [--screen WxHxD] [--wm NAME]
         starts a display, prints what changes in the environment of its programs ("set NAME
@@ -15,11 +16,15 @@ kind of server (a Wayland compositor) or a new part (an accessibility bus) is on
 """
 import argparse
 import ctypes
+import glob
 import os
 import select
+import shutil
 import signal
+import socket as sock
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -68,6 +73,109 @@ class Xvfb:
         _stop(self.proc)
 
 
+class Sway:
+    """A Wayland compositor in memory: sway on wlroots' headless backend, one output of the
+    screen's size (the depth is ignored), no input devices of its own (wtype and our pointer
+    client bring virtual ones), no Xwayland. Its runtime directory is private. sway refuses to
+    run as root, so root starts it as nobody; root's programs still reach its socket."""
+
+    def __init__(self, screen, env, scale=None):
+        width, height = screen.split("x")[:2]
+        self.dir = tempfile.mkdtemp(prefix="kt-sway-")
+        config = os.path.join(self.dir, "config")
+        with open(config, "w") as f:
+            f.write("xwayland disable\n"
+                    f"output HEADLESS-1 resolution {width}x{height} position 0 0"
+                    f" scale {scale or 1}\n"
+                    # The windows as on a stacking desktop, where the tests find them.
+                    "for_window [title=\".*\"] floating enable\n")
+            if scale:
+                # At a fractional scale, a window at a place of whole device pixels, without a
+                # frame: its pixels then fall on the output's as they are.
+                f.write("default_border none\ndefault_floating_border none\n"
+                        "for_window [title=\".*\"] move position 0 0\n")
+        argv = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            shutil.chown(self.dir, "nobody", "nogroup")
+            argv = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + argv
+        senv = dict(env)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK"):
+            senv.pop(name, None)
+        senv.update(XDG_RUNTIME_DIR=self.dir, HOME=self.dir, WLR_BACKENDS="headless",
+                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        self.proc = subprocess.Popen(argv, env=senv, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     preexec_fn=_die_with_parent)
+        self.pid = self.proc.pid
+        deadline = time.monotonic() + 20
+        socket = ipc = None
+        while not (socket and ipc):
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise Failure("sway did not start")
+            time.sleep(0.05)
+            sockets = [p for p in glob.glob(os.path.join(self.dir, "wayland-*"))
+                       if not p.endswith(".lock")]
+            ipcs = glob.glob(os.path.join(self.dir, "sway-ipc.*.sock"))
+            socket = os.path.basename(sockets[0]) if sockets else None
+            ipc = ipcs[0] if ipcs else None
+        self.display = socket
+        # What would send a program elsewhere goes.
+        self.changes = {"WAYLAND_DISPLAY": socket, "XDG_RUNTIME_DIR": self.dir, "SWAYSOCK": ipc,
+                        "DISPLAY": None, "SDL_VIDEODRIVER": None}
+        ready_env = dict(env, **{k: v for k, v in self.changes.items() if v is not None})
+        while subprocess.run(["swaymsg", "-t", "get_outputs"], env=ready_env,
+                             capture_output=True).returncode != 0:
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise Failure("sway did not answer")
+            time.sleep(0.05)
+
+    def stop(self):
+        _stop(self.proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Weston:
+    """Weston on its headless backend with the pixman renderer: a compositor with no seat at
+    all (no keyboard, no pointer) and no xdg-decoration, for rendering without input. Its
+    runtime directory is private."""
+
+    def __init__(self, screen, env):
+        width, height = screen.split("x")[:2]
+        self.dir = tempfile.mkdtemp(prefix="kt-weston-")
+        wenv = dict(env)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+            wenv.pop(name, None)
+        wenv["XDG_RUNTIME_DIR"] = self.dir
+        socket = "wayland-kt"
+        self.proc = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={width}",
+             f"--height={height}", f"--socket={socket}", "--idle-time=0"],
+            env=wenv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
+        self.pid = self.proc.pid
+        deadline = time.monotonic() + 20
+        path = os.path.join(self.dir, socket)
+        while True:
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                self.stop()
+                raise Failure("weston did not start")
+            try:
+                with sock.socket(sock.AF_UNIX, sock.SOCK_STREAM) as s:
+                    s.connect(path)
+                break
+            except OSError:
+                time.sleep(0.05)
+        self.display = socket
+        self.changes = {"WAYLAND_DISPLAY": socket, "XDG_RUNTIME_DIR": self.dir,
+                        "DISPLAY": None, "SDL_VIDEODRIVER": None}
+
+    def stop(self):
+        _stop(self.proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
 class WindowManager:
     """A window manager, ready once it names itself on the root window (EWMH)."""
 
@@ -90,7 +198,11 @@ class WindowManager:
         _stop(self.proc)
 
 
-SERVERS = {"xvfb": lambda screen, env: Xvfb(screen, env)}
+SERVERS = {"xvfb": lambda screen, env: Xvfb(screen, env),
+           "sway": lambda screen, env: Sway(screen, env),
+           "sway-1.5": lambda screen, env: Sway(screen, env, scale=1.5),
+           "sway-2": lambda screen, env: Sway(screen, env, scale=2),
+           "weston": lambda screen, env: Weston(screen, env)}
 WINDOW_MANAGERS = {"openbox": lambda env: WindowManager(["openbox"], env)}
 
 

@@ -19,8 +19,17 @@
 # frame presented: a click must present the switch only. KT_PLATFORM picks the platform as for
 # any program (x11 by default; sdl to compare).
 #   measure.sh [RUNS]      RUNS start-ups (default 20); BUILD_DIR picks the tree (build)
+#   measure.sh wayland [RUNS]
+#                          the same on a private sway (headless) with the Wayland platform:
+#                          start to first frame against bench/programs/wl_shm_floor.c (an xdg
+#                          toplevel, one wl_shm buffer), click to frame through our virtual
+#                          pointer, idle CPU and peak memory; a frame counts from its commit
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = wayland ]; then
+    shift
+    exec scripts/measure-wayland.sh "$@"
+fi
 runs=${1:-20}
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" >/dev/null

@@ -7,7 +7,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb1-dev libxcb-sh
     libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core xvfb xdotool xclip x11-xserver-utils x11-utils
     clang libclang-rt-14-dev imagemagick python3 dpkg-dev lintian xfonts-base openbox groff-base doxygen
     time libsystemd-dev dbus at-spi2-core python3-pyatspi orca
-    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgtk-4-dev libfltk1.3-dev)
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgtk-4-dev libfltk1.3-dev
+    libwayland-dev libwayland-bin wayland-protocols sway grim wtype wl-clipboard weston)
 # Without what they recommend: an X input method server for the keyboard's end-to-end test,
 # not its front ends for the GTK and Qt toolkits.
 bare=(fcitx5)

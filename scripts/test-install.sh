@@ -64,7 +64,7 @@ check_tree() {
     done
     [ -n "$(find "$prefix" -path '*/cmake/ktRotarySwitch/ktRotarySwitchConfigVersion.cmake')" ] ||
         fail "no CMake package in $prefix"
-    for d in sdl x11 xshared; do
+    for d in sdl x11 wayland xshared xkb; do
         [ ! -e "$prefix/include/kt/platform/$d" ] || fail "the platform's private headers ($d/) are installed"
     done
     for f in "${man_pages[@]}"; do
@@ -317,8 +317,9 @@ depends() {
         [[ ", $field," == *", $p"[\ ,]* ]] || fail "$deb: Depends lacks $p: $field"
     done
 }
-depends $runtime libfontconfig1 libxkbcommon-x11-0 libxcb1 libfreetype6 libpng16-16
-depends $dev $runtime $tools libxcb1-dev libxcb-shm0-dev libfreetype-dev libpng-dev
+depends $runtime libfontconfig1 libxkbcommon-x11-0 libxcb1 libwayland-client0 \
+    libfreetype6 libpng16-16
+depends $dev $runtime $tools libxcb1-dev libxcb-shm0-dev libwayland-dev libfreetype-dev libpng-dev
 depends $tools $runtime
 grep -qF "$runtime (>= $debversion)" <<<"$(dpkg-deb --ctrl-tarfile out/${runtime}_${debversion}_amd64.deb |
     tar -xO ./shlibs)" || fail "$runtime has no shlibs file"
@@ -363,7 +364,8 @@ for f in "${man_pages[@]}"; do
 done
 ! grep -E '\.(a|h)$|\.so$' "$work/$runtime.contents" || fail "$runtime holds development files"
 ! grep -E '\.so\.' "$work/$dev.contents" "$work/$tools.contents" || fail "shared libraries outside $runtime"
-! grep -E '/(sdl|x11|xshared)/' "$work/$dev.contents" || fail "$dev holds the platforms' private headers"
+! grep -E '/(sdl|x11|wayland|xshared|xkb)/|LateLibrary' "$work/$dev.contents" ||
+    fail "$dev holds the platforms' private headers"
 for f in "$work/root/usr/bin/"* "$work/root/$lib/"*.so.*.* "$work/root/$lib/qt6/plugins/designer/"*.so; do
     [ -e "$f" ] || continue
     ! grep -q "R\(UN\)\?PATH" <<<"$(readelf -d "$f")" || fail "$f has a library search path of its own"

@@ -1,7 +1,7 @@
 // Key events of the X server to the platform's key and text events, on keymaps compiled here
 // from the system's XKB data (as an X server with the evdev rules has them), no server needed.
-#include "kt/platform/x11/KeyTranslator.h"
-#include "kt/platform/x11/XkbComposer.h"
+#include "kt/platform/xkb/KeyTranslator.h"
+#include "kt/platform/xkb/XkbComposer.h"
 
 #include <gtest/gtest.h>
 

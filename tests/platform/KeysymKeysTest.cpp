@@ -1,5 +1,5 @@
 // X keysyms to virtual keys: the keys the SDL platform knows, with the same codes.
-#include "kt/platform/x11/KeysymKeys.h"
+#include "kt/platform/xkb/KeysymKeys.h"
 
 #include "kt/platform/VirtualKeys.h"
 

@@ -2,6 +2,7 @@
 
 #include "kt/platform/headless/HeadlessPlatform.h"
 #include "kt/platform/sdl/SdlPlatform.h"
+#include "kt/platform/wayland/WaylandPlatform.h"
 #include "kt/platform/x11/X11Platform.h"
 
 #include <cstdlib>
@@ -33,12 +34,25 @@ std::unique_ptr<Platform> Platform::Select() {
         return X11Platform::Open();
     if (name == "sdl")
         return SdlPlatform::Open();
+    if (name == "wayland")
+        return WaylandPlatform::Open();
     if (!name.empty())
-        throw Exception("unknown KT_PLATFORM \"" + name + "\": use x11, sdl or headless");
-    // X11 where there is an X display; elsewhere (a Wayland session without Xwayland) SDL,
-    // which also says "no display" when there is none at all.
+        throw Exception("unknown KT_PLATFORM \"" + name + "\": use x11, wayland, sdl or headless");
+    // Wayland where a compositor answers (sharp at any scale, where Xwayland would blur), X11
+    // where there is an X display; elsewhere SDL, which also says "no display" when there is
+    // none at all.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* display = std::getenv("DISPLAY");
-    if (display && *display)
+    const bool x11 = display && *display;
+    if (wayland && *wayland) {
+        try {
+            return WaylandPlatform::Open();
+        } catch (const ENoDisplay&) {
+            if (!x11) // named, but nothing answers there, and no X server either
+                throw;
+        }
+    }
+    if (x11)
         return X11Platform::Open();
     return SdlPlatform::Open();
 }

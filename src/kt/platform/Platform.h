@@ -170,8 +170,9 @@ class KT_API Platform {
 public:
     virtual ~Platform() = default;
 
-    // Picks the platform for a program: KT_PLATFORM=x11|sdl|headless when set, otherwise X11
-    // where DISPLAY is set and SDL elsewhere. Raises ENoDisplay when there is no display.
+    // Picks the platform for a program: KT_PLATFORM=x11|wayland|sdl|headless when set,
+    // otherwise Wayland where WAYLAND_DISPLAY names a compositor that answers, X11 where
+    // DISPLAY is set, SDL elsewhere. Raises ENoDisplay when there is no display.
     // A platform installed with Install comes first, whatever KT_PLATFORM says.
     static std::unique_ptr<Platform> Select();
     // Makes Select answer with what `maker` makes: a library that hosts our windows inside

@@ -94,15 +94,19 @@ std::unique_ptr<Platform> SdlPlatform::Open() {
         throw ENoDisplay("no display: set DISPLAY or run with KT_PLATFORM=headless");
     if (std::string error; !sdlapi::Load(error))
         throw ENoDisplay("cannot load SDL for the sdl platform: " + error);
-    // Window surfaces only: no GL context, no texture framebuffer behind our back.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool x11 = display && *display;
+    // On X11, window surfaces only: no GL context, no texture framebuffer behind our back. SDL's
+    // Wayland driver has no window surface of its own and gives none without its texture
+    // framebuffer, so there SDL chooses.
+    if (x11)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     // A closed last window is a close request like any other, not a quit of its own.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Left to choose, SDL falls back from a display that does not answer to a driver that shows
     // nothing, and the program runs unseen. SDL_VIDEODRIVER, when set, still wins.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, display && *display ? "x11" : "wayland");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw ENoDisplay(std::string("no display: ") + SDL_GetError() +
                          ": set DISPLAY or run with KT_PLATFORM=headless");

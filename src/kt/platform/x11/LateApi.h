@@ -1,7 +1,8 @@
 #pragma once
 // The libraries that the X11 platform needs only for the keyboard, input methods and the
-// monitors: loaded the first time one of their functions is called, not when the program
-// starts, so that a first frame maps and relocates none of them. Files that call them include
+// monitors (xkbcommon itself is in kt/platform/xkb/XkbApi.h): loaded the first time one of
+// their functions is called, not when the program starts, so that a first frame maps and
+// relocates none of them. Files that call them include
 // this instead of their headers; the names below then call through tables that fill on first
 // use. A library that cannot be loaded raises an Exception that names it.
 #include <xcb-imdkit/encoding.h>
@@ -11,40 +12,12 @@
 #define explicit explicit_
 #include <xcb/xkb.h>
 #undef explicit
-#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
+
+#include "kt/platform/LateLibrary.h"
+#include "kt/platform/xkb/XkbApi.h"
 
 // clang-format off
-#define KT_LATE_XKBCOMMON(X) \
-    X(xkb_compose_state_feed) \
-    X(xkb_compose_state_get_one_sym) \
-    X(xkb_compose_state_get_status) \
-    X(xkb_compose_state_get_utf8) \
-    X(xkb_compose_state_new) \
-    X(xkb_compose_state_reset) \
-    X(xkb_compose_state_unref) \
-    X(xkb_compose_table_new_from_locale) \
-    X(xkb_compose_table_unref) \
-    X(xkb_context_get_log_level) \
-    X(xkb_context_new) \
-    X(xkb_context_set_log_level) \
-    X(xkb_context_unref) \
-    X(xkb_keymap_key_get_name) \
-    X(xkb_keymap_key_get_syms_by_level) \
-    X(xkb_keymap_new_from_names) \
-    X(xkb_keymap_unref) \
-    X(xkb_keysym_to_utf8) \
-    X(xkb_state_get_keymap) \
-    X(xkb_state_key_get_layout) \
-    X(xkb_state_key_get_one_sym) \
-    X(xkb_state_key_get_utf8) \
-    X(xkb_state_new) \
-    X(xkb_state_serialize_layout) \
-    X(xkb_state_serialize_mods) \
-    X(xkb_state_unref) \
-    X(xkb_state_update_mask)
-
 #define KT_LATE_XKBCOMMON_X11(X) \
     X(xkb_x11_get_core_keyboard_device_id) \
     X(xkb_x11_keymap_new_from_device) \
@@ -88,10 +61,6 @@
 
 namespace kt::lateapi {
 
-#define KT_LATE_MEMBER(f) decltype(&::f) f = nullptr;
-struct Xkbcommon {
-    KT_LATE_XKBCOMMON(KT_LATE_MEMBER)
-};
 struct XkbcommonX11 {
     KT_LATE_XKBCOMMON_X11(KT_LATE_MEMBER)
 };
@@ -104,9 +73,7 @@ struct Imdkit {
 struct Randr {
     KT_LATE_RANDR(KT_LATE_MEMBER)
 };
-#undef KT_LATE_MEMBER
 
-const Xkbcommon& XkbcommonApi();       // libxkbcommon.so.0
 const XkbcommonX11& XkbcommonX11Api(); // libxkbcommon-x11.so.0
 const XcbXkb& XcbXkbApi();             // libxcb-xkb.so.1
 const Imdkit& ImdkitApi();             // libxcb-imdkit.so.1
@@ -116,33 +83,6 @@ const Randr& RandrApi();               // libxcb-randr.so.0
 
 #ifndef KT_LATE_API_IMPLEMENTATION
 // clang-format off
-#define xkb_compose_state_feed (::kt::lateapi::XkbcommonApi().xkb_compose_state_feed)
-#define xkb_compose_state_get_one_sym (::kt::lateapi::XkbcommonApi().xkb_compose_state_get_one_sym)
-#define xkb_compose_state_get_status (::kt::lateapi::XkbcommonApi().xkb_compose_state_get_status)
-#define xkb_compose_state_get_utf8 (::kt::lateapi::XkbcommonApi().xkb_compose_state_get_utf8)
-#define xkb_compose_state_new (::kt::lateapi::XkbcommonApi().xkb_compose_state_new)
-#define xkb_compose_state_reset (::kt::lateapi::XkbcommonApi().xkb_compose_state_reset)
-#define xkb_compose_state_unref (::kt::lateapi::XkbcommonApi().xkb_compose_state_unref)
-#define xkb_compose_table_new_from_locale (::kt::lateapi::XkbcommonApi().xkb_compose_table_new_from_locale)
-#define xkb_compose_table_unref (::kt::lateapi::XkbcommonApi().xkb_compose_table_unref)
-#define xkb_context_get_log_level (::kt::lateapi::XkbcommonApi().xkb_context_get_log_level)
-#define xkb_context_new (::kt::lateapi::XkbcommonApi().xkb_context_new)
-#define xkb_context_set_log_level (::kt::lateapi::XkbcommonApi().xkb_context_set_log_level)
-#define xkb_context_unref (::kt::lateapi::XkbcommonApi().xkb_context_unref)
-#define xkb_keymap_key_get_name (::kt::lateapi::XkbcommonApi().xkb_keymap_key_get_name)
-#define xkb_keymap_key_get_syms_by_level (::kt::lateapi::XkbcommonApi().xkb_keymap_key_get_syms_by_level)
-#define xkb_keymap_new_from_names (::kt::lateapi::XkbcommonApi().xkb_keymap_new_from_names)
-#define xkb_keymap_unref (::kt::lateapi::XkbcommonApi().xkb_keymap_unref)
-#define xkb_keysym_to_utf8 (::kt::lateapi::XkbcommonApi().xkb_keysym_to_utf8)
-#define xkb_state_get_keymap (::kt::lateapi::XkbcommonApi().xkb_state_get_keymap)
-#define xkb_state_key_get_layout (::kt::lateapi::XkbcommonApi().xkb_state_key_get_layout)
-#define xkb_state_key_get_one_sym (::kt::lateapi::XkbcommonApi().xkb_state_key_get_one_sym)
-#define xkb_state_key_get_utf8 (::kt::lateapi::XkbcommonApi().xkb_state_key_get_utf8)
-#define xkb_state_new (::kt::lateapi::XkbcommonApi().xkb_state_new)
-#define xkb_state_serialize_layout (::kt::lateapi::XkbcommonApi().xkb_state_serialize_layout)
-#define xkb_state_serialize_mods (::kt::lateapi::XkbcommonApi().xkb_state_serialize_mods)
-#define xkb_state_unref (::kt::lateapi::XkbcommonApi().xkb_state_unref)
-#define xkb_state_update_mask (::kt::lateapi::XkbcommonApi().xkb_state_update_mask)
 #define xkb_x11_get_core_keyboard_device_id (*::kt::lateapi::XkbcommonX11Api().xkb_x11_get_core_keyboard_device_id)
 #define xkb_x11_keymap_new_from_device (::kt::lateapi::XkbcommonX11Api().xkb_x11_keymap_new_from_device)
 #define xkb_x11_setup_xkb_extension (::kt::lateapi::XkbcommonX11Api().xkb_x11_setup_xkb_extension)

@@ -8,7 +8,7 @@
 // What comes later, on its own (text an input method commits, keys it gives back, the releases
 // when the keyboard goes to another program), it appends to the platform's event queue.
 #include "kt/platform/Platform.h"
-#include "kt/platform/x11/KeyTranslator.h"
+#include "kt/platform/xkb/KeyTranslator.h"
 
 #include <xcb/xcb.h>
 

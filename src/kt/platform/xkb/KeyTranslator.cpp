@@ -1,10 +1,8 @@
-#include "kt/platform/x11/KeyTranslator.h"
+#include "kt/platform/xkb/KeyTranslator.h"
 
-#include "kt/platform/x11/KeysymKeys.h"
-#include "kt/platform/x11/LateApi.h"
-#include "kt/platform/x11/XkbComposer.h"
-
-#include <xcb/xproto.h>
+#include "kt/platform/xkb/KeysymKeys.h"
+#include "kt/platform/xkb/XkbApi.h"
+#include "kt/platform/xkb/XkbComposer.h"
 
 #include <string>
 #include <utility>
@@ -13,8 +11,11 @@ namespace kt {
 
 namespace {
 
+// The core modifier masks, the same in an X event's state and in the effective modifiers that
+// xkbcommon serialises for the usual keymaps (Shift, Lock, Control, Mod1 to Mod5 in that order).
+constexpr uint16_t kShiftMask = 1 << 0, kControlMask = 1 << 2, kMod1Mask = 1 << 3;
 // xkbcommon's NumLock and the servers' too: the lock sets Mod2.
-constexpr uint16_t kNumLockMask = XCB_MOD_MASK_2;
+constexpr uint16_t kNumLockMask = 1 << 4;
 
 uint16_t ModifierBit(uint16_t key) {
     switch (key) {
@@ -78,11 +79,11 @@ bool Printable(const std::string& text) {
 
 uint16_t XStateModifiers(uint16_t xState) {
     uint16_t bits = 0;
-    if (xState & XCB_MOD_MASK_SHIFT)
+    if (xState & kShiftMask)
         bits |= kModShift;
-    if (xState & XCB_MOD_MASK_CONTROL)
+    if (xState & kControlMask)
         bits |= kModCtrl;
-    if (xState & XCB_MOD_MASK_1)
+    if (xState & kMod1Mask)
         bits |= kModAlt;
     return bits;
 }

@@ -1,4 +1,4 @@
-#include "kt/platform/x11/KeysymKeys.h"
+#include "kt/platform/xkb/KeysymKeys.h"
 
 #include "kt/platform/VirtualKeys.h"
 

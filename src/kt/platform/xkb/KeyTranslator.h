@@ -1,7 +1,8 @@
 #pragma once
-// What a key event of the X server says to the layers above: KeyDown and KeyUp with the virtual
-// key, its modifiers and Repeat as the SDL platform gives them, and while text input is on the
-// text it types. Knows xkbcommon and no connection, so tests drive it with keymaps of their own.
+// What a key event of the X server or a Wayland compositor says to the layers above: KeyDown and
+// KeyUp with the virtual key, its modifiers and Repeat as the SDL platform gives them, and while
+// text input is on the text it types. Knows xkbcommon and no connection, so tests drive it with
+// keymaps of their own.
 #include "kt/platform/Platform.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -13,7 +14,8 @@ namespace kt {
 
 class XkbComposer;
 
-// kModShift, kModCtrl and kModAlt of an X event's state (Shift, Control, Mod1).
+// kModShift, kModCtrl and kModAlt of an X event's state (Shift, Control, Mod1), or of the
+// effective modifiers a Wayland keyboard's xkb_state serialises.
 uint16_t XStateModifiers(uint16_t xState);
 
 class KeyTranslator {

@@ -1,6 +1,6 @@
-#include "kt/platform/x11/XkbComposer.h"
+#include "kt/platform/xkb/XkbComposer.h"
 
-#include "kt/platform/x11/LateApi.h"
+#include "kt/platform/xkb/XkbApi.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,0 +1,259 @@
+#include "kt/platform/wayland/WaylandPlatform.h"
+
+#include "kt/platform/ClipRects.h"
+#include "kt/platform/ScreenScale.h"
+#include "kt/platform/wayland/WlBuffers.h"
+#include "kt/platform/wayland/WlClipboard.h"
+#include "kt/platform/wayland/WlConnection.h"
+#include "kt/platform/wayland/WlCursors.h"
+#include "kt/platform/wayland/WlKeyboard.h"
+#include "kt/platform/wayland/WlPointer.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace kt {
+
+std::unique_ptr<Platform> WaylandPlatform::Open() {
+    return std::unique_ptr<Platform>(new WaylandPlatform(WlConnection::Open()));
+}
+
+WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
+    : m_connection(std::move(connection)) {
+    m_scale = m_connection->DeviceScale();
+    // Without a viewport only whole buffer scales can be told; the compositor shrinks the rest.
+    if (!m_connection->Viewporter())
+        m_scale = std::ceil(m_scale);
+    if (wl_seat* seat = m_connection->Seat()) {
+        static const wl_seat_listener listener = {SeatCapabilities, SeatName};
+        wl_seat_add_listener(seat, &listener, this);
+    }
+    m_connection->Flush();
+}
+
+WaylandPlatform::~WaylandPlatform() {
+    while (!m_order.empty())
+        DestroyWindow(m_order.back());
+    m_clipboard.reset();
+    m_pointer.reset();
+    m_cursors.reset();
+    m_keyboard.reset();
+    m_connection->Flush();
+}
+
+void WaylandPlatform::SeatName(void*, wl_seat*, const char*) {}
+
+void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
+    auto* p = static_cast<WaylandPlatform*>(data);
+    auto input = [p] {
+        return WlInput{p->m_events,
+                       [p](wl_surface* s) {
+                           Window* w = p->FindSurface(s);
+                           return w ? w->Id : kNoWindow;
+                       },
+                       p->m_serial};
+    };
+    const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (keyboard && !p->m_keyboard) {
+        p->m_keyboard = std::make_unique<WlKeyboard>(seat, input());
+        if (p->m_textWindow != kNoWindow)
+            p->m_keyboard->StartTextInput(p->m_textWindow);
+    } else if (!keyboard && p->m_keyboard) {
+        p->m_keyboard.reset();
+    }
+    if (pointer && !p->m_pointer) {
+        p->m_pointer = std::make_unique<WlPointer>(
+            seat, input(),
+            [p]() -> uint16_t { return p->m_keyboard ? p->m_keyboard->Modifiers() : 0; },
+            p->m_scale);
+        p->m_pointer->Entered = [p](uint32_t serial) {
+            if (!p->m_cursors)
+                p->m_cursors = std::make_unique<WlCursors>(p->m_connection->Compositor(),
+                                                           p->m_connection->Shm(), p->m_scale);
+            p->m_cursors->Show(p->m_pointer->Get(), serial, p->m_cursor);
+        };
+    } else if (!pointer && p->m_pointer) {
+        p->m_pointer.reset();
+    }
+}
+
+WaylandPlatform::Window* WaylandPlatform::Find(WindowId window) {
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+WaylandPlatform::Window* WaylandPlatform::FindSurface(wl_surface* surface) {
+    for (auto& [id, w] : m_windows)
+        if (w->Surface == surface)
+            return w.get();
+    return nullptr;
+}
+
+void WaylandPlatform::Push(const PlatformEvent& event) {
+    m_events.push_back(event);
+}
+
+Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
+    bool late = false; // the deadline has passed and what had come was read
+    for (;;) {
+        if (m_keyboard)
+            m_keyboard->RepeatDue(Clock::now());
+        if (!m_events.empty()) {
+            event = std::move(m_events.front());
+            m_events.pop_front();
+            if (IsUserInput(event.Kind))
+                m_trace.InputArrived();
+            return WaitResult::Event;
+        }
+        if (m_connection->TakeTerminate()) {
+            // As the first window's close button would: the program ends its usual way.
+            if (!m_order.empty())
+                Push({.Kind = EventKind::CloseRequest, .Window = m_order.front()});
+            continue;
+        }
+        if (m_connection->TakeWake()) {
+            Push({.Kind = EventKind::Wake});
+            continue;
+        }
+        if (late)
+            return WaitResult::Timeout;
+        if (Clock::now() >= deadline) {
+            // What has come already counts before the deadline: read it without sleeping.
+            late = true;
+            Dispatch(deadline);
+            continue;
+        }
+        TimePoint wake = deadline;
+        if (m_keyboard)
+            wake = std::min(wake, m_keyboard->NextRepeat());
+        if (m_clipboard)
+            wake = std::min(wake, m_clipboard->NextGiveUp());
+        Dispatch(wake);
+    }
+}
+
+void WaylandPlatform::Dispatch(TimePoint deadline) {
+    // Readers of what we copied take it in pieces meanwhile; the descriptors others watch
+    // (WatchDescriptor) come after them.
+    std::vector<pollfd> fds;
+    if (m_clipboard)
+        m_clipboard->AddPollFds(fds);
+    const size_t clipboard = fds.size();
+    fds.insert(fds.end(), m_watched.begin(), m_watched.end());
+    m_connection->Dispatch(deadline, fds.empty() ? nullptr : &fds);
+    for (size_t i = clipboard; i < fds.size(); ++i)
+        if (fds[i].revents)
+            Push({.Kind = EventKind::DescriptorReady, .X = fds[i].fd, .Y = fds[i].revents});
+    if (m_clipboard) {
+        fds.resize(clipboard);
+        m_clipboard->Pump(fds);
+    }
+}
+
+bool WaylandPlatform::WatchDescriptor(int fd, short events) {
+    auto it = std::find_if(m_watched.begin(), m_watched.end(),
+                           [fd](const pollfd& p) { return p.fd == fd; });
+    if (it == m_watched.end())
+        m_watched.push_back({fd, events, 0});
+    else
+        it->events = events;
+    return true;
+}
+
+void WaylandPlatform::UnwatchDescriptor(int fd) {
+    std::erase_if(m_watched, [fd](const pollfd& p) { return p.fd == fd; });
+    std::erase_if(m_events, [fd](const PlatformEvent& e) {
+        return e.Kind == EventKind::DescriptorReady && e.X == fd;
+    });
+}
+
+bool WaylandPlatform::PollEvent(PlatformEvent& event) {
+    // A deadline that has passed: what is there already, without sleeping.
+    return WaitEvent(event, Clock::now()) == WaitResult::Event;
+}
+
+void WaylandPlatform::Wake() {
+    m_connection->Wake();
+}
+
+void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
+                              std::span<const PlatformRect> rects) {
+    Window* w = Find(window);
+    if (!w)
+        return;
+    const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
+    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped))
+        return;
+    // Shown on the compositor's next frame; until then presents gather in the buffer.
+    if (w->Configured && !w->Frame)
+        Commit(*w);
+}
+
+void WaylandPlatform::SetCursor(CursorShape shape) {
+    if (shape == m_cursor)
+        return;
+    m_cursor = shape;
+    // Shown at once where the pointer is over one of ours, else at its next entry.
+    if (m_cursors && m_pointer && m_pointer->Window() != kNoWindow) {
+        m_cursors->Show(m_pointer->Get(), m_pointer->EnterSerial(), shape);
+        m_connection->Flush();
+    }
+}
+
+void WaylandPlatform::StartTextInput(WindowId window) {
+    if (!Find(window))
+        return;
+    m_textWindow = window; // also for a keyboard that comes later
+    if (m_keyboard)
+        m_keyboard->StartTextInput(window);
+}
+
+void WaylandPlatform::StopTextInput(WindowId window) {
+    if (!Find(window))
+        return;
+    if (m_textWindow == window)
+        m_textWindow = kNoWindow;
+    if (m_keyboard)
+        m_keyboard->StopTextInput(window);
+}
+
+WlClipboard& WaylandPlatform::Clipboard() {
+    if (!m_clipboard) {
+        m_clipboard = std::make_unique<WlClipboard>(*m_connection, m_connection->Seat());
+        // The compositor names the clipboard's offer at once.
+        m_connection->Roundtrip();
+    }
+    return *m_clipboard;
+}
+
+std::string WaylandPlatform::ClipboardText() {
+    return Clipboard().Text();
+}
+
+void WaylandPlatform::SetClipboardText(const std::string& text) {
+    Clipboard().SetText(text, m_serial);
+}
+
+int WaylandPlatform::PixelsPerInch() {
+    if (const std::optional<int> ppi = ScaleOverride())
+        return *ppi;
+    return int(std::lround(kBasePixelsPerInch * m_scale));
+}
+
+int WaylandPlatform::Logical(int device) const {
+    return std::max(1, int(std::lround(device / m_scale)));
+}
+
+int WaylandPlatform::Device(int logical) const {
+    return int(std::lround(logical * m_scale));
+}
+
+void WaylandPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+} // namespace kt

@@ -1,0 +1,149 @@
+#pragma once
+// Real windows on a Wayland compositor through libwayland-client: xdg-shell toplevels (hints
+// as xdg_popups), wl_shm buffers presented on the compositor's frame callbacks, the seat's
+// pointer and keyboard. The pieces live in files of their own; this class wires them to the
+// Platform interface. What Wayland does not let a client do (place its windows, name an icon)
+// is not done: the compositor places them, and says nothing of where.
+#include "kt/platform/Platform.h"
+#include "kt/platform/PresentTrace.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <vector>
+
+struct wl_callback;
+struct wl_keyboard;
+struct wl_pointer;
+struct wl_seat;
+struct wl_surface;
+struct xdg_popup;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_toplevel_decoration_v1;
+struct wp_viewport;
+
+namespace kt {
+
+class WlBuffers;
+class WlClipboard;
+class WlConnection;
+class WlCursors;
+class WlKeyboard;
+class WlPointer;
+
+class WaylandPlatform : public Platform {
+public:
+    // Connects to WAYLAND_DISPLAY; raises ENoDisplay when no compositor answers there or it
+    // offers no xdg-shell.
+    KT_API static std::unique_ptr<Platform> Open();
+    ~WaylandPlatform() override;
+
+    const char* Name() const override { return "wayland"; }
+
+    WindowId CreateWindow(const WindowSpec& spec) override;
+    void DestroyWindow(WindowId window) override;
+    void ShowWindow(WindowId window, bool visible) override;
+    void SetWindowTitle(WindowId window, const std::string& title) override;
+    void SetClientSize(WindowId window, int width, int height) override;
+    PlatformRect ClientBounds(WindowId window) override;
+    void SetWindowPosition(WindowId window, int left, int top) override;
+    void SetWindowStyle(WindowId window, const WindowSpec& spec) override;
+    void SetWindowState(WindowId window, WindowShowState state) override;
+    PlatformRect ScreenBounds() override;
+    PlatformRect DesktopBounds() override;
+    void SetWindowIcon(WindowId window, std::span<const IconImageView> images) override;
+    void Present(WindowId window, const PixelView& pixels,
+                 std::span<const PlatformRect> rects) override;
+    WaitResult WaitEvent(PlatformEvent& event, TimePoint deadline) override;
+    bool PollEvent(PlatformEvent& event) override;
+    void Wake() override;
+    bool WatchDescriptor(int fd, short events) override;
+    void UnwatchDescriptor(int fd) override;
+    void StartTextInput(WindowId window) override;
+    void StopTextInput(WindowId window) override;
+    void SetCursor(CursorShape shape) override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
+    int PixelsPerInch() override;
+
+    // What the platform knows of one of its windows (WaylandWindows.cpp).
+    struct Window {
+        WaylandPlatform* Platform = nullptr;
+        WindowId Id = kNoWindow;
+        WindowSpec Style;
+        int Width = 1; // the client area
+        int Height = 1;
+        wl_surface* Surface = nullptr;
+        // While shown: its role.
+        xdg_surface* XdgSurface = nullptr;
+        xdg_toplevel* Toplevel = nullptr;
+        xdg_popup* Popup = nullptr;
+        WindowId Parent = kNoWindow; // the toplevel a popup stands on
+        zxdg_toplevel_decoration_v1* Decoration = nullptr;
+        wp_viewport* Viewport = nullptr; // at a scale other than 1
+        int LogicalWidth = 0;            // the viewport's size, last set
+        int LogicalHeight = 0;
+        bool Configured = false;      // the compositor's first configure came
+        wl_callback* Frame = nullptr; // a frame is on its way to the screen
+        std::unique_ptr<WlBuffers> Buffers;
+        WindowShowState Wanted = WindowShowState::Normal; // how ShowWindow shows it
+        WindowShowState State = WindowShowState::Normal;  // as last reported
+        // The compositor's last suggestion, taken at its xdg_surface configure.
+        int ConfigureWidth = 0;
+        int ConfigureHeight = 0;
+        bool ConfigureMaximized = false;
+        ~Window();
+    };
+
+private:
+    friend struct WaylandWindowEvents;
+    explicit WaylandPlatform(std::unique_ptr<WlConnection> connection);
+    Window* Find(WindowId window);
+    Window* FindSurface(wl_surface* surface);
+    void Push(const PlatformEvent& event);
+    // Sleeps in the connection's wait, the clipboard's readers watched too.
+    void Dispatch(TimePoint deadline);
+    WlClipboard& Clipboard(); // made on first use
+    // WaylandWindows.cpp
+    void Map(Window& w);
+    void Unmap(Window& w);
+    void ApplySizeHints(Window& w);
+    void Commit(Window& w);
+    void Configured(Window& w);
+    static void FrameDone(void* data, wl_callback* callback, uint32_t time);
+    // The seat's pointer and keyboard come and go with its capabilities.
+    static void SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
+    static void SeatName(void* data, wl_seat* seat, const char* name);
+    // The toplevel that popups open from: the one with the keyboard or the pointer, else the
+    // first shown.
+    Window* PopupParent();
+    // Device pixels (the toolkit's) to the compositor's logical ones and back.
+    int Logical(int device) const;
+    int Device(int logical) const;
+
+    std::unique_ptr<WlConnection> m_connection;
+    std::deque<PlatformEvent> m_events; // translated, not yet taken; input adds to it too
+    std::map<WindowId, std::unique_ptr<Window>> m_windows;
+    std::vector<WindowId> m_order; // in order of creation: the first one hears SIGTERM
+    WindowId m_nextId = 1;
+    std::unique_ptr<WlPointer> m_pointer;
+    std::unique_ptr<WlKeyboard> m_keyboard;
+    std::unique_ptr<WlCursors> m_cursors; // made when the pointer first enters
+    CursorShape m_cursor = CursorShape::Arrow;
+    WindowId m_textWindow = kNoWindow;        // whose control takes text
+    uint32_t m_serial = 0;                    // of the user's last press or key
+    std::vector<pollfd> m_watched;            // WatchDescriptor's
+    std::unique_ptr<WlClipboard> m_clipboard; // made on first use
+    // Device pixels per logical pixel, from the outputs at start: the toolkit draws at the
+    // device size, the compositor shows it 1:1 (through the viewport, at fractional scales).
+    double m_scale = 1;
+    PresentTrace m_trace;
+};
+
+} // namespace kt
