@@ -300,5 +300,24 @@ TEST(SwitchPainter, ADialDrawnAloneEqualsTheOneInTheWholeStrip) {
     }
 }
 
+TEST(SwitchPainter, ALargeDialThatMostlyDoesNotShowIsDrawnDirectly) {
+    // A 3000 x 40 switch shows 40 rows of a 3000 x 3000 dial: no picture of the dial is made.
+    struct Case {
+        int w, h;
+        bool direct;
+    };
+    const Case cases[] = {{3000, 40, true},
+                          {2400, 40, true},
+                          {1200, 1200, false},
+                          {1200, 400, false},
+                          {100, 20, false}};
+    for (const Case& c : cases) {
+        TktSwitchPainter painter;
+        painter.Setup(c.w, c.h, 10, clBtnFace, false);
+        ASSERT_TRUE(painter.Ready()) << c.w << " x " << c.h;
+        EXPECT_EQ(painter.DrawsDirectly(), c.direct) << c.w << " x " << c.h;
+    }
+}
+
 } // namespace
 } // namespace kt

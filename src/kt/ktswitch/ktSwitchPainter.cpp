@@ -38,6 +38,9 @@ int64_t g_dialStripLimit = int64_t(64) << 20;
 // The pictures stay below the largest bitmap; past it the switch is drawn directly.
 int64_t g_pictureLimit = int64_t(256) << 20;
 constexpr int32_t kMaxSide = 32767;
+// A dial of this size or more that shows less than a quarter of its rows is drawn directly:
+// its picture would cost far more than what shows of it.
+constexpr int64_t kHiddenDialBytes = int64_t(4) << 20;
 } // namespace
 
 int64_t TktSwitchPainter::PictureLimit() {
@@ -81,7 +84,9 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
     m_hexadecimal = hexadecimal;
 
     const int64_t pictureBytes = int64_t(width) * std::max(width, height) * 3;
-    m_direct = pictureBytes > g_pictureLimit && width >= 21;
+    const bool mostlyHidden =
+        int64_t(width) * width * 3 >= kHiddenDialBytes && width > 4 * int64_t(height);
+    m_direct = (pictureBytes > g_pictureLimit || mostlyHidden) && width >= 21;
     if (m_direct) {
         m_bodyImage->SetSize(0, 0);
         m_frameImage->SetSize(0, 0);
