@@ -131,11 +131,11 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${kt_debian_dir}/triggers)
-# What is loaded when first needed (fontconfig, the keyboard, screens); what is linked comes
+# What is loaded when first needed (fontconfig, Wayland, the keyboard, screens); what is linked comes
 # from dpkg-shlibdeps. SDL is loaded only for KT_PLATFORM=sdl, an input method library only
 # when an input method runs; the forms name Arial and MS Sans Serif, which these stand in for.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS
-    "libfontconfig1, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0")
+    "libfontconfig1, libwayland-client0, libxkbcommon0, libxkbcommon-x11-0, libxcb-xkb1, libxcb-randr0")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS
     "fonts-liberation2, fonts-dejavu-core, libxcb-imdkit1, libsdl2-2.0-0")
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION [=[rotary coding switch controls and their toolkit (shared libraries)
@@ -150,7 +150,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # The static libraries hand their own dependencies on to the program: Debian's development
 # packages of what they link. formconv is what kt_add_form_resources runs.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "${kt_package_runtime} ${kt_exact}, ${kt_package_tools} ${kt_exact}, libxcb1-dev, libxcb-shm0-dev, libwayland-dev, libfreetype-dev, libpng-dev")
+    "${kt_package_runtime} ${kt_exact}, ${kt_package_tools} ${kt_exact}, libxcb1-dev, libxcb-shm0-dev, libfreetype-dev, libpng-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION [=[rotary coding switch controls and their toolkit (development files)
 TktRotarySwitch and TktRotarySwitchPanel, and the toolkit they stand on:

@@ -65,9 +65,9 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake
 # pkg-config. With static libraries every program links the dependencies: Requires. With
 # shared ones only a static link would: Requires.private.
 if(KT_SHARED)
-    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm wayland-client freetype2 libpng")
+    set(KT_PC_REQUIRES "Requires.private: xcb xcb-shm freetype2 libpng")
 else()
-    set(KT_PC_REQUIRES "Requires: xcb xcb-shm wayland-client freetype2 libpng")
+    set(KT_PC_REQUIRES "Requires: xcb xcb-shm freetype2 libpng")
 endif()
 set(KT_PC_LIBS "")
 foreach(lib IN LISTS kt_libraries)

@@ -319,7 +319,7 @@ depends() {
 }
 depends $runtime libfontconfig1 libxkbcommon-x11-0 libxcb1 libwayland-client0 \
     libfreetype6 libpng16-16
-depends $dev $runtime $tools libxcb1-dev libxcb-shm0-dev libwayland-dev libfreetype-dev libpng-dev
+depends $dev $runtime $tools libxcb1-dev libxcb-shm0-dev libfreetype-dev libpng-dev
 depends $tools $runtime
 grep -qF "$runtime (>= $debversion)" <<<"$(dpkg-deb --ctrl-tarfile out/${runtime}_${debversion}_amd64.deb |
     tar -xO ./shlibs)" || fail "$runtime has no shlibs file"

@@ -1,5 +1,6 @@
 // What of the Wayland platform needs no compositor: the scale it draws at, Select() where
-// WAYLAND_DISPLAY names a compositor that does not answer, and the reading of cursor files.
+// WAYLAND_DISPLAY names a compositor that does not answer, libwayland-client loaded only then,
+// and the reading of cursor files.
 #include "kt/platform/Platform.h"
 #include "kt/platform/wayland/OutputScale.h"
 #include "kt/platform/wayland/XcursorFile.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <dlfcn.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +57,29 @@ TEST(WaylandSelect, AskedForByName) {
     ScopedEnv platform("KT_PLATFORM", "wayland"),
         wayland("WAYLAND_DISPLAY", "kt-no-such-compositor");
     EXPECT_THROW(Platform::Select(), ENoDisplay);
+}
+
+namespace {
+bool WaylandClientLoaded() {
+    return dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+}
+// Before any test has run: what the program's start mapped.
+const bool kWaylandClientLoadedAtStart = WaylandClientLoaded();
+} // namespace
+
+// A program on X11 or headless maps neither libwayland-client nor the libffi it brings.
+TEST(WaylandSelect, LibraryLoadedOnlyWhenTheWaylandPlatformIsTried) {
+    EXPECT_FALSE(kWaylandClientLoadedAtStart);
+    if (!WaylandClientLoaded()) { // no earlier test of this process tried Wayland
+        ScopedEnv platform("KT_PLATFORM", "headless"),
+            wayland("WAYLAND_DISPLAY", "kt-no-such-compositor");
+        Platform::Select();
+        EXPECT_FALSE(WaylandClientLoaded());
+    }
+    ScopedEnv platform("KT_PLATFORM", "wayland"),
+        wayland("WAYLAND_DISPLAY", "kt-no-such-compositor");
+    EXPECT_THROW(Platform::Select(), ENoDisplay);
+    EXPECT_TRUE(WaylandClientLoaded());
 }
 
 namespace {

@@ -9,7 +9,7 @@
 #include "kt/platform/wayland/WlKeyboard.h"
 #include "kt/platform/wayland/WlPointer.h"
 
-#include <wayland-client.h>
+#include "kt/platform/wayland/WlClient.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "xdg-decoration-client.h"
 #include "xdg-shell-client.h"
 
-#include <wayland-client.h>
+#include "kt/platform/wayland/WlClient.h"
 
 #include <algorithm>
 #include <cmath>

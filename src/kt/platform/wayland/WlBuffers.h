@@ -5,7 +5,7 @@
 // what it caught up on) as the surface's damage.
 #include "kt/platform/Platform.h"
 
-#include <wayland-client.h>
+#include "kt/platform/wayland/WlClient.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "kt/platform/wayland/WlConnection.h"
 
-#include <wayland-client.h>
+#include "kt/platform/wayland/WlClient.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -73,6 +73,12 @@ std::unique_ptr<WlConnection> WlConnection::Open() {
     // A socket name is looked for in XDG_RUNTIME_DIR; without one libwayland would say so on
     // stderr before our own line.
     const std::string name = DisplayName();
+    // Without libwayland-client there is no Wayland here; Select then tries X11.
+    try {
+        lateapi::WaylandClientApi();
+    } catch (const Exception& e) {
+        throw ENoDisplay(std::string("no display: ") + e.what());
+    }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     wl_display* display =
         name.starts_with('/') || (runtime && *runtime) ? wl_display_connect(nullptr) : nullptr;

@@ -4,7 +4,7 @@
 // a self-pipe (Wake, SIGTERM, SIGINT) in one poll().
 #include "kt/platform/Platform.h"
 
-#include <wayland-client.h>
+#include "kt/platform/wayland/WlClient.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "kt/platform/wayland/XcursorFile.h"
 
-#include <wayland-client.h>
+#include "kt/platform/wayland/WlClient.h"
 
 #include <cmath>
 #include <cstdlib>

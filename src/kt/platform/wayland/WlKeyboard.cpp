@@ -3,7 +3,7 @@
 #include "kt/platform/xkb/XkbApi.h"
 #include "kt/platform/xkb/XkbComposer.h"
 
-#include <wayland-client.h>
+#include "kt/platform/wayland/WlClient.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

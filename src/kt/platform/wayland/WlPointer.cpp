@@ -1,6 +1,6 @@
 #include "kt/platform/wayland/WlPointer.h"
 
-#include <wayland-client.h>
+#include "kt/platform/wayland/WlClient.h"
 
 #include <cmath>
 #include <cstdlib>
