@@ -1,21 +1,22 @@
 #!/usr/bin/env bash
-# The Qt widget end to end, under a private Xvfb on Qt's xcb platform: clicks and keys by
-# xdotool on our switch in a Qt window; after each, the switch on screen must equal
-# switch-render's picture of its position, to the pixel, and the signals must have said so.
-#   qt_e2e.sh WINDOW_PROGRAM SWITCH_RENDER
+# A toolkit's widget end to end (Qt, GTK, FLTK), under a private Xvfb: clicks and keys by xdotool on
+# our switch in the toolkit's window, which has an entry focused and the switch at 10,10, 40 x 70
+# on D4D0C8 at position 4; after each, the switch on screen must equal switch-render's picture
+# of its position, to the pixel, and the positions the window echoed must have said so.
+#   toolkit_e2e.sh WINDOW_PROGRAM SWITCH_RENDER TITLE
 set -euo pipefail
 program=$1
 render=$2
+title=$3
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../scripts/display.sh
 . "$here/../../scripts/display.sh"
 display_session
-export QT_QPA_PLATFORM=xcb
-unset QT_SCALE_FACTOR KT_SCALE
+unset KT_SCALE GDK_SCALE QT_SCALE_FACTOR
 
 "$program" >"$work/signals" 2>"$work/stderr" &
 app_pid=$!
-win=$(timeout 10 xdotool search --sync --onlyvisible --name "^ktRotarySwitch Qt e2e$" | head -1) ||
+win=$(timeout 10 xdotool search --sync --onlyvisible --name "^$title\$" | head -1) ||
     fail "no window: $(cat "$work/stderr")"
 
 # expect POSITION SIGNALS: the switch shows POSITION and the signals so far were SIGNALS.
@@ -43,10 +44,10 @@ xdotool mousemove --window "$win" 30 45 click 1
 expect 5 "5 "
 xdotool click 3 click 3
 expect 3 "5 4 3 "
-# The line edit has the focus; Shift+Tab takes it to the switch, whose keys are its own.
+# The entry (a line edit in Qt) has the focus; Shift+Tab takes it to the switch, whose keys are its own.
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-xdotool key --window "$win" shift+Tab
-xdotool key --window "$win" Up
+xdotool key shift+Tab
+xdotool key Up
 expect 4 "5 4 3 4 "
-for _ in 1 2 3 4 5 6; do xdotool key --window "$win" space; done
+for _ in 1 2 3 4 5 6; do xdotool key space; done
 expect 0 "5 4 3 4 5 6 7 8 9 0 "
