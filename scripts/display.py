@@ -77,9 +77,11 @@ class Sway:
     """A Wayland compositor in memory: sway on wlroots' headless backend, one output of the
     screen's size (the depth is ignored), no input devices of its own (wtype and our pointer
     client bring virtual ones), no Xwayland. Its runtime directory is private. sway refuses to
-    run as root, so root starts it as nobody; root's programs still reach its socket."""
+    run as root, so root starts it as nobody; root's programs still reach its socket.
+    `second`: the scale of a second output, HEADLESS-2, right of the first and of the same
+    logical size (its mode the screen's times that scale)."""
 
-    def __init__(self, screen, env, scale=None):
+    def __init__(self, screen, env, scale=None, second=None):
         width, height = screen.split("x")[:2]
         self.dir = tempfile.mkdtemp(prefix="kt-sway-")
         config = os.path.join(self.dir, "config")
@@ -89,7 +91,11 @@ class Sway:
                     f" scale {scale or 1}\n"
                     # The windows as on a stacking desktop, where the tests find them.
                     "for_window [title=\".*\"] floating enable\n")
-            if scale:
+            if second:
+                f.write(f"output HEADLESS-2 resolution {round(int(width) * second)}x"
+                        f"{round(int(height) * second)} position"
+                        f" {round(int(width) / (scale or 1))} 0 scale {second}\n")
+            if scale or second:
                 # At a fractional scale, a window at a place of whole device pixels, without a
                 # frame: its pixels then fall on the output's as they are.
                 f.write("default_border none\ndefault_floating_border none\n"
@@ -102,7 +108,8 @@ class Sway:
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK"):
             senv.pop(name, None)
         senv.update(XDG_RUNTIME_DIR=self.dir, HOME=self.dir, WLR_BACKENDS="headless",
-                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                    WLR_HEADLESS_OUTPUTS="2" if second else "1")
         self.proc = subprocess.Popen(argv, env=senv, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                      preexec_fn=_die_with_parent)
@@ -202,6 +209,7 @@ SERVERS = {"xvfb": lambda screen, env: Xvfb(screen, env),
            "sway": lambda screen, env: Sway(screen, env),
            "sway-1.5": lambda screen, env: Sway(screen, env, scale=1.5),
            "sway-2": lambda screen, env: Sway(screen, env, scale=2),
+           "sway-1+1.5": lambda screen, env: Sway(screen, env, second=1.5),
            "weston": lambda screen, env: Weston(screen, env)}
 WINDOW_MANAGERS = {"openbox": lambda env: WindowManager(["openbox"], env)}
 
