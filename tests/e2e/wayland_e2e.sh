@@ -18,6 +18,10 @@
 #   wayland_e2e.sh scale BIN S      on an output at scale S (1.5 or 2): the window drawn at the
 #                                   device size, to the pixel as the headless demo draws it at
 #                                   KT_SCALE=S, no pixel of it blurred by the compositor
+#   wayland_e2e.sh outputs BIN      on two outputs at 1 and 1.5: the window moved to the other
+#                                   output, that output's scale changed to 2, and back: each
+#                                   time re-scaled to the pixel as the headless demo draws it at
+#                                   that KT_SCALE, its logical size on the outputs the same
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 #   wayland_e2e.sh weston BIN       on weston's headless backend, which has no seat: the demo
 #                                   presents its first frame and ends on SIGTERM with code 0
@@ -67,6 +71,8 @@ if [ "$mode" = scale ]; then
     2) display_session --server sway-2 --screen 1600x1000x24 ;;
     *) fail "no compositor at scale $3" ;;
     esac
+elif [ "$mode" = outputs ]; then
+    display_session --server sway-1+1.5 --screen 800x600x24
 else
     display_session --server sway
 fi
@@ -153,6 +159,43 @@ if [ "$mode" = scale ]; then
     done
     cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-scale.png" 2>/dev/null || true
     fail "at $scale the window is not the headless demo's at KT_SCALE=$scale: $out"
+fi
+
+if [ "$mode" = outputs ]; then
+    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    logical="${ww}x$wh"
+    # shown_at SCALE WHERE: waits up to 5 s for the window to be the headless demo's at SCALE.
+    shown_at() {
+        local picture="$work/window-$1.png" out=""
+        [ -f "$picture" ] || KT_SCALE=$1 "$bin/demo-pixels" window "$picture"
+        for _ in $(seq 50); do
+            shot
+            [ "${ww}x$wh" = "$logical" ] &&
+                out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$picture") && {
+                echo "ok: $2: drawn at $1, to the pixel, ${ww}x$wh on the outputs"
+                return 0
+            }
+            sleep 0.1
+        done
+        cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-outputs-$1.png" 2>/dev/null || true
+        fail "$2: not the headless demo's window at $1 (${ww}x$wh, was $logical): $out"
+    }
+    # move_to OUTPUT: the window to that output, at its top left (whole device pixels there).
+    move_to() {
+        swaymsg "[app_id=SwitchDemo] move to output $1" >/dev/null
+        swaymsg "[app_id=SwitchDemo] move position 0 0" >/dev/null
+    }
+    shown_at 1 "on HEADLESS-1 at 1"
+    move_to HEADLESS-2
+    shown_at 1.5 "moved to HEADLESS-2 at 1.5"
+    swaymsg output HEADLESS-2 scale 2 >/dev/null
+    swaymsg "[app_id=SwitchDemo] move position 0 0" >/dev/null
+    shown_at 2 "HEADLESS-2's scale changed to 2"
+    move_to HEADLESS-1
+    shown_at 1 "moved back to HEADLESS-1 at 1"
+    exit 0
 fi
 
 if [ "$mode" = sdl ]; then
