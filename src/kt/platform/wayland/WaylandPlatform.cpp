@@ -154,6 +154,7 @@ void WaylandPlatform::Dispatch(TimePoint deadline) {
     const size_t clipboard = fds.size();
     fds.insert(fds.end(), m_watched.begin(), m_watched.end());
     m_connection->Dispatch(deadline, fds.empty() ? nullptr : &fds);
+    TakeScale();
     for (size_t i = clipboard; i < fds.size(); ++i)
         if (fds[i].revents)
             Push({.Kind = EventKind::DescriptorReady, .X = fds[i].fd, .Y = fds[i].revents});

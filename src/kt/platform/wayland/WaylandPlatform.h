@@ -145,7 +145,11 @@ private:
     void WatchScale(Window& w);
     void SetSurfaceScale(Window& w, int bufferWidth, int bufferHeight);
     double SurfaceScale(const Window& w) const;
+    // What the compositor said may change the scale: looked at once the events that came
+    // together are handled (TakeScale), as one scale may follow another in them, and before a
+    // configure is answered with a frame.
     void FollowScale();
+    void TakeScale();
     void ApplyScale(double scale);
     void ScaleEventTaken(const PlatformEvent& event);
     static void SurfaceEnter(void* data, wl_surface* surface, wl_output* output);
@@ -169,6 +173,7 @@ private:
     // shows it 1:1 (through the viewport, at fractional scales). Guessed from the first output
     // at start, then what the compositor says of the first toplevel (FollowScale).
     double m_scale = 1;
+    bool m_followScale = false; // FollowScale was called since the last TakeScale
     PresentTrace m_trace;
 };
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kt {
 
@@ -85,6 +86,12 @@ double WaylandPlatform::SurfaceScale(const Window& w) const {
 }
 
 void WaylandPlatform::FollowScale() {
+    m_followScale = true;
+}
+
+void WaylandPlatform::TakeScale() {
+    if (!std::exchange(m_followScale, false))
+        return;
     for (WindowId id : m_order) {
         const Window* w = Find(id);
         if (!w || !w->Toplevel)

@@ -246,6 +246,7 @@ void WaylandPlatform::Unmap(Window& w) {
 }
 
 void WaylandPlatform::Configured(Window& w) {
+    TakeScale(); // what came before the configure counts for the frame that answers it
     const bool first = !w.Configured;
     w.Configured = true;
     if (w.Toplevel) {
