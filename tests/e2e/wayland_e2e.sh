@@ -21,7 +21,8 @@
 #   wayland_e2e.sh outputs BIN      on two outputs at 1 and 1.5: the window moved to the other
 #                                   output, that output's scale changed to 2, and back: each
 #                                   time re-scaled to the pixel as the headless demo draws it at
-#                                   that KT_SCALE, its logical size on the outputs the same
+#                                   that KT_SCALE, its logical size on the outputs the same (or
+#                                   a pixel more, where whole logical pixels need it)
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 #   wayland_e2e.sh weston BIN       on weston's headless backend, which has no seat: the demo
 #                                   presents its first frame and ends on SIGTERM with code 0
@@ -165,15 +166,15 @@ if [ "$mode" = outputs ]; then
     KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
     app_pid=$!
     wait_window "$demo_title"
-    logical="${ww}x$wh"
+    logical="${ww}x$wh" lw=$ww lh=$wh
     # shown_at SCALE WHERE: waits up to 5 s for the window to be the headless demo's at SCALE.
     shown_at() {
         local picture="$work/window-$1.png" out=""
         [ -f "$picture" ] || KT_SCALE=$1 "$bin/demo-pixels" window "$picture"
         for _ in $(seq 50); do
             shot
-            [ "${ww}x$wh" = "$logical" ] &&
-                out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$picture") && {
+            [ "$ww" -ge "$lw" ] && [ "$ww" -le $((lw + 1)) ] && [ "$wh" -ge "$lh" ] &&
+                [ "$wh" -le $((lh + 1)) ] && out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$picture") && {
                 echo "ok: $2: drawn at $1, to the pixel, ${ww}x$wh on the outputs"
                 return 0
             }

@@ -199,7 +199,8 @@ void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
     if (w->ScaleEvents == 0)
         w->AwaitRescaled = false;
     const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
-    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped))
+    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped, WholeLogical(*w, pixels.Width),
+                                             WholeLogical(*w, pixels.Height)))
         return;
     // Shown on the compositor's next frame; until then presents gather in the buffer.
     if (w->Configured && !w->Frame)

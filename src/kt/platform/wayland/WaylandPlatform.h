@@ -145,6 +145,10 @@ private:
     void WatchScale(Window& w);
     void SetSurfaceScale(Window& w, int bufferWidth, int bufferHeight);
     double SurfaceScale(const Window& w) const;
+    // At a fractional scale a buffer of `device` pixels may end inside a logical pixel; the
+    // compositor then resamples all of it (KWin does). This is the size at or a little above
+    // it that fills whole logical pixels, which the buffer is made at.
+    int WholeLogical(const Window& w, int device) const;
     // What the compositor said may change the scale: looked at once the events that came
     // together are handled (TakeScale), as one scale may follow another in them, and before a
     // configure is answered with a frame.

@@ -25,6 +25,8 @@ namespace {
 
 // fractional-scale-v1 tells scales in 120ths.
 constexpr double kScaleDenominator = 120;
+// A buffer grows by no more than this to fill whole logical pixels.
+constexpr int kMostPadding = 4;
 
 } // namespace
 
@@ -137,6 +139,18 @@ void WaylandPlatform::ScaleEventTaken(const PlatformEvent& event) {
         return;
     if (Window* w = Find(event.Window); w && w->ScaleEvents > 0 && --w->ScaleEvents == 0)
         w->AwaitRescaled = true;
+}
+
+int WaylandPlatform::WholeLogical(const Window& w, int device) const {
+    // The compositor has the last word on a maximised window's size.
+    if (m_scale == 1 || w.State == WindowShowState::Maximized)
+        return device;
+    for (int padded = device; padded <= device + kMostPadding; ++padded) {
+        const double logical = padded / m_scale;
+        if (std::abs(logical - std::round(logical)) < 1e-6)
+            return padded;
+    }
+    return device;
 }
 
 void WaylandPlatform::SetSurfaceScale(Window& w, int bufferWidth, int bufferHeight) {

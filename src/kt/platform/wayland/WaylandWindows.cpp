@@ -151,8 +151,8 @@ void WaylandPlatform::ApplySizeHints(Window& w) {
     if (!w.Toplevel)
         return;
     // A fixed size is a window the compositor should float at that size.
-    const int width = w.Style.Resizable ? 1 : Logical(w.Width);
-    const int height = w.Style.Resizable ? 1 : Logical(w.Height);
+    const int width = w.Style.Resizable ? 1 : Logical(WholeLogical(w, w.Width));
+    const int height = w.Style.Resizable ? 1 : Logical(WholeLogical(w, w.Height));
     xdg_toplevel_set_min_size(w.Toplevel, width, height);
     xdg_toplevel_set_max_size(w.Toplevel, w.Style.Resizable ? 0 : width,
                               w.Style.Resizable ? 0 : height);
