@@ -23,16 +23,23 @@
 #                                   time re-scaled to the pixel as the headless demo draws it at
 #                                   that KT_SCALE, its logical size on the outputs the same (or
 #                                   a pixel more, where whole logical pixels need it)
+#   wayland_e2e.sh kwin BIN         on KWin's virtual backend at 1.5, which tells the scale
+#                                   before the first configure: the first buffer is already of
+#                                   the device size, and KWin's screenshot of the window is the
+#                                   headless demo's at KT_SCALE=1.5, to the pixel
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 #   wayland_e2e.sh weston BIN       on weston's headless backend, which has no seat: the demo
 #                                   presents its first frame and ends on SIGTERM with code 0
-# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
+# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing (for kwin: kwin_wayland,
+# dbus-daemon or the system Python's D-Bus bindings).
 set -euo pipefail
 mode=$1
 bin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
-for tool in sway swaymsg grim wtype setpriv; do
+tools=(sway swaymsg grim wtype setpriv)
+[ "$mode" != kwin ] || tools=(kwin_wayland dbus-daemon dbus-send)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || {
         echo "SKIP: $tool is missing"
         exit 77
@@ -63,6 +70,38 @@ if [ "$mode" = weston ]; then
     app_pid=""
     [ "$rc" -eq 0 ] || fail "the demo ended with code $rc on weston: $(cat "$work/demo.log")"
     echo "ok: on weston without a seat: $(grep -m1 'present 1 ' "$work/demo.log")"
+    exit 0
+fi
+if [ "$mode" = kwin ]; then
+    /usr/bin/python3 -c 'import dbus' 2>/dev/null || {
+        echo "SKIP: the system Python has no D-Bus bindings (python3-dbus)"
+        exit 77
+    }
+    display_session --server kwin-1.5 --screen 1200x900x24
+    KT_PLATFORM=wayland WAYLAND_DEBUG=1 "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    KT_SCALE=1.5 "$bin/demo-pixels" window "$work/window.png"
+    for i in $(seq 50); do
+        /usr/bin/python3 "$here/kwin_screenshot.py" "$work/shot.png" 2>"$work/shot.log" &&
+            out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$work/window.png") && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the demo ended: $(tail -3 "$work/demo.log")"
+        [ "$i" -lt 50 ] || {
+            cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-kwin.png" 2>/dev/null || true
+            fail "KWin's picture of the window is not the headless demo's at 1.5:" \
+                "${out:-$(cat "$work/shot.log")}"
+        }
+        sleep 0.1
+    done
+    shown=$(/usr/bin/python3 -c 'import struct, sys
+w, h = struct.unpack(">II", open(sys.argv[1], "rb").read()[16:24])
+print(f"{w}x{h}")' "$work/shot.png")
+    # Every buffer made before the first one was shown: of the size KWin shows.
+    made=$(sed -n '1,/wl_surface@[0-9]*\.attach(wl_buffer/p' "$work/demo.log" |
+        sed -n 's/.*create_buffer(new id wl_buffer@[0-9]*, 0, \([0-9]*\), \([0-9]*\),.*/\1x\2/p' |
+        sort -u | paste -sd ' ')
+    [ "$made" = "$shown" ] || fail "the first frame was not at the device size $shown: $made"
+    echo "ok: on KWin at 1.5 the first frame is $shown device pixels, and KWin shows it 1:1," \
+        "as the headless demo draws it at KT_SCALE=1.5"
     exit 0
 fi
 if [ "$mode" = scale ]; then
