@@ -63,6 +63,13 @@ void Ping(void*, xdg_wm_base* base, uint32_t serial) {
 }
 const xdg_wm_base_listener kWmBaseListener = {Ping};
 
+// Version 6 tells each surface its preferred buffer scale, where this system's protocol has it.
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+constexpr uint32_t kCompositorVersion = WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION;
+#else
+constexpr uint32_t kCompositorVersion = 4;
+#endif
+
 void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
                     const char*, int32_t) {}
 
@@ -155,7 +162,8 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
         return wl_registry_bind(registry, name, i, std::min(version, wanted));
     };
     if (what == wl_compositor_interface.name && !c->m_compositor) {
-        c->m_compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+        c->m_compositor =
+            static_cast<wl_compositor*>(bind(&wl_compositor_interface, kCompositorVersion));
     } else if (what == wl_shm_interface.name && !c->m_shm) {
         c->m_shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
     } else if (what == xdg_wm_base_interface.name && !c->m_wmBase) {
