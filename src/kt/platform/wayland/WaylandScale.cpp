@@ -128,6 +128,8 @@ void WaylandPlatform::ApplyScale(double scale) {
     const int ppi = PixelsPerInch();
     for (WindowId id : m_order) {
         Window* w = Find(id);
+        if (!w)
+            continue;
         ++w->ScaleEvents;
         Push({.Kind = EventKind::ScaleChanged, .Window = id, .X = ppi});
     }

@@ -101,6 +101,14 @@ bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> give
         // Drawn, never shown, and of another size: its damage is moot.
         m_damage.clear();
     }
+    if (pixels.Width != m_pixelsWidth || pixels.Height != m_pixelsHeight) {
+        // A buffer of the same size may hold the pixels at another: where their last row and
+        // column were repeated is not known any more.
+        m_pixelsWidth = pixels.Width;
+        m_pixelsHeight = pixels.Height;
+        for (auto& other : m_buffers)
+            other->Missed.assign(1, {0, 0, other->Width, other->Height});
+    }
     // What reaches the pixels' last column or row reaches the buffer's, which repeat them.
     std::vector<PlatformRect> rects(given.begin(), given.end());
     for (PlatformRect& r : rects) {

@@ -57,6 +57,8 @@ private:
     std::vector<PlatformRect> m_damage;
     int m_width = 0;
     int m_height = 0;
+    int m_pixelsWidth = 0; // the size of the pixels last drawn
+    int m_pixelsHeight = 0;
 };
 
 } // namespace kt
