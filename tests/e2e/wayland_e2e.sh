@@ -19,7 +19,9 @@
 #                                   device size, to the pixel as the headless demo draws it at
 #                                   KT_SCALE=S, no pixel of it blurred by the compositor
 #   wayland_e2e.sh outputs BIN      on two outputs at 1 and 1.5: the window moved to the other
-#                                   output, that output's scale changed to 2, and back: each
+#                                   output, that output's scale changed to 2, moved back, moved
+#                                   there again, that output taken away and the window moved
+#                                   back: each
 #                                   time re-scaled to the pixel as the headless demo draws it at
 #                                   that KT_SCALE, its logical size on the outputs the same (or
 #                                   a pixel more, where whole logical pixels need it)
@@ -235,6 +237,13 @@ if [ "$mode" = outputs ]; then
     shown_at 2 "HEADLESS-2's scale changed to 2"
     move_to HEADLESS-1
     shown_at 1 "moved back to HEADLESS-1 at 1"
+    move_to HEADLESS-2
+    shown_at 2 "moved to HEADLESS-2 again"
+    # The output goes away under the window (sway leaves it where it was, on no output, and the
+    # scale stays); moved to the other output, it takes that one's.
+    swaymsg output HEADLESS-2 disable >/dev/null
+    move_to HEADLESS-1
+    shown_at 1 "HEADLESS-2 gone, moved to HEADLESS-1"
     exit 0
 fi
 
