@@ -8,6 +8,7 @@
 #include "kt/platform/wayland/WaylandPlatform.h"
 
 #include "kt/platform/ScreenScale.h"
+#include "kt/platform/wayland/OutputScale.h"
 #include "kt/platform/wayland/WlConnection.h"
 #include "kt/platform/wayland/WlCursors.h"
 #include "kt/platform/wayland/WlPointer.h"
@@ -145,14 +146,9 @@ void WaylandPlatform::ScaleEventTaken(const PlatformEvent& event) {
 
 int WaylandPlatform::WholeLogical(const Window& w, int device) const {
     // The compositor has the last word on a maximised window's size.
-    if (m_scale == 1 || w.State == WindowShowState::Maximized)
+    if (w.State == WindowShowState::Maximized)
         return device;
-    for (int padded = device; padded <= device + kMostPadding; ++padded) {
-        const double logical = padded / m_scale;
-        if (std::abs(logical - std::round(logical)) < 1e-6)
-            return padded;
-    }
-    return device;
+    return WholeLogicalPixels(device, m_scale, kMostPadding);
 }
 
 void WaylandPlatform::SetSurfaceScale(Window& w, int bufferWidth, int bufferHeight) {
