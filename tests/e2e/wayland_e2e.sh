@@ -18,16 +18,30 @@
 #   wayland_e2e.sh scale BIN S      on an output at scale S (1.5 or 2): the window drawn at the
 #                                   device size, to the pixel as the headless demo draws it at
 #                                   KT_SCALE=S, no pixel of it blurred by the compositor
+#   wayland_e2e.sh outputs BIN      on two outputs at 1 and 1.5: the window moved to the other
+#                                   output, that output's scale changed to 2, moved back, moved
+#                                   there again, that output taken away and the window moved
+#                                   back: each
+#                                   time re-scaled to the pixel as the headless demo draws it at
+#                                   that KT_SCALE, its logical size on the outputs the same (or
+#                                   a pixel more, where whole logical pixels need it)
+#   wayland_e2e.sh kwin BIN         on KWin's virtual backend at 1.5, which tells the scale
+#                                   before the first configure: the first buffer is already of
+#                                   the device size, and KWin's screenshot of the window is the
+#                                   headless demo's at KT_SCALE=1.5, to the pixel
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 #   wayland_e2e.sh weston BIN       on weston's headless backend, which has no seat: the demo
 #                                   presents its first frame and ends on SIGTERM with code 0
-# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
+# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing (for kwin: kwin_wayland,
+# dbus-daemon or the system Python's D-Bus bindings).
 set -euo pipefail
 mode=$1
 bin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
-for tool in sway swaymsg grim wtype setpriv; do
+tools=(sway swaymsg grim wtype setpriv)
+[ "$mode" != kwin ] || tools=(kwin_wayland dbus-daemon dbus-send)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || {
         echo "SKIP: $tool is missing"
         exit 77
@@ -60,6 +74,38 @@ if [ "$mode" = weston ]; then
     echo "ok: on weston without a seat: $(grep -m1 'present 1 ' "$work/demo.log")"
     exit 0
 fi
+if [ "$mode" = kwin ]; then
+    /usr/bin/python3 -c 'import dbus' 2>/dev/null || {
+        echo "SKIP: the system Python has no D-Bus bindings (python3-dbus)"
+        exit 77
+    }
+    display_session --server kwin-1.5 --screen 1200x900x24
+    KT_PLATFORM=wayland WAYLAND_DEBUG=1 "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    KT_SCALE=1.5 "$bin/demo-pixels" window "$work/window.png"
+    for i in $(seq 50); do
+        /usr/bin/python3 "$here/kwin_screenshot.py" "$work/shot.png" 2>"$work/shot.log" &&
+            out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$work/window.png") && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the demo ended: $(tail -3 "$work/demo.log")"
+        [ "$i" -lt 50 ] || {
+            cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-kwin.png" 2>/dev/null || true
+            fail "KWin's picture of the window is not the headless demo's at 1.5:" \
+                "${out:-$(cat "$work/shot.log")}"
+        }
+        sleep 0.1
+    done
+    shown=$(/usr/bin/python3 -c 'import struct, sys
+w, h = struct.unpack(">II", open(sys.argv[1], "rb").read()[16:24])
+print(f"{w}x{h}")' "$work/shot.png")
+    # Every buffer made before the first one was shown: of the size KWin shows.
+    made=$(sed -n '1,/wl_surface@[0-9]*\.attach(wl_buffer/p' "$work/demo.log" |
+        sed -n 's/.*create_buffer(new id wl_buffer@[0-9]*, 0, \([0-9]*\), \([0-9]*\),.*/\1x\2/p' |
+        sort -u | paste -sd ' ')
+    [ "$made" = "$shown" ] || fail "the first frame was not at the device size $shown: $made"
+    echo "ok: on KWin at 1.5 the first frame is $shown device pixels, and KWin shows it 1:1," \
+        "as the headless demo draws it at KT_SCALE=1.5"
+    exit 0
+fi
 if [ "$mode" = scale ]; then
     # An output whose logical size is whole at that scale, with room for the window.
     case $3 in
@@ -67,6 +113,8 @@ if [ "$mode" = scale ]; then
     2) display_session --server sway-2 --screen 1600x1000x24 ;;
     *) fail "no compositor at scale $3" ;;
     esac
+elif [ "$mode" = outputs ]; then
+    display_session --server sway-1+1.5 --screen 800x600x24
 else
     display_session --server sway
 fi
@@ -153,6 +201,50 @@ if [ "$mode" = scale ]; then
     done
     cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-scale.png" 2>/dev/null || true
     fail "at $scale the window is not the headless demo's at KT_SCALE=$scale: $out"
+fi
+
+if [ "$mode" = outputs ]; then
+    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    logical="${ww}x$wh" lw=$ww lh=$wh
+    # shown_at SCALE WHERE: waits up to 5 s for the window to be the headless demo's at SCALE.
+    shown_at() {
+        local picture="$work/window-$1.png" out=""
+        [ -f "$picture" ] || KT_SCALE=$1 "$bin/demo-pixels" window "$picture"
+        for _ in $(seq 50); do
+            shot
+            [ "$ww" -ge "$lw" ] && [ "$ww" -le $((lw + 1)) ] && [ "$wh" -ge "$lh" ] &&
+                [ "$wh" -le $((lh + 1)) ] && out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$picture") && {
+                echo "ok: $2: drawn at $1, to the pixel, ${ww}x$wh on the outputs"
+                return 0
+            }
+            sleep 0.1
+        done
+        cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-outputs-$1.png" 2>/dev/null || true
+        fail "$2: not the headless demo's window at $1 (${ww}x$wh, was $logical): $out"
+    }
+    # move_to OUTPUT: the window to that output, at its top left (whole device pixels there).
+    move_to() {
+        swaymsg "[app_id=SwitchDemo] move to output $1" >/dev/null
+        swaymsg "[app_id=SwitchDemo] move position 0 0" >/dev/null
+    }
+    shown_at 1 "on HEADLESS-1 at 1"
+    move_to HEADLESS-2
+    shown_at 1.5 "moved to HEADLESS-2 at 1.5"
+    swaymsg output HEADLESS-2 scale 2 >/dev/null
+    swaymsg "[app_id=SwitchDemo] move position 0 0" >/dev/null
+    shown_at 2 "HEADLESS-2's scale changed to 2"
+    move_to HEADLESS-1
+    shown_at 1 "moved back to HEADLESS-1 at 1"
+    move_to HEADLESS-2
+    shown_at 2 "moved to HEADLESS-2 again"
+    # The output goes away under the window (sway leaves it where it was, on no output, and the
+    # scale stays); moved to the other output, it takes that one's.
+    swaymsg output HEADLESS-2 disable >/dev/null
+    move_to HEADLESS-1
+    shown_at 1 "HEADLESS-2 gone, moved to HEADLESS-1"
+    exit 0
 fi
 
 if [ "$mode" = sdl ]; then

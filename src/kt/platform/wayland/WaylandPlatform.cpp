@@ -31,10 +31,18 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
         static const wl_seat_listener listener = {SeatCapabilities, SeatName};
         wl_seat_add_listener(seat, &listener, this);
     }
+    m_connection->OutputsChanged = [this] { FollowScale(); };
+    m_connection->OutputGone = [this](wl_output* output) {
+        for (auto& [id, w] : m_windows)
+            std::erase(w->Outputs, output);
+        FollowScale();
+    };
     m_connection->Flush();
 }
 
 WaylandPlatform::~WaylandPlatform() {
+    m_connection->OutputsChanged = nullptr;
+    m_connection->OutputGone = nullptr;
     while (!m_order.empty())
         DestroyWindow(m_order.back());
     m_clipboard.reset();
@@ -105,6 +113,7 @@ Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint 
         if (!m_events.empty()) {
             event = std::move(m_events.front());
             m_events.pop_front();
+            ScaleEventTaken(event);
             if (IsUserInput(event.Kind))
                 m_trace.InputArrived();
             return WaitResult::Event;
@@ -145,6 +154,7 @@ void WaylandPlatform::Dispatch(TimePoint deadline) {
     const size_t clipboard = fds.size();
     fds.insert(fds.end(), m_watched.begin(), m_watched.end());
     m_connection->Dispatch(deadline, fds.empty() ? nullptr : &fds);
+    TakeScale();
     for (size_t i = clipboard; i < fds.size(); ++i)
         if (fds[i].revents)
             Push({.Kind = EventKind::DescriptorReady, .X = fds[i].fd, .Y = fds[i].revents});
@@ -185,8 +195,12 @@ void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
     Window* w = Find(window);
     if (!w)
         return;
+    // The toolkit took the change of scale: this is the window at the new one.
+    if (w->ScaleEvents == 0)
+        w->AwaitRescaled = false;
     const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
-    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped))
+    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped, WholeLogical(*w, pixels.Width),
+                                             WholeLogical(*w, pixels.Height)))
         return;
     // Shown on the compositor's next frame; until then presents gather in the buffer.
     if (w->Configured && !w->Frame)

@@ -7,6 +7,7 @@
 #include "kt/platform/wayland/WlKeyboard.h"
 #include "kt/platform/wayland/WlPointer.h"
 
+#include "fractional-scale-client.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-client.h"
 #include "xdg-shell-client.h"
@@ -87,6 +88,8 @@ WaylandPlatform::Window::~Window() {
         zxdg_toplevel_decoration_v1_destroy(Decoration);
     if (Viewport)
         wp_viewport_destroy(Viewport);
+    if (FractionalScale)
+        wp_fractional_scale_v1_destroy(FractionalScale);
     if (Toplevel)
         xdg_toplevel_destroy(Toplevel);
     if (Popup)
@@ -107,12 +110,7 @@ WindowId WaylandPlatform::CreateWindow(const WindowSpec& spec) {
     w->Height = std::max(1, spec.ClientHeight);
     w->Wanted = spec.State;
     w->Surface = wl_compositor_create_surface(m_connection->Compositor());
-    if (m_scale != 1) {
-        if (wp_viewporter* v = m_connection->Viewporter())
-            w->Viewport = wp_viewporter_get_viewport(v, w->Surface);
-        else
-            wl_surface_set_buffer_scale(w->Surface, int(m_scale));
-    }
+    WatchScale(*w);
     w->Buffers = std::make_unique<WlBuffers>(m_connection->Shm());
     const WindowId id = w->Id;
     m_windows.emplace(id, std::move(w));
@@ -153,8 +151,8 @@ void WaylandPlatform::ApplySizeHints(Window& w) {
     if (!w.Toplevel)
         return;
     // A fixed size is a window the compositor should float at that size.
-    const int width = w.Style.Resizable ? 1 : Logical(w.Width);
-    const int height = w.Style.Resizable ? 1 : Logical(w.Height);
+    const int width = w.Style.Resizable ? 1 : Logical(WholeLogical(w, w.Width));
+    const int height = w.Style.Resizable ? 1 : Logical(WholeLogical(w, w.Height));
     xdg_toplevel_set_min_size(w.Toplevel, width, height);
     xdg_toplevel_set_max_size(w.Toplevel, w.Style.Resizable ? 0 : width,
                               w.Style.Resizable ? 0 : height);
@@ -241,11 +239,14 @@ void WaylandPlatform::Unmap(Window& w) {
     wl_surface_attach(w.Surface, nullptr, 0, 0);
     wl_surface_commit(w.Surface);
     w.Configured = false;
-    // Mapped again, it starts from nothing.
+    // Mapped again, it starts from nothing, on no output yet.
     w.Buffers = std::make_unique<WlBuffers>(m_connection->Shm());
+    w.Outputs.clear();
+    FollowScale(); // another toplevel may lead now
 }
 
 void WaylandPlatform::Configured(Window& w) {
+    TakeScale(); // what came before the configure counts for the frame that answers it
     const bool first = !w.Configured;
     w.Configured = true;
     if (w.Toplevel) {
@@ -286,20 +287,14 @@ void WaylandPlatform::FrameDone(void* data, wl_callback* callback, uint32_t) {
 }
 
 void WaylandPlatform::Commit(Window& w) {
+    if (w.ScaleEvents > 0 || w.AwaitRescaled)
+        return; // drawn at the old scale
     std::vector<PlatformRect> damage;
     wl_buffer* buffer = w.Buffers->Take(damage);
     if (!buffer)
         return;
     wl_surface_attach(w.Surface, buffer, 0, 0);
-    if (w.Viewport) {
-        // Shown 1:1 on the output: the buffer's device pixels in the logical size they fill.
-        const int width = Logical(w.Buffers->Width()), height = Logical(w.Buffers->Height());
-        if (width != w.LogicalWidth || height != w.LogicalHeight) {
-            wp_viewport_set_destination(w.Viewport, width, height);
-            w.LogicalWidth = width;
-            w.LogicalHeight = height;
-        }
-    }
+    SetSurfaceScale(w, w.Buffers->Width(), w.Buffers->Height());
     for (const PlatformRect& r : damage)
         wl_surface_damage_buffer(w.Surface, r.X, r.Y, r.W, r.H);
     static const wl_callback_listener listener = {FrameDone};

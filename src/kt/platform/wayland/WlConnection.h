@@ -47,6 +47,12 @@ public:
     double DeviceScale() const;
     // The first output in device pixels, at 0, 0 (no client learns where outputs are).
     PlatformRect OutputBounds() const;
+    // Device pixels per logical pixel of that output, as DeviceScale; 0 for one not known.
+    double OutputScale(const wl_output* output) const;
+    // After an output told new properties (its scale, mode or logical size).
+    std::function<void()> OutputsChanged;
+    // An output goes away; its proxy is destroyed right after.
+    std::function<void(wl_output*)> OutputGone;
 
     // Sends what is queued; a broken connection ends the program.
     void Flush();
@@ -67,6 +73,7 @@ public:
 
 private:
     struct Output {
+        WlConnection* Connection = nullptr;
         uint32_t Name = 0;
         wl_output* Proxy = nullptr;
         int Scale = 1;
@@ -85,6 +92,7 @@ private:
     static void OutputMode(void* data, wl_output* output, uint32_t flags, int32_t width,
                            int32_t height, int32_t refresh);
     static void LogicalSize(void* data, zxdg_output_v1* output, int32_t width, int32_t height);
+    static void OutputDone(void* data);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;

@@ -34,6 +34,8 @@ public:
     wl_pointer* Get() const { return m_pointer; }
     // A window is gone: nothing more is reported of it.
     void Forget(WindowId window);
+    // The windows are drawn at another scale now; positions from now on are turned by it.
+    void SetScale(double scale) { m_scale = scale; }
 
 private:
     struct Click {
