@@ -76,6 +76,8 @@ void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capab
                                                            p->m_connection->Shm(), p->m_scale);
             p->m_cursors->Show(p->m_pointer->Get(), serial, p->m_cursor);
         };
+        p->m_pointer->IsOther = [p](wl_surface* s) { return p->IsFrameSurface(s); };
+        p->m_pointer->OnOther = [p](const WlPointerOtherEvent& e) { p->FramePointer(e); };
     } else if (!pointer && p->m_pointer) {
         p->m_pointer.reset();
     }
@@ -250,10 +252,6 @@ int WaylandPlatform::Logical(int device) const {
 
 int WaylandPlatform::Device(int logical) const {
     return int(std::lround(logical * m_scale));
-}
-
-void WaylandPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
 } // namespace kt
