@@ -17,6 +17,6 @@ KT_API std::u32string DecodeUtf8Lossy(std::string_view utf8);
 // of at most `maxWidth` pixels; a word wider than that is broken where it must be. Tabs count as
 // four spaces. The spaces where a line was wrapped are dropped; other spaces stay.
 KT_API std::vector<std::u32string> WrapMessageText(std::u32string_view text, int maxWidth,
-                                            const std::function<int(char32_t)>& width);
+                                                   const std::function<int(char32_t)>& width);
 
 } // namespace kt

@@ -3,6 +3,7 @@
 // window's size, and what the pointer does on it.
 #include "kt/platform/wayland/WaylandPlatform.h"
 
+#include "kt/platform/wayland/WlBuffers.h"
 #include "kt/platform/wayland/WlConnection.h"
 #include "kt/platform/wayland/WlCursors.h"
 #include "kt/platform/wayland/WlDecoration.h"
@@ -31,8 +32,7 @@ bool WaylandPlatform::WantsOwnFrame(const Window& w) const {
            (!w.Decoration || w.DecorationMode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
 }
 
-void WaylandPlatform::FrameExtents(const Window& w, bool maximized, int& width,
-                                   int& height) const {
+void WaylandPlatform::FrameExtents(const Window& w, bool maximized, int& width, int& height) const {
     width = height = 0;
     if (!w.Chrome && !WantsOwnFrame(w))
         return;
@@ -56,14 +56,19 @@ void WaylandPlatform::UpdateFrame(Window& w) {
     }
     const bool made = !w.Chrome;
     if (made)
-        w.Chrome =
-            std::make_unique<WlDecoration>(*m_connection, w.Surface, m_scale, w.Viewport != nullptr);
-    w.Chrome->Show(w.XdgSurface,
-                   WlFrameLayout(w.Style.TitleButtons, w.Style.Resizable, w.ConfigureMaximized,
-                                 m_scale, Logical(w.Width), Logical(w.Height)),
-                   w.Style.Title, w.ConfigureActivated);
+        w.Chrome = std::make_unique<WlDecoration>(*m_connection, w.Surface, m_scale,
+                                                  w.Viewport != nullptr);
+    const bool moved =
+        w.Chrome->Show(w.XdgSurface,
+                       WlFrameLayout(w.Style.TitleButtons, w.Style.Resizable, w.ConfigureMaximized,
+                                     m_scale, Logical(w.Width), Logical(w.Height)),
+                       w.Style.Title, w.ConfigureActivated);
     if (made)
         ApplySizeHints(w);
+    // A window drawn already shows the frame from its next commit on: one without a new
+    // picture, where none is on its way.
+    if (moved && w.Configured && !w.Buffers->Pending() && w.Buffers->Width() > 0)
+        wl_surface_commit(w.Surface);
 }
 
 bool WaylandPlatform::IsFrameSurface(wl_surface* surface) {
@@ -88,8 +93,8 @@ void WaylandPlatform::FramePointer(const WlPointerOtherEvent& e) {
     case WlPointerOtherEvent::Enter:
         // The frame's cursor is always the arrow; the window's comes back as it enters.
         if (!m_cursors)
-            m_cursors = std::make_unique<WlCursors>(m_connection->Compositor(),
-                                                    m_connection->Shm(), m_scale);
+            m_cursors = std::make_unique<WlCursors>(m_connection->Compositor(), m_connection->Shm(),
+                                                    m_scale);
         m_cursors->Show(m_pointer->Get(), e.Serial, CursorShape::Arrow);
         action = control.Motion(layout, e.X, e.Y);
         break;
@@ -100,8 +105,8 @@ void WaylandPlatform::FramePointer(const WlPointerOtherEvent& e) {
         action = control.Leave();
         break;
     case WlPointerOtherEvent::Press:
-        action = e.Pressed ? control.Press(layout, e.Button, e.Time)
-                           : control.Release(layout, e.Button);
+        action =
+            e.Pressed ? control.Press(layout, e.Button, e.Time) : control.Release(layout, e.Button);
         break;
     }
     const WindowId id = w->Id;

@@ -92,7 +92,7 @@ public:
         uint32_t DecorationMode = 0; // as the compositor last answered; 0 before it has
         // The frame we draw where the compositor draws none (WaylandFrames.cpp).
         std::unique_ptr<WlDecoration> Chrome;
-        WindowId Owner = kNoWindow; // the toplevel a dialog of ours stands on
+        WindowId Owner = kNoWindow;      // the toplevel a dialog of ours stands on
         wp_viewport* Viewport = nullptr; // at a scale other than 1
         int LogicalWidth = 0;            // the viewport's size, last set
         int LogicalHeight = 0;

@@ -44,12 +44,12 @@ WlDecoration::~WlDecoration() {
     wl_surface_destroy(m_surface);
 }
 
-void WlDecoration::Show(xdg_surface* xdg, const WlFrameLayout& layout, const std::string& title,
+bool WlDecoration::Show(xdg_surface* xdg, const WlFrameLayout& layout, const std::string& title,
                         bool active) {
     const bool all = !m_shown || !(layout == m_layout);
     const bool caption = title != m_title || active != m_look.Active;
     if (!all && !caption)
-        return;
+        return false;
     m_shown = true;
     m_layout = layout;
     m_title = title;
@@ -57,13 +57,15 @@ void WlDecoration::Show(xdg_surface* xdg, const WlFrameLayout& layout, const std
     m_look.Hover = m_control.Hover();
     m_look.Pressed = m_control.Pressed();
     const PlatformRect geometry{-layout.Border(), -layout.Top(), layout.Width(), layout.Height()};
-    if (geometry != m_geometry) {
+    const bool moved = geometry != m_geometry;
+    if (moved) {
         if (m_subsurface)
             wl_subsurface_set_position(m_subsurface, geometry.X, geometry.Y);
         xdg_surface_set_window_geometry(xdg, geometry.X, geometry.Y, geometry.W, geometry.H);
         m_geometry = geometry;
     }
     Paint(all, true);
+    return moved;
 }
 
 void WlDecoration::Redraw() {
@@ -106,7 +108,8 @@ void WlDecoration::Commit() {
     if (!buffer)
         return;
     wl_surface_attach(m_surface, buffer, 0, 0);
-    if (m_viewport && (m_layout.Width() != m_logicalWidth || m_layout.Height() != m_logicalHeight)) {
+    if (m_viewport &&
+        (m_layout.Width() != m_logicalWidth || m_layout.Height() != m_logicalHeight)) {
         wp_viewport_set_destination(m_viewport, m_layout.Width(), m_layout.Height());
         m_logicalWidth = m_layout.Width();
         m_logicalHeight = m_layout.Height();

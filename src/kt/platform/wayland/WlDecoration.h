@@ -40,9 +40,9 @@ public:
     WlFrameControl& Control() { return m_control; }
 
     // Draws the frame for the window as it is now and tells `xdg` its geometry; only what
-    // changed is drawn again. The geometry comes into force with the window's next commit.
-    void Show(xdg_surface* xdg, const WlFrameLayout& layout, const std::string& title,
-              bool active);
+    // changed is drawn again. The geometry and the frame's place come into force with the
+    // window's next commit: true when they changed.
+    bool Show(xdg_surface* xdg, const WlFrameLayout& layout, const std::string& title, bool active);
     // The pointer's buttons changed how the buttons look.
     void Redraw();
 

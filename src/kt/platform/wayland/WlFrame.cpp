@@ -7,7 +7,7 @@ namespace kt {
 
 namespace {
 
-constexpr int kButtonGap = 2;  // between the buttons, and from the caption's right end
+constexpr int kButtonGap = 2;   // between the buttons, and from the caption's right end
 constexpr int kCornerGrab = 16; // along each edge from a corner, sizing takes both edges
 
 bool Contains(const PlatformRect& r, double x, double y) {
@@ -20,8 +20,9 @@ WlFrameLayout::WlFrameLayout(uint8_t buttons, bool resizable, bool maximized, do
                              int clientWidth, int clientHeight)
     : m_buttons(buttons), m_resizable(resizable), m_maximized(maximized),
       m_scale(scale > 0 ? scale : 1), m_clientWidth(std::max(1, clientWidth)),
-      m_clientHeight(std::max(1, clientHeight)),
-      m_border(maximized ? 0 : resizable ? kSizingBorder : kFixedBorder) {}
+      m_clientHeight(std::max(1, clientHeight)), m_border(maximized   ? 0
+                                                          : resizable ? kSizingBorder
+                                                                      : kFixedBorder) {}
 
 PlatformRect WlFrameLayout::CaptionRect() const {
     return {m_border, m_border, m_clientWidth, kCaptionHeight};
@@ -65,8 +66,10 @@ FramePart WlFrameLayout::HitTest(double x, double y) const {
             return FramePart::BottomLeft;
         if ((bottom || right) && nearBottom && nearRight)
             return FramePart::BottomRight;
-        return top ? FramePart::Top : bottom ? FramePart::Bottom : left ? FramePart::Left
-                                                                        : FramePart::Right;
+        return top      ? FramePart::Top
+               : bottom ? FramePart::Bottom
+               : left   ? FramePart::Left
+                        : FramePart::Right;
     }
     if (!Contains(CaptionRect(), x, y))
         return FramePart::None; // the client area: its own surface's

@@ -115,8 +115,8 @@ void PaintFrame(TBitmap& picture, const WlFrameLayout& layout, const std::string
                  clBtnShadow, cl3DLight);
         } else {
             Edge(c, r, ring, clBtnHighlight, cl3DDkShadow);
-            Edge(c, {r.Left + ring, r.Top + ring, r.Right - ring, r.Bottom - ring}, ring,
-                 cl3DLight, clBtnShadow);
+            Edge(c, {r.Left + ring, r.Top + ring, r.Right - ring, r.Bottom - ring}, ring, cl3DLight,
+                 clBtnShadow);
         }
         const int n = layout.Device(kGlyph), t = std::max(1, layout.Device(2));
         const int shift = sunk ? ring : 0;

@@ -37,8 +37,7 @@ void WaylandPlatform::ShowMessage(WindowId owner, const std::string& title,
     const auto paint = [&](bool all) {
         picture.Paint(bitmap, pressed && onButton);
         const TPixelSurface s = bitmap.Surface();
-        const PlatformRect r =
-            all ? PlatformRect{0, 0, s.Width, s.Height} : picture.Button();
+        const PlatformRect r = all ? PlatformRect{0, 0, s.Width, s.Height} : picture.Button();
         Present(box, {s.Bits, int(s.Stride), s.Width, s.Height}, {&r, 1});
     };
     paint(true);
@@ -47,8 +46,7 @@ void WaylandPlatform::ShowMessage(WindowId owner, const std::string& title,
     const auto handle = [&](const PlatformEvent& e) {
         switch (e.Kind) {
         case EventKind::KeyDown:
-            return !e.Repeat &&
-                   (e.Key == VK_RETURN || e.Key == VK_ESCAPE || e.Key == VK_SPACE);
+            return !e.Repeat && (e.Key == VK_RETURN || e.Key == VK_ESCAPE || e.Key == VK_SPACE);
         case EventKind::CloseRequest:
             return true;
         case EventKind::Exposed:
