@@ -20,7 +20,15 @@
 #                                   KT_SCALE=S, no pixel of it blurred by the compositor
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 #   wayland_e2e.sh weston BIN       on weston's headless backend, which has no seat: the demo
-#                                   presents its first frame and ends on SIGTERM with code 0
+#                                   presents its first frame, in a frame of our own drawing
+#                                   with its title, and ends on SIGTERM with code 0
+#   wayland_e2e.sh message-box BIN  message-box-form's error in the platform's box: shown as a
+#                                   dialog of the form, ended by Return, keypad Enter, Escape,
+#                                   Space, a click on OK and the compositor's close; a click on
+#                                   the form meanwhile reaches it after the box
+#   wayland_e2e.sh frame BIN        the demo in a frame of our own drawing (KT_WAYLAND_FRAME):
+#                                   the client area where it was, a click on the close button
+#                                   ends the demo as the form's close does
 # Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
 set -euo pipefail
 mode=$1
@@ -366,6 +374,91 @@ if [ "$mode" = clipboard ]; then
         wait_until 60 clipboard_is "$work/twice.txt" ||
             fail "$bytes bytes: pasting its own clipboard gave $(timeout 5 wl-paste -n | wc -c) bytes"
         echo "ok: $bytes bytes, pasted from the demo's own clipboard"
+    done
+    exit 0
+fi
+
+# pointer_start: our virtual pointer, fed through $pointer.
+pointer_start() {
+    mkfifo "$work/pointer"
+    "$bin/virtual-pointer" <"$work/pointer" &
+    pointer_pid=$!
+    exec {pointer}>"$work/pointer"
+    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
+}
+until_true() {
+    local tries=$(($1 * 10))
+    shift
+    for ((; tries > 0; tries--)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+if [ "$mode" = message-box ]; then
+    # message-box-form shows an error in the platform's box at each left click (see
+    # message_box_e2e.sh for X11).
+    KT_PLATFORM=wayland "$bin/message-box-form" >"$work/form.log" 2>"$work/demo.log" &
+    app_pid=$!
+    wait_window "Message box owner"
+    read -r fx fy fw fh _ <<<"$wx $wy $ww $wh"
+    hold_keyboard
+    pointer_start
+    logged() { grep -qx "$1" "$work/form.log"; }
+    box_up() { window_rect "Message box test" >/dev/null; }
+    box_gone() { ! box_up; }
+    i=0
+    for closer in Return KP_Enter Escape space click close; do
+        i=$((i + 1))
+        echo "move $((fx + 20)) $((fy + 10 + i))" >&"$pointer"
+        echo "click left" >&"$pointer"
+        until_true 10 box_up || fail "no box after a click ($(cat "$work/demo.log"))"
+        wait_window "Message box test"
+        if [ "$i" = 1 ]; then
+            # Where the compositor's rectangle and the client area part (a pixel, with sway's
+            # border), from where that click landed.
+            read -r _ _ lx ly < <(grep -m1 '^down left ' "$work/form.log")
+            dx=$((lx - 20)) dy=$((ly - 11))
+            grim -g "$wx,$wy ${ww}x$wh" "$work/box.png"
+            cp "$work/box.png" "${E2E_KEEP:-/tmp}/wayland-e2e-box.png" 2>/dev/null || true
+            face=$(convert "$work/box.png" -crop 1x1+3+3 -format %c histogram:info:-)
+            grep -q '#F0F0F0' <<<"$face" || fail "the box's face is $face"
+            top=$(convert "$work/box.png" -crop "100%x40%+0+0" -format %c histogram:info:-)
+            grep -q '#000000' <<<"$top" || fail "no text at the top of the box"
+        fi
+        # On the form, beside the box: the form hears of it once the box is gone.
+        bx=$((fx + 5)) by=$((fy + fh - 5 - i))
+        if [ "$by" -ge "$wy" ] && [ "$by" -lt $((wy + wh)) ] && [ "$bx" -ge "$wx" ]; then
+            fail "the box covers the whole form"
+        fi
+        echo "move $bx $by" >&"$pointer"
+        echo "click right" >&"$pointer"
+        sleep 0.3
+        logged "down right $((5 + dx)) $((fh - 5 - i + dy))" && fail "the form got a click while the box was up"
+        box_up || fail "the box went at a click beside it"
+        # The click raised the form over the box and gave it the keyboard (no compositor
+        # keeps a dialog over its parent): the user brings the box back.
+        swaymsg "[title=\"^Message box test\$\"] focus" >/dev/null
+        sleep 0.3
+        case $closer in
+        click)
+            # The OK button's frame is the lowest black row of the middle column.
+            grim -g "$wx,$wy ${ww}x$wh" "$work/box.png"
+            row=$(convert "$work/box.png" -crop "1x$wh+$((ww / 2))+0" txt:- |
+                awk -F'[,:]' '/#000000/ { y = $2 } END { print y }')
+            [ -n "$row" ] || fail "no OK button in the box"
+            echo "move $((wx + ww / 2)) $((wy + row - 5))" >&"$pointer"
+            echo "click left" >&"$pointer"
+            ;;
+        close) swaymsg "[title=\"^Message box test\$\"] kill" >/dev/null ;;
+        *) key "$closer" ;;
+        esac
+        until_true 5 box_gone || fail "$closer did not end the box"
+        until_true 5 logged "down right $((5 + dx)) $((fh - 5 - i + dy))" ||
+            fail "the click made while the box was up was lost after $closer"
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended with the box ($closer)"
+        echo "ok: $closer ended the box, and the form got the click made meanwhile"
     done
     exit 0
 fi
