@@ -29,7 +29,8 @@
 #   wayland_e2e.sh frame BIN        the demo in a frame of our own drawing (KT_WAYLAND_FRAME):
 #                                   the client area where it was, a click on the close button
 #                                   ends the demo as the form's close does
-# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
+# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing (ImageMagick too, for
+# message-box and frame).
 set -euo pipefail
 mode=$1
 bin=$2
@@ -41,6 +42,14 @@ for tool in sway swaymsg grim wtype setpriv; do
         exit 77
     }
 done
+case $mode in
+message-box | frame)
+    command -v convert >/dev/null && command -v identify >/dev/null || {
+        echo "SKIP: ImageMagick's convert or identify is missing"
+        exit 77
+    }
+    ;;
+esac
 demo_title=$("$bin/demo-pixels" title)
 # shellcheck source=../../scripts/display.sh
 . "$here/../../scripts/display.sh"
@@ -49,7 +58,8 @@ if [ "$mode" = weston ]; then
         echo "SKIP: weston is missing"
         exit 77
     }
-    # No seat, no decorations, no screenshots: the demo must start, draw and end all the same.
+    # No seat and no xdg-decoration: the demo must start, draw in a frame of its own and end
+    # all the same.
     display_session --server weston
     KT_PLATFORM=wayland KT_TRACE=1 "$demo" >"$work/demo.log" 2>&1 &
     app_pid=$!
@@ -59,6 +69,36 @@ if [ "$mode" = weston ]; then
         sleep 0.1
     done
     grep -q 'present 1 ' "$work/demo.log" || fail "no frame on weston: $(cat "$work/demo.log")"
+    if command -v weston-screenshooter >/dev/null && command -v convert >/dev/null; then
+        "$bin/demo-pixels" window "$work/window.png"
+        # The caption is the only thing of the caption colours (inactive without a seat) on
+        # weston's desktop: its top-left pixel, the frame's 4-pixel border and 22-pixel caption
+        # from the client area.
+        for _ in $(seq 30); do
+            rm -f "$work"/wayland-screenshot-*.png
+            (cd "$work" && weston-screenshooter >/dev/null 2>&1) || true
+            shot=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -1)
+            [ -n "$shot" ] || continue
+            read -r cx cy < <(convert "$shot" txt:- | awk -F'[,: ]+' '
+                /#(BFCDDB|99B4D1)/ { if (!n++ || $2 < y || ($2 == y && $1 < x)) { x = $1; y = $2 } }
+                END { if (n) print x, y }') || true
+            framed=""
+            [ -n "${cx:-}" ] &&
+                "$bin/demo-pixels" compare "$shot" "$cx" $((cy + 22)) "$work/window.png" &&
+                framed=1 && break
+            sleep 0.2
+        done
+        [ -n "${cx:-}" ] || fail "no caption on weston"
+        [ -n "$framed" ] || {
+            cp "$shot" "${E2E_KEEP:-/tmp}/wayland-e2e-weston.png" 2>/dev/null || true
+            fail "the client area is not below the caption on weston"
+        }
+        # The title's text: black on the caption's left half.
+        caption=$(convert "$shot" -crop "150x22+$cx+$cy" -format %c histogram:info:-)
+        grep -q '#000000' <<<"$caption" || fail "no title in the caption on weston"
+        echo "ok: on weston the demo is framed by us: caption at $cx,$cy with its title, the" \
+            "client area below it as the headless demo draws it"
+    fi
     kill -TERM "$app_pid"
     rc=0
     timeout 5 tail --pid="$app_pid" -f /dev/null || fail "the demo did not end on SIGTERM"
@@ -380,6 +420,7 @@ fi
 
 # pointer_start: our virtual pointer, fed through $pointer.
 pointer_start() {
+    holder=${holder:-}
     mkfifo "$work/pointer"
     "$bin/virtual-pointer" <"$work/pointer" &
     pointer_pid=$!
@@ -460,6 +501,45 @@ if [ "$mode" = message-box ]; then
         kill -0 "$app_pid" 2>/dev/null || fail "the program ended with the box ($closer)"
         echo "ok: $closer ended the box, and the form got the click made meanwhile"
     done
+    exit 0
+fi
+
+if [ "$mode" = frame ]; then
+    # sway hands a floating window that asks for it its own frame (client_side): ours. A
+    # sizing border of 4 pixels and a caption of 22 around the client area, the close button
+    # 18 x 16 at 2 pixels from the caption's right end.
+    KT_WAYLAND_FRAME=client KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    "$bin/demo-pixels" window "$work/window.png"
+    read -r cw ch < <(identify -format '%w %h\n' "$work/window.png")
+    for _ in $(seq 30); do
+        read -r wx wy ww wh shell < <(window_rect "$demo_title") || fail "the window is gone"
+        grim -g "$wx,$wy ${ww}x$wh" "$work/shot.png"
+        [ "$ww" -eq $((cw + 8)) ] && [ "$wh" -eq $((ch + 30)) ] &&
+            "$bin/demo-pixels" compare "$work/shot.png" 4 26 "$work/window.png" && break
+        sleep 0.1
+    done
+    [ "$ww" -eq $((cw + 8)) ] && [ "$wh" -eq $((ch + 30)) ] ||
+        fail "the window is ${ww}x$wh, not the client area's ${cw}x$ch and the frame"
+    "$bin/demo-pixels" compare "$work/shot.png" 4 26 "$work/window.png" || {
+        cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-frame.png" 2>/dev/null || true
+        fail "the client area is not inside our frame"
+    }
+    caption=$(convert "$work/shot.png" -crop "150x22+4+4" -format %c histogram:info:-)
+    grep -q '#99B4D1' <<<"$caption" || fail "the caption is not active: $caption"
+    grep -q '#000000' <<<"$caption" || fail "no title in the caption"
+    echo "ok: the window in our frame (${ww}x$wh), its active caption with the title, the" \
+        "client area inside as the headless demo draws it"
+    pointer_start
+    echo "move $((wx + ww - 4 - 2 - 9)) $((wy + 4 + 11))" >&"$pointer"
+    echo "click left" >&"$pointer"
+    timeout 5 tail --pid="$app_pid" -f /dev/null || fail "a click on the close button did not end the demo"
+    rc=0
+    wait "$app_pid" || rc=$?
+    app_pid=""
+    [ "$rc" -eq 0 ] || fail "the demo ended with code $rc at its close button: $(cat "$work/demo.log")"
+    echo "ok: a click on our close button ends the demo as the form's close does (code 0)"
     exit 0
 fi
 
