@@ -529,6 +529,13 @@ if [ "$mode" = frame ]; then
     caption=$(convert "$work/shot.png" -crop "150x22+4+4" -format %c histogram:info:-)
     grep -q '#99B4D1' <<<"$caption" || fail "the caption is not active: $caption"
     grep -q '#000000' <<<"$caption" || fail "no title in the caption"
+    # The border all round: raised edges, light at the top left, dark at the bottom right.
+    pixel() { convert "$work/shot.png" -crop "1x1+$1+$2" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}'; }
+    for at in "0 0 E3E3E3" "0 $((wh / 2)) E3E3E3" "$((ww - 1)) $((wh / 2)) 696969" \
+        "$((ww / 2)) $((wh - 1)) 696969" "$((ww - 1)) $((wh - 1)) 696969"; do
+        read -r x y want <<<"$at"
+        [ "$(pixel "$x" "$y")" = "#$want" ] || fail "the frame at $x,$y is $(pixel "$x" "$y"), not #$want"
+    done
     echo "ok: the window in our frame (${ww}x$wh), its active caption with the title, the" \
         "client area inside as the headless demo draws it"
     pointer_start

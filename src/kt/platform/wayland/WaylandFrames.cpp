@@ -34,7 +34,7 @@ bool WaylandPlatform::WantsOwnFrame(const Window& w) const {
 
 void WaylandPlatform::FrameExtents(const Window& w, bool maximized, int& width, int& height) const {
     width = height = 0;
-    if (!w.Chrome && !WantsOwnFrame(w))
+    if (!WantsOwnFrame(w))
         return;
     const WlFrameLayout layout(w.Style.TitleButtons, w.Style.Resizable, maximized, m_scale, 1, 1);
     width = layout.Width() - 1;
@@ -45,9 +45,7 @@ void WaylandPlatform::UpdateFrame(Window& w) {
     if (!WantsOwnFrame(w)) {
         if (!w.Chrome)
             return;
-        if (m_pointer)
-            m_pointer->ForgetOther(w.Chrome->Surface());
-        w.Chrome.reset();
+        ForgetFrame(w);
         if (w.XdgSurface)
             xdg_surface_set_window_geometry(w.XdgSurface, 0, 0, Logical(w.Width),
                                             Logical(w.Height));
@@ -71,9 +69,18 @@ void WaylandPlatform::UpdateFrame(Window& w) {
         wl_surface_commit(w.Surface);
 }
 
+void WaylandPlatform::ForgetFrame(Window& w) {
+    if (!w.Chrome)
+        return;
+    if (m_pointer)
+        for (wl_surface* s : w.Chrome->Surfaces())
+            m_pointer->ForgetOther(s);
+    w.Chrome.reset();
+}
+
 bool WaylandPlatform::IsFrameSurface(wl_surface* surface) {
     for (auto& [id, w] : m_windows)
-        if (w->Chrome && w->Chrome->Surface() == surface)
+        if (w->Chrome && w->Chrome->Owns(surface))
             return true;
     return false;
 }
@@ -81,10 +88,12 @@ bool WaylandPlatform::IsFrameSurface(wl_surface* surface) {
 void WaylandPlatform::FramePointer(const WlPointerOtherEvent& e) {
     Window* w = nullptr;
     for (auto& [id, window] : m_windows)
-        if (window->Chrome && window->Chrome->Surface() == e.Surface)
+        if (window->Chrome && window->Chrome->Owns(e.Surface))
             w = window.get();
     if (!w || !w->Toplevel)
         return;
+    double x = e.X, y = e.Y;
+    w->Chrome->ToFrame(e.Surface, x, y);
     WlDecoration& frame = *w->Chrome;
     WlFrameControl& control = frame.Control();
     const WlFrameLayout& layout = frame.Layout();
@@ -96,10 +105,10 @@ void WaylandPlatform::FramePointer(const WlPointerOtherEvent& e) {
             m_cursors = std::make_unique<WlCursors>(m_connection->Compositor(), m_connection->Shm(),
                                                     m_scale);
         m_cursors->Show(m_pointer->Get(), e.Serial, CursorShape::Arrow);
-        action = control.Motion(layout, e.X, e.Y);
+        action = control.Motion(layout, x, y);
         break;
     case WlPointerOtherEvent::Motion:
-        action = control.Motion(layout, e.X, e.Y);
+        action = control.Motion(layout, x, y);
         break;
     case WlPointerOtherEvent::Leave:
         action = control.Leave();

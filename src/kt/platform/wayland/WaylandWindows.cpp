@@ -245,11 +245,7 @@ void WaylandPlatform::Unmap(Window& w) {
         wl_callback_destroy(w.Frame);
         w.Frame = nullptr;
     }
-    if (w.Chrome) {
-        if (m_pointer)
-            m_pointer->ForgetOther(w.Chrome->Surface());
-        w.Chrome.reset();
-    }
+    ForgetFrame(w);
     if (w.Decoration) {
         zxdg_toplevel_decoration_v1_destroy(w.Decoration);
         w.Decoration = nullptr;
@@ -280,13 +276,13 @@ void WaylandPlatform::Configured(Window& w) {
         // 0 leaves the size to us. It is the whole window's, a frame of ours included.
         int frameWidth = 0, frameHeight = 0;
         FrameExtents(w, w.ConfigureMaximized, frameWidth, frameHeight);
-        // A size given as our frame comes was meant for the window without it (sway's, as it
-        // hands the frame over): the window keeps its own.
-        const bool frameComes = !w.Chrome && WantsOwnFrame(w) && !w.ConfigureMaximized;
+        // A size given as our frame comes or goes was meant for the window as it was (sway's,
+        // as it hands the frame over): the window keeps its own.
+        const bool frameChanges = bool(w.Chrome) != WantsOwnFrame(w) && !w.ConfigureMaximized;
         const int width = w.ConfigureWidth > 0 ? Device(w.ConfigureWidth - frameWidth) : 0;
         const int height = w.ConfigureHeight > 0 ? Device(w.ConfigureHeight - frameHeight) : 0;
-        if ((w.Style.Resizable || w.ConfigureMaximized) && !frameComes && width > 0 && height > 0 &&
-            (width != w.Width || height != w.Height)) {
+        if ((w.Style.Resizable || w.ConfigureMaximized) && !frameChanges && width > 0 &&
+            height > 0 && (width != w.Width || height != w.Height)) {
             w.Width = width;
             w.Height = height;
             Push({.Kind = EventKind::Resized, .Window = w.Id, .X = w.Width, .Y = w.Height});

@@ -8,40 +8,96 @@
 #include "viewporter-client.h"
 #include "xdg-shell-client.h"
 
-#include <cmath>
-#include <vector>
+#include <algorithm>
 
 namespace kt {
+
+namespace {
+
+bool Intersect(const PlatformRect& a, const PlatformRect& b, PlatformRect& out) {
+    const int x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
+    const int x1 = std::min(a.X + a.W, b.X + b.W), y1 = std::min(a.Y + a.H, b.Y + b.H);
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+} // namespace
+
+WlDecoration::Piece::~Piece() {
+    if (Frame)
+        wl_callback_destroy(Frame);
+    if (Viewport)
+        wp_viewport_destroy(Viewport);
+    if (Subsurface)
+        wl_subsurface_destroy(Subsurface);
+    Buffers.reset();
+    wl_surface_destroy(Surface);
+}
 
 WlDecoration::WlDecoration(WlConnection& connection, wl_surface* window, double scale,
                            bool viewport)
     : m_connection(connection), m_scale(scale) {
-    m_surface = wl_compositor_create_surface(connection.Compositor());
-    if (wl_subcompositor* sub = connection.Subcompositor()) {
-        m_subsurface = wl_subcompositor_get_subsurface(sub, m_surface, window);
-        // Below the window, which covers the middle of it; drawn when it changes, not only
-        // when the window commits.
-        wl_subsurface_place_below(m_subsurface, window);
-        wl_subsurface_set_desync(m_subsurface);
+    wl_subcompositor* sub = connection.Subcompositor();
+    for (auto& p : m_pieces) {
+        p = std::make_unique<Piece>();
+        p->Owner = this;
+        p->Surface = wl_compositor_create_surface(connection.Compositor());
+        if (sub) {
+            p->Subsurface = wl_subcompositor_get_subsurface(sub, p->Surface, window);
+            // Below the window; drawn when the frame changes, not only when the window commits.
+            wl_subsurface_place_below(p->Subsurface, window);
+            wl_subsurface_set_desync(p->Subsurface);
+        }
+        if (scale != 1) {
+            if (viewport && connection.Viewporter())
+                p->Viewport = wp_viewporter_get_viewport(connection.Viewporter(), p->Surface);
+            else
+                wl_surface_set_buffer_scale(p->Surface, int(scale));
+        }
+        p->Buffers = std::make_unique<WlBuffers>(connection.Shm());
     }
-    if (scale != 1) {
-        if (viewport && connection.Viewporter())
-            m_viewport = wp_viewporter_get_viewport(connection.Viewporter(), m_surface);
-        else
-            wl_surface_set_buffer_scale(m_surface, int(scale));
-    }
-    m_buffers = std::make_unique<WlBuffers>(connection.Shm());
 }
 
-WlDecoration::~WlDecoration() {
-    if (m_frame)
-        wl_callback_destroy(m_frame);
-    if (m_viewport)
-        wp_viewport_destroy(m_viewport);
-    if (m_subsurface)
-        wl_subsurface_destroy(m_subsurface);
-    m_buffers.reset();
-    wl_surface_destroy(m_surface);
+WlDecoration::~WlDecoration() = default;
+
+bool WlDecoration::Owns(wl_surface* surface) const {
+    return std::any_of(m_pieces.begin(), m_pieces.end(),
+                       [surface](const auto& p) { return p->Surface == surface; });
+}
+
+void WlDecoration::ToFrame(wl_surface* surface, double& x, double& y) const {
+    for (const auto& p : m_pieces)
+        if (p->Surface == surface) {
+            x += p->Logical.X;
+            y += p->Logical.Y;
+        }
+}
+
+std::vector<wl_surface*> WlDecoration::Surfaces() const {
+    std::vector<wl_surface*> out;
+    for (const auto& p : m_pieces)
+        out.push_back(p->Surface);
+    return out;
+}
+
+void WlDecoration::Place(Piece& p, const PlatformRect& logical) {
+    if (logical == p.Logical)
+        return;
+    p.Logical = logical;
+    if (p.Subsurface)
+        wl_subsurface_set_position(p.Subsurface, logical.X - m_layout.Border(),
+                                   logical.Y - m_layout.Top());
+    if (logical.W <= 0 || logical.H <= 0) {
+        // A side the frame has none of now: shown no more, made anew when it comes back.
+        if (p.Attached) {
+            wl_surface_attach(p.Surface, nullptr, 0, 0);
+            wl_surface_commit(p.Surface);
+            p.Attached = false;
+        }
+        p.Buffers = std::make_unique<WlBuffers>(m_connection.Shm());
+    }
 }
 
 bool WlDecoration::Show(xdg_surface* xdg, const WlFrameLayout& layout, const std::string& title,
@@ -56,15 +112,22 @@ bool WlDecoration::Show(xdg_surface* xdg, const WlFrameLayout& layout, const std
     m_look.Active = active;
     m_look.Hover = m_control.Hover();
     m_look.Pressed = m_control.Pressed();
-    const PlatformRect geometry{-layout.Border(), -layout.Top(), layout.Width(), layout.Height()};
+    const int w = layout.Width(), b = layout.Border(), top = layout.Top();
+    const int h = layout.ClientHeight();
+    Place(*m_pieces[0], {0, 0, w, top});
+    Place(*m_pieces[1], {0, top, b, h});
+    Place(*m_pieces[2], {w - b, top, b, h});
+    Place(*m_pieces[3], {0, top + h, w, b});
+    const PlatformRect geometry{-b, -top, w, layout.Height()};
     const bool moved = geometry != m_geometry;
     if (moved) {
-        if (m_subsurface)
-            wl_subsurface_set_position(m_subsurface, geometry.X, geometry.Y);
         xdg_surface_set_window_geometry(xdg, geometry.X, geometry.Y, geometry.W, geometry.H);
         m_geometry = geometry;
     }
-    Paint(all, true);
+    if (all)
+        Paint({{0, 0, layout.DeviceWidth(), layout.DeviceHeight()}});
+    else
+        Paint({layout.Device(layout.CaptionRect())});
     return moved;
 }
 
@@ -73,53 +136,62 @@ void WlDecoration::Redraw() {
         return;
     m_look.Hover = m_control.Hover();
     m_look.Pressed = m_control.Pressed();
-    if (m_shown)
-        Paint(false, false);
+    if (!m_shown)
+        return;
+    std::vector<PlatformRect> buttons;
+    for (FramePart b : {FramePart::Close, FramePart::Maximize, FramePart::Minimize})
+        if (const PlatformRect r = m_layout.ButtonRect(b); r.W > 0)
+            buttons.push_back(m_layout.Device(r));
+    Paint(buttons);
 }
 
-void WlDecoration::Paint(bool all, bool caption) {
-    PaintFrame(m_picture, m_layout, m_title, m_look);
-    std::vector<PlatformRect> damage;
-    if (all)
-        damage.push_back({0, 0, m_picture.Width(), m_picture.Height()});
-    else if (caption)
-        damage.push_back(m_layout.Device(m_layout.CaptionRect()));
-    else
-        for (FramePart b : {FramePart::Close, FramePart::Maximize, FramePart::Minimize})
-            if (const PlatformRect r = m_layout.ButtonRect(b); r.W > 0)
-                damage.push_back(m_layout.Device(r));
-    const TPixelSurface s = m_picture.Surface();
-    const PixelView pixels{s.Bits, int(s.Stride), s.Width, s.Height};
-    if (pixels.Data && m_buffers->Draw(pixels, damage) && !m_frame)
-        Commit();
+void WlDecoration::Paint(const std::vector<PlatformRect>& damage) {
+    for (auto& p : m_pieces) {
+        if (p->Logical.W <= 0 || p->Logical.H <= 0)
+            continue;
+        const PlatformRect area = m_layout.Device(p->Logical);
+        std::vector<PlatformRect> rects; // in the piece's pixels
+        for (const PlatformRect& d : damage)
+            if (PlatformRect r; Intersect(d, area, r))
+                rects.push_back({r.X - area.X, r.Y - area.Y, r.W, r.H});
+        if (rects.empty())
+            continue;
+        PaintFrame(m_picture, m_layout, m_title, m_look, area);
+        const TPixelSurface s = m_picture.Surface();
+        const PixelView pixels{s.Bits, int(s.Stride), s.Width, s.Height};
+        if (pixels.Data && p->Buffers->Draw(pixels, rects) && !p->Frame)
+            Commit(*p);
+    }
+    // The picture of a piece is not kept between changes, which are few.
+    m_picture.SetSize(0, 0);
 }
 
 void WlDecoration::FrameDone(void* data, wl_callback* callback, uint32_t) {
-    auto* d = static_cast<WlDecoration*>(data);
+    auto* p = static_cast<Piece*>(data);
     wl_callback_destroy(callback);
-    d->m_frame = nullptr;
-    if (d->m_buffers->Pending())
-        d->Commit();
+    p->Frame = nullptr;
+    if (p->Buffers->Pending())
+        p->Owner->Commit(*p);
 }
 
-void WlDecoration::Commit() {
+void WlDecoration::Commit(Piece& p) {
     std::vector<PlatformRect> damage;
-    wl_buffer* buffer = m_buffers->Take(damage);
+    wl_buffer* buffer = p.Buffers->Take(damage);
     if (!buffer)
         return;
-    wl_surface_attach(m_surface, buffer, 0, 0);
-    if (m_viewport &&
-        (m_layout.Width() != m_logicalWidth || m_layout.Height() != m_logicalHeight)) {
-        wp_viewport_set_destination(m_viewport, m_layout.Width(), m_layout.Height());
-        m_logicalWidth = m_layout.Width();
-        m_logicalHeight = m_layout.Height();
+    wl_surface_attach(p.Surface, buffer, 0, 0);
+    p.Attached = true;
+    if (p.Viewport && (p.Logical.W != p.ViewportWidth || p.Logical.H != p.ViewportHeight)) {
+        wp_viewport_set_destination(p.Viewport, p.Logical.W, p.Logical.H);
+        p.ViewportWidth = p.Logical.W;
+        p.ViewportHeight = p.Logical.H;
     }
     for (const PlatformRect& r : damage)
-        wl_surface_damage_buffer(m_surface, r.X, r.Y, r.W, r.H);
+        wl_surface_damage_buffer(p.Surface, r.X, r.Y, r.W, r.H);
     static const wl_callback_listener listener = {FrameDone};
-    m_frame = wl_surface_frame(m_surface);
-    wl_callback_add_listener(m_frame, &listener, this);
-    wl_surface_commit(m_surface);
+    p.Frame = wl_surface_frame(p.Surface);
+    wl_callback_add_listener(p.Frame, &listener, &p);
+    wl_surface_commit(p.Surface);
     m_connection.Flush();
 }
 

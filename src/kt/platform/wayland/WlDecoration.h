@@ -1,15 +1,19 @@
 #pragma once
-// The frame we draw around a toplevel where the compositor draws none: a subsurface below the
-// window's surface, reaching past it by the frame's size on each side, in wl_shm buffers of
-// its own. The window's surface and its client coordinates stay as they are; the window
-// geometry the compositor is told takes in the frame. Made only for such a compositor.
+// The frame we draw around a toplevel where the compositor draws none: four subsurfaces below
+// the window's surface (the caption with the top border, the left, the right and the bottom
+// border), each in wl_shm buffers of its own, so that nothing of the frame's size is held for
+// the client area they surround. The window's surface and its client coordinates stay as they
+// are; the window geometry the compositor is told takes in the frame. Made only for such a
+// compositor.
 #include "kt/graphics/Bitmap.h"
 #include "kt/platform/wayland/WlFrame.h"
 #include "kt/platform/wayland/WlFramePainter.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct wl_callback;
 struct wl_subsurface;
@@ -35,7 +39,11 @@ public:
     WlDecoration(const WlDecoration&) = delete;
     WlDecoration& operator=(const WlDecoration&) = delete;
 
-    wl_surface* Surface() const { return m_surface; }
+    // Whether `surface` is one of the frame's; where a point of it (logical pixels) is on the
+    // frame.
+    bool Owns(wl_surface* surface) const;
+    void ToFrame(wl_surface* surface, double& x, double& y) const;
+    std::vector<wl_surface*> Surfaces() const;
     const WlFrameLayout& Layout() const { return m_layout; }
     WlFrameControl& Control() { return m_control; }
 
@@ -47,26 +55,35 @@ public:
     void Redraw();
 
 private:
+    struct Piece {
+        WlDecoration* Owner = nullptr;
+        wl_surface* Surface = nullptr;
+        wl_subsurface* Subsurface = nullptr;
+        wp_viewport* Viewport = nullptr;
+        std::unique_ptr<WlBuffers> Buffers;
+        wl_callback* Frame = nullptr;
+        PlatformRect Logical{}; // on the frame; empty while it has no size (maximised)
+        bool Attached = false;
+        int ViewportWidth = 0; // last set
+        int ViewportHeight = 0;
+        ~Piece();
+    };
     static void FrameDone(void* data, wl_callback* callback, uint32_t time);
-    void Paint(bool all, bool caption);
-    void Commit();
+    // Draws `damage` (device pixels of the whole frame) into the pieces it falls on.
+    void Paint(const std::vector<PlatformRect>& damage);
+    void Commit(Piece& piece);
+    void Place(Piece& piece, const PlatformRect& logical);
 
     WlConnection& m_connection;
     double m_scale;
-    wl_surface* m_surface = nullptr;
-    wl_subsurface* m_subsurface = nullptr;
-    wp_viewport* m_viewport = nullptr;
-    std::unique_ptr<WlBuffers> m_buffers;
-    wl_callback* m_frame = nullptr;
-    TBitmap m_picture;
+    std::array<std::unique_ptr<Piece>, 4> m_pieces; // top, left, right, bottom
+    TBitmap m_picture;                              // one piece's, while it is drawn
     WlFrameControl m_control;
     WlFrameLayout m_layout{0, false, false, 1, 1, 1};
     bool m_shown = false;
     std::string m_title;
     WlFrameLook m_look;
     std::optional<PlatformRect> m_geometry; // last told
-    int m_logicalWidth = 0;                 // the viewport's, last set
-    int m_logicalHeight = 0;
 };
 
 } // namespace kt

@@ -68,15 +68,21 @@ void Glyph(TCanvas& c, FramePart button, bool maximized, int x, int y, int n, in
 } // namespace
 
 void PaintFrame(TBitmap& picture, const WlFrameLayout& layout, const std::string& title,
-                const WlFrameLook& look) {
-    picture.SetSize(layout.DeviceWidth(), layout.DeviceHeight());
+                const WlFrameLook& look, const PlatformRect& area) {
+    const PlatformRect part = area.W > 0 && area.H > 0
+                                  ? area
+                                  : PlatformRect{0, 0, layout.DeviceWidth(), layout.DeviceHeight()};
+    picture.SetSize(part.W, part.H);
     TCanvas& c = picture.Canvas();
+    // Drawn in the whole frame's pixels; the picture holds the part's.
+    c.SetOrigin({-part.X, -part.Y});
     c.SetClipRect(std::nullopt);
     c.Pen().SetStyle(psClear);
     const int ring = std::max(1, layout.Device(1));
-    Fill(c, clBtnFace, 0, 0, picture.Width(), picture.Height());
+    const int width = layout.DeviceWidth(), height = layout.DeviceHeight();
+    Fill(c, clBtnFace, part.X, part.Y, part.X + part.W, part.Y + part.H);
     if (layout.Border() > 0) {
-        const TRect outer{0, 0, picture.Width(), picture.Height()};
+        const TRect outer{0, 0, width, height};
         Edge(c, outer, ring, cl3DLight, cl3DDkShadow);
         Edge(c, {ring, ring, outer.Right - ring, outer.Bottom - ring}, ring, clBtnHighlight,
              clBtnShadow);
@@ -97,7 +103,9 @@ void PaintFrame(TBitmap& picture, const WlFrameLayout& layout, const std::string
     font.SetColor(look.Active ? clCaptionText : clInactiveCaptionText);
     c.Brush().SetStyle(bsClear);
     const int left = caption.Left + layout.Device(kTitleIndent);
-    c.SetClipRect(TRect{left, caption.Top, std::max(left, textRight - ring), caption.Bottom});
+    // The clip rectangle is in the picture's pixels.
+    c.SetClipRect(TRect{left, caption.Top, std::max(left, textRight - ring), caption.Bottom}.Offset(
+        -part.X, -part.Y));
     c.TextOut(left, caption.Top + (caption.Height() - c.TextHeight(title)) / 2, title);
     c.SetClipRect(std::nullopt);
     c.Brush().SetStyle(bsSolid);

@@ -16,9 +16,9 @@ struct WlFrameLook {
     FramePart Pressed = FramePart::None;
 };
 
-// Draws all of the frame into `picture`, sized to the layout's device size; the client area's
-// part, hidden by the window, is the button face.
+// Draws the frame's `area` (device pixels; all of it when empty) into `picture`, sized to it;
+// the client area's part, hidden by the window, is the button face.
 void PaintFrame(TBitmap& picture, const WlFrameLayout& layout, const std::string& title,
-                const WlFrameLook& look);
+                const WlFrameLook& look, const PlatformRect& area = {});
 
 } // namespace kt
