@@ -38,7 +38,7 @@ WlDecoration::Piece::~Piece() {
 
 WlDecoration::WlDecoration(WlConnection& connection, wl_surface* window, double scale,
                            bool viewport)
-    : m_connection(connection), m_scale(scale) {
+    : m_connection(connection) {
     wl_subcompositor* sub = connection.Subcompositor();
     for (auto& p : m_pieces) {
         p = std::make_unique<Piece>();

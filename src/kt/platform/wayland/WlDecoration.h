@@ -75,7 +75,6 @@ private:
     void Place(Piece& piece, const PlatformRect& logical);
 
     WlConnection& m_connection;
-    double m_scale;
     std::array<std::unique_ptr<Piece>, 4> m_pieces; // top, left, right, bottom
     TBitmap m_picture;                              // one piece's, while it is drawn
     WlFrameControl m_control;
