@@ -50,6 +50,7 @@ void WaylandPlatform::UpdateFrame(Window& w) {
             xdg_surface_set_window_geometry(w.XdgSurface, 0, 0, Logical(w.Width),
                                             Logical(w.Height));
         ApplySizeHints(w);
+        CommitGeometry(w);
         return;
     }
     const bool made = !w.Chrome;
@@ -63,9 +64,14 @@ void WaylandPlatform::UpdateFrame(Window& w) {
                        w.Style.Title, w.ConfigureActivated);
     if (made)
         ApplySizeHints(w);
-    // A window drawn already shows the frame from its next commit on: one without a new
+    if (moved)
+        CommitGeometry(w);
+}
+
+void WaylandPlatform::CommitGeometry(Window& w) {
+    // A window drawn already shows its new geometry from its next commit on: one without a new
     // picture, where none is on its way.
-    if (moved && w.Configured && !w.Buffers->Pending() && w.Buffers->Width() > 0)
+    if (w.Configured && !w.Buffers->Pending() && w.Buffers->Width() > 0)
         wl_surface_commit(w.Surface);
 }
 

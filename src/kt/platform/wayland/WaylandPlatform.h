@@ -135,6 +135,7 @@ private:
     // What our frame adds to the client area's logical size, across and down.
     void FrameExtents(const Window& w, bool maximized, int& width, int& height) const;
     void ForgetFrame(Window& w); // takes the frame away
+    void CommitGeometry(Window& w);
     bool IsFrameSurface(wl_surface* surface);
     void FramePointer(const WlPointerOtherEvent& event);
     // The toplevel that popups open from: the one with the keyboard or the pointer, else the
