@@ -14,18 +14,8 @@
 #include "xdg-decoration-client.h"
 #include "xdg-shell-client.h"
 
-#include <cstdlib>
-#include <cstring>
 
 namespace kt {
-
-bool WlOwnFramePreferred() {
-    static const bool preferred = [] {
-        const char* v = std::getenv("KT_WAYLAND_FRAME");
-        return v && std::strcmp(v, "client") == 0;
-    }();
-    return preferred;
-}
 
 bool WaylandPlatform::WantsOwnFrame(const Window& w) const {
     return w.Toplevel && w.Style.Decorated &&

@@ -9,6 +9,8 @@
 #include "xdg-shell-client.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace kt {
 
@@ -24,6 +26,14 @@ bool Intersect(const PlatformRect& a, const PlatformRect& b, PlatformRect& out) 
 }
 
 } // namespace
+
+bool WlOwnFramePreferred() {
+    static const bool preferred = [] {
+        const char* v = std::getenv("KT_WAYLAND_FRAME");
+        return v && std::strcmp(v, "client") == 0;
+    }();
+    return preferred;
+}
 
 WlDecoration::Piece::~Piece() {
     if (Frame)
