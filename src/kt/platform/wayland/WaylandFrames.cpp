@@ -14,7 +14,6 @@
 #include "xdg-decoration-client.h"
 #include "xdg-shell-client.h"
 
-
 namespace kt {
 
 bool WaylandPlatform::WantsOwnFrame(const Window& w) const {

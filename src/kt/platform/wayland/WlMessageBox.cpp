@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace kt {
 
@@ -102,7 +103,15 @@ void WaylandPlatform::ShowMessage(WindowId owner, const std::string& title,
             wake = std::min(wake, m_keyboard->NextRepeat());
         if (m_clipboard)
             wake = std::min(wake, m_clipboard->NextGiveUp());
-        Dispatch(wake);
+        // The descriptors the program watches wait for the main loop, as X11's box leaves
+        // them: watched here, one that stays ready would wake the box at once, again and
+        // again. Readers of our clipboard are served.
+        std::vector<pollfd> fds;
+        if (m_clipboard)
+            m_clipboard->AddPollFds(fds);
+        m_connection->Dispatch(wake, fds.empty() ? nullptr : &fds);
+        if (m_clipboard)
+            m_clipboard->Pump(fds);
     }
     DestroyWindow(box);
     if (woke)
