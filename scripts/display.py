@@ -146,7 +146,8 @@ class Sway:
 class Weston:
     """Weston on its headless backend with the pixman renderer: a compositor with no seat at
     all (no keyboard, no pointer) and no xdg-decoration, for rendering without input. Its
-    runtime directory is private."""
+    runtime directory is private. It runs with --debug, which lets weston-screenshooter take
+    the output's pixels."""
 
     def __init__(self, screen, env):
         width, height = screen.split("x")[:2]
@@ -158,7 +159,7 @@ class Weston:
         socket = "wayland-kt"
         self.proc = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={width}",
-             f"--height={height}", f"--socket={socket}", "--idle-time=0"],
+             f"--height={height}", f"--socket={socket}", "--idle-time=0", "--debug"],
             env=wenv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
         self.pid = self.proc.pid

@@ -84,6 +84,8 @@ void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capab
                                                            p->m_connection->Shm(), p->m_scale);
             p->m_cursors->Show(p->m_pointer->Get(), serial, p->m_cursor);
         };
+        p->m_pointer->IsOther = [p](wl_surface* s) { return p->IsFrameSurface(s); };
+        p->m_pointer->OnOther = [p](const WlPointerOtherEvent& e) { p->FramePointer(e); };
     } else if (!pointer && p->m_pointer) {
         p->m_pointer.reset();
     }
@@ -196,11 +198,20 @@ void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
     if (!w)
         return;
     // The toolkit took the change of scale: this is the window at the new one.
+    const bool rescaled = w->AwaitRescaled && w->ScaleEvents == 0;
     if (w->ScaleEvents == 0)
         w->AwaitRescaled = false;
     const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
-    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped, WholeLogical(*w, pixels.Width),
-                                             WholeLogical(*w, pixels.Height)))
+    const bool drawn =
+        !clipped.empty() && w->Buffers->Draw(pixels, clipped, WholeLogical(*w, pixels.Width),
+                                             WholeLogical(*w, pixels.Height));
+    // A frame of ours drawn at the old scale is made again at the new one; its surfaces show
+    // their change with the window's next commit.
+    if (rescaled && w->Chrome) {
+        ForgetFrame(*w);
+        UpdateFrame(*w);
+    }
+    if (!drawn)
         return;
     // Shown on the compositor's next frame; until then presents gather in the buffer.
     if (w->Configured && !w->Frame)
@@ -264,10 +275,6 @@ int WaylandPlatform::Logical(int device) const {
 
 int WaylandPlatform::Device(int logical) const {
     return int(std::lround(logical * m_scale));
-}
-
-void WaylandPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
 } // namespace kt

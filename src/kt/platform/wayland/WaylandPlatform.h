@@ -31,10 +31,13 @@ struct wp_viewport;
 
 namespace kt {
 
+struct WlPointerOtherEvent;
+
 class WlBuffers;
 class WlClipboard;
 class WlConnection;
 class WlCursors;
+class WlDecoration;
 class WlKeyboard;
 class WlPointer;
 
@@ -88,6 +91,10 @@ public:
         xdg_popup* Popup = nullptr;
         WindowId Parent = kNoWindow; // the toplevel a popup stands on
         zxdg_toplevel_decoration_v1* Decoration = nullptr;
+        uint32_t DecorationMode = 0; // as the compositor last answered; 0 before it has
+        // The frame we draw where the compositor draws none (WaylandFrames.cpp).
+        std::unique_ptr<WlDecoration> Chrome;
+        WindowId Owner = kNoWindow;      // the toplevel a dialog of ours stands on
         wp_viewport* Viewport = nullptr; // made at the first scale other than 1
         int LogicalWidth = 0;            // the viewport's size, last set
         int LogicalHeight = 0;
@@ -113,6 +120,7 @@ public:
         int ConfigureWidth = 0;
         int ConfigureHeight = 0;
         bool ConfigureMaximized = false;
+        bool ConfigureActivated = false;
         ~Window();
     };
 
@@ -135,6 +143,16 @@ private:
     // The seat's pointer and keyboard come and go with its capabilities.
     static void SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
     static void SeatName(void* data, wl_seat* seat, const char* name);
+    // WaylandFrames.cpp: the frame of a toplevel where the compositor leaves it to us.
+    bool WantsOwnFrame(const Window& w) const;
+    // Makes, shows or takes away the frame as the window is now.
+    void UpdateFrame(Window& w);
+    // What our frame adds to the client area's logical size, across and down.
+    void FrameExtents(const Window& w, bool maximized, int& width, int& height) const;
+    void ForgetFrame(Window& w); // takes the frame away
+    void CommitGeometry(Window& w);
+    bool IsFrameSurface(wl_surface* surface);
+    void FramePointer(const WlPointerOtherEvent& event);
     // The toplevel that popups open from: the one with the keyboard or the pointer, else the
     // first shown.
     Window* PopupParent();

@@ -133,6 +133,8 @@ WlConnection::~WlConnection() {
         zxdg_output_manager_v1_destroy(m_outputManager);
     if (m_viewporter)
         wp_viewporter_destroy(m_viewporter);
+    if (m_subcompositor)
+        wl_subcompositor_destroy(m_subcompositor);
     if (m_fractionalScale)
         wp_fractional_scale_manager_v1_destroy(m_fractionalScale);
     if (m_decorations)
@@ -180,6 +182,8 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
     } else if (what == wp_fractional_scale_manager_v1_interface.name && !c->m_fractionalScale) {
         c->m_fractionalScale = static_cast<wp_fractional_scale_manager_v1*>(
             bind(&wp_fractional_scale_manager_v1_interface, 1));
+    } else if (what == wl_subcompositor_interface.name && !c->m_subcompositorName) {
+        c->m_subcompositorName = name;
     } else if (what == wp_viewporter_interface.name && !c->m_viewporter) {
         c->m_viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
     } else if (what == zxdg_output_manager_v1_interface.name && !c->m_outputManager) {
@@ -203,6 +207,13 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
         c->WatchLogicalSize(*output);
         c->m_outputs.push_back(std::move(output));
     }
+}
+
+wl_subcompositor* WlConnection::Subcompositor() {
+    if (!m_subcompositor && m_subcompositorName)
+        m_subcompositor = static_cast<wl_subcompositor*>(
+            wl_registry_bind(m_registry, m_subcompositorName, &wl_subcompositor_interface, 1));
+    return m_subcompositor;
 }
 
 void WlConnection::GlobalRemove(void* data, wl_registry*, uint32_t name) {

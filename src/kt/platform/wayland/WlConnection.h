@@ -41,6 +41,8 @@ public:
     zxdg_decoration_manager_v1* DecorationManager() const { return m_decorations; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return m_fractionalScale; }
     wp_viewporter* Viewporter() const { return m_viewporter; }
+    // Bound at its first use (a frame of our own drawing): nullptr where there is none.
+    wl_subcompositor* Subcompositor();
     // Device pixels per logical pixel of the first output: its mode's width over its logical
     // width (xdg-output) where the compositor tells both, so 1.5 at a fractional scale of 150 %;
     // else its integer scale; 1 without outputs.
@@ -105,6 +107,8 @@ private:
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
     wp_viewporter* m_viewporter = nullptr;
     zxdg_output_manager_v1* m_outputManager = nullptr;
+    uint32_t m_subcompositorName = 0; // its global, while not bound
+    wl_subcompositor* m_subcompositor = nullptr;
     std::vector<std::unique_ptr<Output>> m_outputs;
     int m_pipe[2] = {-1, -1}; // read end, write end; non-blocking
     std::atomic<bool> m_wake{false};
