@@ -9,27 +9,28 @@
 
 namespace kt {
 
+/// Between a toolkit's logical pixels and our device pixels, at one widget's ratio.
 class KT_API HostScale {
 public:
     HostScale() = default;
-    // A ratio that is no positive number counts as 1.
+    /// A ratio that is no positive number counts as 1.
     explicit HostScale(double ratio);
 
     double Ratio() const { return m_ratio; }
-    // The ratio as KT_SCALE measures it: 144 at 1.5.
+    /// The ratio as KT_SCALE measures it: 144 at 1.5.
     int PixelsPerInch() const { return m_pixelsPerInch; }
 
-    // A size in logical pixels (or a font in points) as our control has it: MulDiv by
-    // PixelsPerInch over 96, as a form's ChangeScale does, but saturated, so that a size too
-    // large at 1 stays too large at any ratio rather than wrapping round to a small one.
+    /// A size in logical pixels (or a font in points) as our control has it: MulDiv by
+    /// PixelsPerInch over 96, as a form's ChangeScale does, but saturated, so that a size too
+    /// large at 1 stays too large at any ratio rather than wrapping round to a small one.
     int Scaled(int logical) const;
-    // A widget's logical length in device pixels, at least 1.
+    /// A widget's logical length in device pixels, at least 1.
     int ToDevice(int logical) const;
-    // The logical length that covers `device` pixels.
+    /// The logical length that covers `device` pixels.
     int ToLogical(int device) const;
-    // The logical rectangle that covers a rectangle of device pixels.
+    /// The logical rectangle that covers a rectangle of device pixels.
     PlatformRect ToLogical(const PlatformRect& device) const;
-    // The device pixel a logical coordinate falls in (toolkits give pointers in fractions).
+    /// The device pixel a logical coordinate falls in (toolkits give pointers in fractions).
     int PointToDevice(double logical) const;
 
     friend bool operator==(const HostScale&, const HostScale&) = default;

@@ -12,9 +12,10 @@
 
 namespace kt {
 
+/// One widget's hidden form on the guest platform, the half that knows no toolkit.
 class KT_API HostSurface : public GuestWindowClient {
 public:
-    // `form` has its window; it and `host` outlive the surface.
+    /// `form` has its window; it and `host` outlive the surface.
     HostSurface(ToolkitHost& host, TForm& form);
     ~HostSurface() override;
     HostSurface(const HostSurface&) = delete;
@@ -22,24 +23,24 @@ public:
 
     WindowId Window() const { return m_window; }
     ToolkitHost& Host() const { return m_host; }
-    // The window's pixels as last presented; empty when our application is no guest.
+    /// The window's pixels as last presented; empty when our application is no guest.
     PixelView Pixels() const;
 
-    // A button went down: the pointer moves there first, and the button is held in the
-    // modifiers whether or not the toolkit counts it yet.
+    /// A button went down: the pointer moves there first, and the button is held in the
+    /// modifiers whether or not the toolkit counts it yet.
     void Press(int x, int y, MouseButtonId button, uint16_t modifiers);
     void Release(int x, int y, MouseButtonId button, uint16_t modifiers);
     void Move(int x, int y, uint16_t modifiers);
     void Leave();
-    // A key of ours (VK_SPACE, the arrows); false leaves it to the toolkit: an arrow when the
-    // focused control does not take the arrows (`arrows`), and any with Ctrl or Alt, which make
-    // it another key, for the toolkit's shortcuts.
+    /// A key of ours (VK_SPACE, the arrows); false leaves it to the toolkit: an arrow when the
+    /// focused control does not take the arrows (`arrows`), and any with Ctrl or Alt, which make
+    /// it another key, for the toolkit's shortcuts.
     bool Key(uint16_t key, bool down, uint16_t modifiers, bool repeat, bool arrows);
     void Focus(bool in);
-    // Runs what a direct call into our controls left pending: the picture of a change.
+    /// Runs what a direct call into our controls left pending: the picture of a change.
     void Flush();
 
-    // Our side resized the form (a panel arranging itself).
+    /// Our side resized the form (a panel arranging itself).
     std::function<void(int, int)> OnResized;
     void Resized(WindowId window, int width, int height) override;
 

@@ -20,13 +20,14 @@
 
 namespace kt {
 
+/// Our panel on a hidden form of its own, sizes kept in the toolkit's logical pixels.
 class KT_API HostedPanel : public TObject {
 public:
-    // The sizes kept in logical pixels.
+    /// The sizes kept in logical pixels.
     enum class Size { InnerMargin, OuterMargin, Spacing, SwitchWidth, SwitchHeight, FontPoints };
 
-    // Made after `host` opened our application on the guest platform. `name`: the widget's
-    // class, which warnings of no one property name.
+    /// Made after `host` opened our application on the guest platform. `name`: the widget's
+    /// class, which warnings of no one property name.
     HostedPanel(ToolkitHost& host, std::string name);
     ~HostedPanel() override;
     HostedPanel(const HostedPanel&) = delete;
@@ -38,42 +39,42 @@ public:
     const HostScale& Scale() const { return m_scale; }
     int Logical(Size which) const { return m_sizes[size_t(which)]; }
 
-    // `write`, then the form at the panel's new size; false when the panel refused it: then
-    // warned as `what`'s. BeforeWrite and AfterWrite frame it, refused or not.
+    /// `write`, then the form at the panel's new size; false when the panel refused it: then
+    /// warned as `what`'s. BeforeWrite and AfterWrite frame it, refused or not.
     bool Write(const std::string& what, const std::function<void()>& write);
-    // Logical sizes: stored, handed on at the scale, taken back when refused.
+    /// Logical sizes: stored, handed on at the scale, taken back when refused.
     bool WriteSizes(const std::string& what, std::initializer_list<std::pair<Size, int>> values);
     bool WriteSize(const std::string& what, Size which, int value) {
         return WriteSizes(what, {{which, value}});
     }
-    // The labels' font; its size is taken as logical points.
+    /// The labels' font; its size is taken as logical points.
     bool WriteFont(const std::string& what, const TFont& font);
-    // The setting. A digit that a switch refuses would leave the switches before it turned:
-    // a switch of the same mode is asked first, for the same message.
+    /// The setting. A digit that a switch refuses would leave the switches before it turned:
+    /// a switch of the same mode is asked first, for the same message.
     bool WriteSetting(const std::string& what, const std::string& text);
-    // The widget moved to another scale: every size handed on anew.
+    /// The widget moved to another scale: every size handed on anew.
     void Rescale(const HostScale& scale);
 
-    // The form's window, which a surface shows; false, warned, when it cannot be made.
+    /// The form's window, which a surface shows; false, warned, when it cannot be made.
     bool Open();
-    // The form shown (and its switches made); warned when refused.
+    /// The form shown (and its switches made); warned when refused.
     void Show();
 
-    // The widget's logical size that covers the panel.
+    /// The widget's logical size that covers the panel.
     int LogicalWidth() const;
     int LogicalHeight() const;
-    // The switch that has the focus inside the panel, from 0; -1 when none.
+    /// The switch that has the focus inside the panel, from 0; -1 when none.
     int Focused() const;
-    // Focuses switch `index`; nothing outside the panel, warned when refused.
+    /// Focuses switch `index`; nothing outside the panel, warned when refused.
     void FocusSwitch(int index);
-    // Where switch `index` is, in logical pixels of the widget; nothing outside the panel.
+    /// Where switch `index` is, in logical pixels of the widget; nothing outside the panel.
     std::optional<PlatformRect> SwitchRect(int index) const;
 
 protected:
-    // A switch turned: `before` is the setting as it was, Setting() already the new one.
+    /// A switch turned: `before` is the setting as it was, Setting() already the new one.
     virtual void Changed(const std::string& before) { (void)before; }
     virtual void BeforeWrite() {}
-    // After every write: the widget follows the panel's size, the picture is flushed.
+    /// After every write: the widget follows the panel's size, the picture is flushed.
     virtual void AfterWrite() {}
 
 private:

@@ -13,26 +13,27 @@
 
 namespace kt {
 
+/// The guest platform's host as one widget toolkit is it.
 class KT_API ToolkitHost : public GuestHost {
 public:
-    // `widgets` names them in the one warning that they stay empty: "the Qt widgets".
+    /// `widgets` names them in the one warning that they stay empty: "the Qt widgets".
     explicit ToolkitHost(std::string widgets);
 
-    // One line of the toolkit's own warnings (qWarning, g_warning, Fl::warning).
+    /// One line of the toolkit's own warnings (qWarning, g_warning, Fl::warning).
     virtual void Warning(const std::string& text) = 0;
-    // What our side raised, as "what: message".
+    /// What our side raised, as "what: message".
     void Warn(const std::string& what, const std::exception& e);
     void ShowMessage(const std::string& title, const std::string& text) override;
 
-    // Our application's platform when it is the guest platform, opened on first use. Null,
-    // after one warning, when the program opened our application on a platform of its own.
+    /// Our application's platform when it is the guest platform, opened on first use. Null,
+    /// after one warning, when the program opened our application on a platform of its own.
     GuestPlatform* Guest();
-    // The toolkit's timer for ScheduleTimer came: runs our due work. Nothing raises out of it
-    // into the toolkit's loop; what our side raised is warned.
+    /// The toolkit's timer for ScheduleTimer came: runs our due work. Nothing raises out of it
+    /// into the toolkit's loop; what our side raised is warned.
     void TimerDue();
 
-    // How long the toolkit's timer waits for `due`, in whole milliseconds rounded up (a timer
-    // that comes early finds nothing due): 0 to INT32_MAX.
+    /// How long the toolkit's timer waits for `due`, in whole milliseconds rounded up (a timer
+    /// that comes early finds nothing due): 0 to INT32_MAX.
     static int MillisecondsUntil(TimePoint due);
 
 private:
