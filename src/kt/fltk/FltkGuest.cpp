@@ -66,7 +66,8 @@ HostScale ScaleOf(const Fl_Widget& widget) {
 #endif
 }
 
-Surface::Surface(Fl_Widget& widget, TForm& form) : HostSurface(Host(), form), m_widget(widget) {}
+Surface::Surface(Fl_Widget& widget, TForm& form)
+    : HostSurface(fltk::Host(), form), m_widget(widget) {}
 
 void Surface::Draw() {
     const PixelView pixels = Pixels();

@@ -70,7 +70,8 @@ HostScale ScaleOf(GtkWidget* widget) {
     return HostScale(std::max(1, gtk_widget_get_scale_factor(widget)));
 }
 
-Surface::Surface(GtkWidget* widget, TForm& form) : HostSurface(Host(), form), m_widget(widget) {
+Surface::Surface(GtkWidget* widget, TForm& form)
+    : HostSurface(gtk::Host(), form), m_widget(widget) {
     // One gesture a button: each knows its button outside an event too.
     for (guint button : {GDK_BUTTON_PRIMARY, GDK_BUTTON_MIDDLE, GDK_BUTTON_SECONDARY}) {
         GtkGesture* click = gtk_gesture_click_new();

@@ -22,7 +22,7 @@ public:
     HostSurface& operator=(const HostSurface&) = delete;
 
     WindowId Window() const { return m_window; }
-    ToolkitHost& Host() const { return m_host; }
+    ToolkitHost& Toolkit() const { return m_host; }
     /// The window's pixels as last presented; empty when our application is no guest.
     PixelView Pixels() const;
 

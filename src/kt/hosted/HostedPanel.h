@@ -35,7 +35,7 @@ public:
 
     TForm& Form() const { return *m_form; }
     TktRotarySwitchPanel& Panel() const { return *m_panel; }
-    ToolkitHost& Host() const { return m_host; }
+    ToolkitHost& Toolkit() const { return m_host; }
     const HostScale& Scale() const { return m_scale; }
     int Logical(Size which) const { return m_sizes[size_t(which)]; }
 

@@ -83,7 +83,7 @@ HostScale ScaleOf(const QWidget& widget) {
     return HostScale(widget.devicePixelRatioF());
 }
 
-Surface::Surface(QWidget& widget, TForm& form) : HostSurface(Host(), form), m_widget(widget) {}
+Surface::Surface(QWidget& widget, TForm& form) : HostSurface(qt::Host(), form), m_widget(widget) {}
 
 namespace {
 
