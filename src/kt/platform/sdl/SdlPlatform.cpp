@@ -219,6 +219,10 @@ void SdlPlatform::SetWindowIcon(WindowId window, std::span<const IconImageView> 
     SDL_Window* w = WindowOf(window);
     if (!w || images.empty())
         return;
+    if (m_x11) {
+        m_x11->SetIcon(w, images);
+        return;
+    }
     // SDL takes one image: the largest, which the desktop scales to the sizes it shows.
     const IconImageView* largest = &images[0];
     for (const IconImageView& image : images)

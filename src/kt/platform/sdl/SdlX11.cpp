@@ -4,6 +4,7 @@
 #include "kt/platform/x11/XcbPixelFormat.h"
 #include "kt/platform/x11/XcbScreen.h"
 #include "kt/platform/x11/XcbWindowHints.h"
+#include "kt/platform/xshared/XIconData.h"
 #include "kt/platform/xshared/XScreenText.h"
 
 #include "kt/platform/sdl/SdlApi.h"
@@ -96,6 +97,14 @@ void SdlX11::MapIconic(SDL_Window* window) {
         return;
     SetXcbWmHints(*m_connection, id, true, true);
     xcb_map_window(m_connection->Get(), id);
+    Sync();
+}
+
+void SdlX11::SetIcon(SDL_Window* window, std::span<const IconImageView> images) {
+    const uint32_t id = SyncWith(window);
+    if (!id)
+        return;
+    SetXcbIcon(*m_connection, id, NetWmIconData(images));
     Sync();
 }
 

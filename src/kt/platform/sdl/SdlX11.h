@@ -7,6 +7,7 @@
 #include "kt/platform/Platform.h"
 
 #include <memory>
+#include <span>
 #include <string>
 
 struct SDL_Window;
@@ -39,6 +40,8 @@ public:
     // Requests on two connections are not ordered: each of these waits until SDL's requests
     // about the window (its creation first) have reached the server, and ours with them.
     void SetStyleHints(SDL_Window* window, const WindowSpec& spec);
+    // Every size of the icon: SDL sets only one, which the desktop then scales.
+    void SetIcon(SDL_Window* window, std::span<const IconImageView> images);
     // SDL_ShowWindow would wait for a MapNotify that a window manager never sends an icon.
     void MapIconic(SDL_Window* window);
     // SDL's show gives the keyboard to every window it maps when no window manager runs.
