@@ -185,6 +185,7 @@ void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
     Window* w = Find(window);
     if (!w)
         return;
+    TracePhase("painted");
     const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
     if (clipped.empty() || !w->Buffers->Draw(pixels, clipped))
         return;

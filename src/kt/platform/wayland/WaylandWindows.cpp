@@ -2,6 +2,7 @@
 // while shown, their configure cycle, and presents on frame callbacks.
 #include "kt/platform/wayland/WaylandPlatform.h"
 
+#include "kt/platform/PresentTrace.h"
 #include "kt/platform/wayland/WlBuffers.h"
 #include "kt/platform/wayland/WlConnection.h"
 #include "kt/platform/wayland/WlKeyboard.h"
@@ -247,6 +248,8 @@ void WaylandPlatform::Unmap(Window& w) {
 
 void WaylandPlatform::Configured(Window& w) {
     const bool first = !w.Configured;
+    if (first)
+        TracePhase("configured");
     w.Configured = true;
     if (w.Toplevel) {
         // The compositor's size counts for a window the user may size, or one it maximised;

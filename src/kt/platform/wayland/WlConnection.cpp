@@ -1,5 +1,6 @@
 #include "kt/platform/wayland/WlConnection.h"
 
+#include "kt/platform/PresentTrace.h"
 #include "kt/platform/wayland/OutputScale.h"
 
 #include "fractional-scale-client.h"
@@ -79,17 +80,22 @@ std::unique_ptr<WlConnection> WlConnection::Open() {
     } catch (const Exception& e) {
         throw ENoDisplay(std::string("no display: ") + e.what());
     }
+    TracePhase("wayland loaded");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     wl_display* display =
         name.starts_with('/') || (runtime && *runtime) ? wl_display_connect(nullptr) : nullptr;
     if (!display)
         throw ENoDisplay("no display: cannot connect to the Wayland compositor \"" + DisplayName() +
                          "\": set WAYLAND_DISPLAY or DISPLAY, or run with KT_PLATFORM=headless");
+    TracePhase("connected");
     std::unique_ptr<WlConnection> c(new WlConnection(display));
     c->Roundtrip(); // the globals
+    TracePhase("globals");
     // The outputs' scales and sizes: the first frame is drawn at their device size.
-    if (!c->m_outputs.empty())
+    if (!c->m_outputs.empty()) {
         c->Roundtrip();
+        TracePhase("outputs");
+    }
     if (!c->m_compositor || !c->m_shm || !c->m_wmBase)
         throw ENoDisplay("no display: the Wayland compositor \"" + DisplayName() +
                          "\" offers no xdg-shell windows with shared-memory buffers");
