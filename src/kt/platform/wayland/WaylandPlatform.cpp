@@ -189,9 +189,23 @@ void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
     const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
     if (clipped.empty() || !w->Buffers->Draw(pixels, clipped))
         return;
+    // The program's first frame is committed before Present returns: what the toolkit puts
+    // off until then (the font check, the accessibility bus) would otherwise run ahead of it
+    // while the compositor's first configure waits to be read.
+    if (!m_firstCommitted && !w->Configured && w->XdgSurface)
+        AwaitConfigure(*w);
     // Shown on the compositor's next frame; until then presents gather in the buffer.
     if (w->Configured && !w->Frame)
         Commit(*w);
+}
+
+void WaylandPlatform::AwaitConfigure(Window& w) {
+    // A compositor slower than this gets the frame at its configure, as any later window does.
+    const TimePoint deadline = Clock::now() + std::chrono::milliseconds(500);
+    const WindowId id = w.Id;
+    while (Find(id) == &w && w.XdgSurface && !w.Configured && !m_connection->Interrupted() &&
+           Clock::now() < deadline)
+        Dispatch(deadline);
 }
 
 void WaylandPlatform::SetCursor(CursorShape shape) {

@@ -116,6 +116,8 @@ private:
     void ApplySizeHints(Window& w);
     void Commit(Window& w);
     void Configured(Window& w);
+    // Reads the compositor's answers until `w`'s first configure (bounded).
+    void AwaitConfigure(Window& w);
     static void FrameDone(void* data, wl_callback* callback, uint32_t time);
     // The seat's pointer and keyboard come and go with its capabilities.
     static void SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
@@ -144,6 +146,7 @@ private:
     // device size, the compositor shows it 1:1 (through the viewport, at fractional scales).
     double m_scale = 1;
     PresentTrace m_trace;
+    bool m_firstCommitted = false; // a frame of the program has gone to the compositor
 };
 
 } // namespace kt

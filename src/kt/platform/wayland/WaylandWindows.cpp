@@ -310,6 +310,7 @@ void WaylandPlatform::Commit(Window& w) {
     wl_callback_add_listener(w.Frame, &listener, &w);
     wl_surface_commit(w.Surface);
     m_connection->Flush();
+    m_firstCommitted = true;
     m_trace.Presented(damage);
 }
 

@@ -320,6 +320,10 @@ void WlConnection::Wake() {
     (void)!write(m_pipe[1], "w", 1);
 }
 
+bool WlConnection::Interrupted() const {
+    return m_wake.load() || g_terminate;
+}
+
 bool WlConnection::TakeWake() {
     return m_wake.exchange(false);
 }

@@ -58,7 +58,9 @@ public:
     // Waits until the compositor has answered everything sent before.
     void Roundtrip();
 
-    void Wake();          // async-signal-safe
+    void Wake(); // async-signal-safe
+    // A Wake() or a signal waits to be taken: Dispatch would not sleep.
+    bool Interrupted() const;
     bool TakeWake();      // Wake() was called since the last call
     bool TakeTerminate(); // a SIGTERM/SIGINT arrived since the last call
 
