@@ -27,9 +27,9 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
     // Without a viewport only whole buffer scales can be told; the compositor shrinks the rest.
     if (!m_connection->Viewporter())
         m_scale = std::ceil(m_scale);
-    if (wl_seat* seat = m_connection->Seat()) {
-        static const wl_seat_listener listener = {SeatCapabilities, SeatName};
-        wl_seat_add_listener(seat, &listener, this);
+    if (m_connection->Seat()) {
+        m_connection->SeatChanged = [this](uint32_t capabilities) { SeatChanged(capabilities); };
+        SeatChanged(m_connection->SeatCapabilities());
     }
     m_connection->Flush();
 }
@@ -41,43 +41,41 @@ WaylandPlatform::~WaylandPlatform() {
     m_pointer.reset();
     m_cursors.reset();
     m_keyboard.reset();
+    m_connection->SeatChanged = nullptr;
     m_connection->Flush();
 }
 
-void WaylandPlatform::SeatName(void*, wl_seat*, const char*) {}
-
-void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
-    auto* p = static_cast<WaylandPlatform*>(data);
-    auto input = [p] {
-        return WlInput{p->m_events,
-                       [p](wl_surface* s) {
-                           Window* w = p->FindSurface(s);
+void WaylandPlatform::SeatChanged(uint32_t capabilities) {
+    wl_seat* seat = m_connection->Seat();
+    auto input = [this] {
+        return WlInput{m_events,
+                       [this](wl_surface* s) {
+                           Window* w = FindSurface(s);
                            return w ? w->Id : kNoWindow;
                        },
-                       p->m_serial};
+                       m_serial};
     };
     const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
     const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-    if (keyboard && !p->m_keyboard) {
-        p->m_keyboard = std::make_unique<WlKeyboard>(seat, input());
-        if (p->m_textWindow != kNoWindow)
-            p->m_keyboard->StartTextInput(p->m_textWindow);
-    } else if (!keyboard && p->m_keyboard) {
-        p->m_keyboard.reset();
+    if (keyboard && !m_keyboard) {
+        m_keyboard = std::make_unique<WlKeyboard>(seat, input());
+        if (m_textWindow != kNoWindow)
+            m_keyboard->StartTextInput(m_textWindow);
+    } else if (!keyboard && m_keyboard) {
+        m_keyboard.reset();
     }
-    if (pointer && !p->m_pointer) {
-        p->m_pointer = std::make_unique<WlPointer>(
+    if (pointer && !m_pointer) {
+        m_pointer = std::make_unique<WlPointer>(
             seat, input(),
-            [p]() -> uint16_t { return p->m_keyboard ? p->m_keyboard->Modifiers() : 0; },
-            p->m_scale);
-        p->m_pointer->Entered = [p](uint32_t serial) {
-            if (!p->m_cursors)
-                p->m_cursors = std::make_unique<WlCursors>(p->m_connection->Compositor(),
-                                                           p->m_connection->Shm(), p->m_scale);
-            p->m_cursors->Show(p->m_pointer->Get(), serial, p->m_cursor);
+            [this]() -> uint16_t { return m_keyboard ? m_keyboard->Modifiers() : 0; }, m_scale);
+        m_pointer->Entered = [this](uint32_t serial) {
+            if (!m_cursors)
+                m_cursors = std::make_unique<WlCursors>(m_connection->Compositor(),
+                                                        m_connection->Shm(), m_scale);
+            m_cursors->Show(m_pointer->Get(), serial, m_cursor);
         };
-    } else if (!pointer && p->m_pointer) {
-        p->m_pointer.reset();
+    } else if (!pointer && m_pointer) {
+        m_pointer.reset();
     }
 }
 

@@ -120,8 +120,7 @@ private:
     void AwaitConfigure(Window& w);
     static void FrameDone(void* data, wl_callback* callback, uint32_t time);
     // The seat's pointer and keyboard come and go with its capabilities.
-    static void SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
-    static void SeatName(void* data, wl_seat* seat, const char* name);
+    void SeatChanged(uint32_t capabilities);
     // The toplevel that popups open from: the one with the keyboard or the pointer, else the
     // first shown.
     Window* PopupParent();

@@ -170,6 +170,9 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
         xdg_wm_base_add_listener(c->m_wmBase, &kWmBaseListener, c);
     } else if (what == wl_seat_interface.name && !c->m_seat) {
         c->m_seat = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
+        static const wl_seat_listener listener = {Capabilities,
+                                                  [](void*, wl_seat*, const char*) {}};
+        wl_seat_add_listener(c->m_seat, &listener, c);
     } else if (what == wl_data_device_manager_interface.name && !c->m_dataDeviceManager) {
         c->m_dataDeviceManager =
             static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
@@ -221,6 +224,13 @@ void WlConnection::OutputMode(void* data, wl_output*, uint32_t flags, int32_t wi
         static_cast<Output*>(data)->Width = width;
         static_cast<Output*>(data)->Height = height;
     }
+}
+
+void WlConnection::Capabilities(void* data, wl_seat*, uint32_t capabilities) {
+    auto* c = static_cast<WlConnection*>(data);
+    c->m_seatCapabilities = capabilities;
+    if (c->SeatChanged)
+        c->SeatChanged(capabilities);
 }
 
 void WlConnection::WatchLogicalSize(Output& output) {

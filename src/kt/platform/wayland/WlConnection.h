@@ -37,6 +37,10 @@ public:
     wl_shm* Shm() const { return m_shm; }
     xdg_wm_base* WmBase() const { return m_wmBase; }
     wl_seat* Seat() const { return m_seat; }
+    // The seat's capabilities as last told (WL_SEAT_CAPABILITY_*), and who hears of a change.
+    // They come while the globals are read, before any platform is there to listen.
+    uint32_t SeatCapabilities() const { return m_seatCapabilities; }
+    std::function<void(uint32_t capabilities)> SeatChanged;
     wl_data_device_manager* DataDeviceManager() const { return m_dataDeviceManager; }
     zxdg_decoration_manager_v1* DecorationManager() const { return m_decorations; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return m_fractionalScale; }
@@ -87,6 +91,7 @@ private:
     static void OutputMode(void* data, wl_output* output, uint32_t flags, int32_t width,
                            int32_t height, int32_t refresh);
     static void LogicalSize(void* data, zxdg_output_v1* output, int32_t width, int32_t height);
+    static void Capabilities(void* data, wl_seat* seat, uint32_t capabilities);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
@@ -94,6 +99,7 @@ private:
     wl_shm* m_shm = nullptr;
     xdg_wm_base* m_wmBase = nullptr;
     wl_seat* m_seat = nullptr;
+    uint32_t m_seatCapabilities = 0;
     wl_data_device_manager* m_dataDeviceManager = nullptr;
     zxdg_decoration_manager_v1* m_decorations = nullptr;
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
