@@ -186,10 +186,11 @@ ctrl() { wtype -M ctrl -k "$1" -m ctrl; }
 if [ "$mode" = keys ]; then
     # key-events prints what the platform makes of each key.
     demo_title="Key events"
+    # A keyboard that is there before the program starts (the other modes' come after it).
+    hold_keyboard
     KT_PLATFORM=wayland "$bin/key-events" >"$work/keys.log" 2>"$work/demo.log" &
     app_pid=$!
     wait_window "$demo_title"
-    hold_keyboard
     lines() { sed -n '/^\(down\|up\|text\)/p' "$work/keys.log"; }
     # expect_lines WANT...: waits up to 3 s for the key lines since the last call to be WANT.
     seen=0

@@ -48,7 +48,9 @@ std::unique_ptr<WlBuffers::Buffer> WlBuffers::Make(int width, int height) {
         close(fd);
         return nullptr;
     }
-    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    // Every page is written soon: faulted in by one call, not one by one as the copy reaches
+    // them (a tenth of a millisecond for the demo's window).
+    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
     if (data == MAP_FAILED) {
         close(fd);
         return nullptr;
