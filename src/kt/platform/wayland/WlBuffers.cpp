@@ -1,6 +1,8 @@
 #include "kt/platform/wayland/WlBuffers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@ namespace {
 constexpr size_t kMostBuffers = 3;
 // Beyond this many rectangles a buffer missed, it is drawn whole when next used.
 constexpr size_t kMostMissed = 64;
+// Rows are converted into a buffer this large and written from it.
+constexpr size_t kBandBytes = 32 * 1024;
 
 // One row of 24-bit BGR to XRGB8888 (little-endian: B, G, R, X in memory).
 void CopyRow(const uint8_t* from, uint8_t* to, int width) {
@@ -30,8 +34,8 @@ WlBuffers::~WlBuffers() = default;
 WlBuffers::Buffer::~Buffer() {
     if (Proxy)
         wl_buffer_destroy(Proxy);
-    if (Data)
-        munmap(Data, Size);
+    if (Fd >= 0)
+        close(Fd);
 }
 
 void WlBuffers::Released(void* data, wl_buffer*) {
@@ -41,34 +45,53 @@ void WlBuffers::Released(void* data, wl_buffer*) {
 std::unique_ptr<WlBuffers::Buffer> WlBuffers::Make(int width, int height) {
     const int stride = width * 4;
     const size_t size = size_t(stride) * size_t(height);
+    if (size > size_t(INT32_MAX))
+        return nullptr;
     const int fd = memfd_create("kt-shm", MFD_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    if (ftruncate(fd, off_t(size)) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    // Every page is written soon: faulted in by one call, not one by one as the copy reaches
-    // them (a tenth of a millisecond for the demo's window).
-    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd, 0);
-    if (data == MAP_FAILED) {
-        close(fd);
-        return nullptr;
-    }
     auto b = std::make_unique<Buffer>();
-    b->Data = static_cast<uint8_t*>(data);
-    b->Size = size;
+    b->Fd = fd;
+    if (ftruncate(fd, off_t(size)) != 0)
+        return nullptr;
     b->Width = width;
     b->Height = height;
     wl_shm_pool* pool = wl_shm_create_pool(m_shm, fd, int32_t(size));
     b->Proxy = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
-    close(fd);
     static const wl_buffer_listener listener = {Released};
     wl_buffer_add_listener(b->Proxy, &listener, b.get());
     // A new buffer has seen nothing: all of it is to be drawn.
     b->Missed.push_back({0, 0, width, height});
     return b;
+}
+
+bool WlBuffers::WriteRect(Buffer& b, const PixelView& pixels, const PlatformRect& r) {
+    const int x0 = std::clamp(r.X, 0, b.Width), x1 = std::clamp(r.X + r.W, 0, b.Width);
+    const int y0 = std::clamp(r.Y, 0, b.Height), y1 = std::clamp(r.Y + r.H, 0, b.Height);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    const size_t stride = size_t(b.Width) * 4, span = size_t(x1 - x0) * 4;
+    // Rows the rectangle fills go out in bands, being one run of the file; others a row each.
+    const int band = x1 - x0 == b.Width ? std::max(1, int(kBandBytes / stride)) : 1;
+    for (int y = y0; y < y1; y += band) {
+        const int rows = std::min(band, y1 - y);
+        m_rows.resize(span * size_t(rows));
+        for (int i = 0; i < rows; ++i)
+            CopyRow(pixels.Data + size_t(y + i) * size_t(pixels.Stride) + size_t(x0) * 3,
+                    m_rows.data() + span * size_t(i), x1 - x0);
+        const off_t at = off_t(stride * size_t(y) + size_t(x0) * 4);
+        for (size_t done = 0; done < m_rows.size();) {
+            const ssize_t n =
+                pwrite(b.Fd, m_rows.data() + done, m_rows.size() - done, at + off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += size_t(n);
+        }
+    }
+    return true;
 }
 
 WlBuffers::Buffer* WlBuffers::Free(int width, int height) {
@@ -96,10 +119,6 @@ bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rect
     Buffer* b = Free(pixels.Width, pixels.Height);
     if (!b)
         return false;
-    if (m_pending && m_pending != b) {
-        // Drawn, never shown, and of another size: its damage is moot.
-        m_damage.clear();
-    }
     std::vector<PlatformRect> todo = std::move(b->Missed);
     b->Missed.clear();
     std::erase_if(todo, [&](const PlatformRect& r) {
@@ -112,13 +131,15 @@ bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rect
         todo.assign(1, {0, 0, b->Width, b->Height});
     else
         todo.insert(todo.end(), rects.begin(), rects.end());
-    const int stride = b->Width * 4;
-    for (const PlatformRect& r : todo) {
-        const int x0 = std::clamp(r.X, 0, b->Width), x1 = std::clamp(r.X + r.W, 0, b->Width);
-        const int y0 = std::clamp(r.Y, 0, b->Height), y1 = std::clamp(r.Y + r.H, 0, b->Height);
-        for (int y = y0; y < y1; ++y)
-            CopyRow(pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(x0) * 3,
-                    b->Data + size_t(y) * size_t(stride) + size_t(x0) * 4, x1 - x0);
+    for (const PlatformRect& r : todo)
+        if (!WriteRect(*b, pixels, r)) {
+            // Whatever of it was written, all of it is to be drawn again; nothing else changed.
+            b->Missed.assign(1, {0, 0, b->Width, b->Height});
+            return false;
+        }
+    if (m_pending && m_pending != b) {
+        // Drawn, never shown, and of another size: its damage is moot.
+        m_damage.clear();
     }
     // What the others now lack.
     for (auto& other : m_buffers) {
