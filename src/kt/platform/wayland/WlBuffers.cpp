@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kMostBuffers = 3;
 // Beyond this many rectangles a buffer missed, it is drawn whole when next used.
 constexpr size_t kMostMissed = 64;
-// Rows are converted into a buffer this large and written from it.
+// Whole rows are converted into a buffer this large and written from it.
 constexpr size_t kBandBytes = 32 * 1024;
 
 // One row of 24-bit BGR to XRGB8888 (little-endian: B, G, R, X in memory).
@@ -23,6 +23,19 @@ void CopyRow(const uint8_t* from, uint8_t* to, int width) {
     auto* out = reinterpret_cast<uint32_t*>(to);
     for (int x = 0; x < width; ++x, from += 3)
         out[x] = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+}
+
+// Writes `bytes` at `at` of the file.
+bool WriteAt(int fd, const uint8_t* bytes, size_t size, off_t at) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = pwrite(fd, bytes + done, size - done, at + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -34,6 +47,8 @@ WlBuffers::~WlBuffers() = default;
 WlBuffers::Buffer::~Buffer() {
     if (Proxy)
         wl_buffer_destroy(Proxy);
+    if (Map)
+        munmap(Map, size_t(Width) * 4 * size_t(Height));
     if (Fd >= 0)
         close(Fd);
 }
@@ -71,25 +86,32 @@ bool WlBuffers::WriteRect(Buffer& b, const PixelView& pixels, const PlatformRect
     const int y0 = std::clamp(r.Y, 0, b.Height), y1 = std::clamp(r.Y + r.H, 0, b.Height);
     if (x0 >= x1 || y0 >= y1)
         return true;
-    const size_t stride = size_t(b.Width) * 4, span = size_t(x1 - x0) * 4;
-    // Rows the rectangle fills go out in bands, being one run of the file; others a row each.
-    const int band = x1 - x0 == b.Width ? std::max(1, int(kBandBytes / stride)) : 1;
+    const size_t stride = size_t(b.Width) * 4;
+    auto from = [&](int y) {
+        return pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(x0) * 3;
+    };
+    if (x1 - x0 < b.Width) {
+        // Parts of rows: through a mapping, made now, whose pages come as rows reach them.
+        if (!b.Map) {
+            void* map = mmap(nullptr, stride * size_t(b.Height), PROT_READ | PROT_WRITE, MAP_SHARED,
+                             b.Fd, 0);
+            if (map == MAP_FAILED)
+                return false;
+            b.Map = static_cast<uint8_t*>(map);
+        }
+        for (int y = y0; y < y1; ++y)
+            CopyRow(from(y), b.Map + size_t(y) * stride + size_t(x0) * 4, x1 - x0);
+        return true;
+    }
+    // Whole rows are one run of the file: converted in bands and written, not mapped.
+    const int band = std::max(1, int(kBandBytes / stride));
     for (int y = y0; y < y1; y += band) {
         const int rows = std::min(band, y1 - y);
-        m_rows.resize(span * size_t(rows));
+        m_rows.resize(stride * size_t(rows));
         for (int i = 0; i < rows; ++i)
-            CopyRow(pixels.Data + size_t(y + i) * size_t(pixels.Stride) + size_t(x0) * 3,
-                    m_rows.data() + span * size_t(i), x1 - x0);
-        const off_t at = off_t(stride * size_t(y) + size_t(x0) * 4);
-        for (size_t done = 0; done < m_rows.size();) {
-            const ssize_t n =
-                pwrite(b.Fd, m_rows.data() + done, m_rows.size() - done, at + off_t(done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += size_t(n);
-        }
+            CopyRow(from(y + i), m_rows.data() + stride * size_t(i), b.Width);
+        if (!WriteAt(b.Fd, m_rows.data(), m_rows.size(), off_t(stride * size_t(y))))
+            return false;
     }
     return true;
 }

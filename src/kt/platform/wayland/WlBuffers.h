@@ -1,10 +1,11 @@
 #pragma once
 // The pixels of one surface in wl_shm buffers: two (a third only while the compositor holds
-// both), each of the surface's size in XRGB8888. A present writes the rows of its rectangles
-// into a free buffer, with what that buffer missed while the other was shown, and reports the
-// rectangles (not what it caught up on) as the surface's damage. The buffers are written
-// through their file, never mapped here: mapping them cost more than writing them, and only
-// the compositor reads them.
+// both), each of the surface's size in XRGB8888. A present copies only its rectangles into a
+// free buffer, with what that buffer missed while the other was shown, and reports them (not
+// what it caught up on) as the surface's damage. Whole rows (a new buffer's, the first frame's)
+// are written through the buffer's file, which costs less than mapping it page by page; parts
+// of rows go through a mapping made at the first of them, which holds only the pages they
+// reach.
 #include "kt/platform/Platform.h"
 
 #include "kt/platform/wayland/WlClient.h"
@@ -38,7 +39,8 @@ public:
 private:
     struct Buffer {
         wl_buffer* Proxy = nullptr;
-        int Fd = -1; // its memory, Width * Height * 4 bytes
+        int Fd = -1;            // its memory, Width * Height * 4 bytes
+        uint8_t* Map = nullptr; // that memory, once parts of rows were written
         int Width = 0;
         int Height = 0;
         bool Busy = false;                  // the compositor reads it
