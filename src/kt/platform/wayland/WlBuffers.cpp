@@ -155,8 +155,12 @@ bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rect
         todo.insert(todo.end(), rects.begin(), rects.end());
     for (const PlatformRect& r : todo)
         if (!WriteRect(*b, pixels, r)) {
-            // Whatever of it was written, all of it is to be drawn again; nothing else changed.
+            // Half written, it is not shown; all of it is drawn when it is used next.
             b->Missed.assign(1, {0, 0, b->Width, b->Height});
+            if (m_pending == b) {
+                m_pending = nullptr;
+                m_damage.clear();
+            }
             return false;
         }
     if (m_pending && m_pending != b) {
