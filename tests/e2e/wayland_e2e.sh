@@ -325,10 +325,11 @@ ctrl() { wtype -M ctrl -k "$1" -m ctrl; }
 if [ "$mode" = keys ]; then
     # key-events prints what the platform makes of each key.
     demo_title="Key events"
+    # A keyboard that is there before the program starts (the other modes' come after it).
+    hold_keyboard
     KT_PLATFORM=wayland "$bin/key-events" >"$work/keys.log" 2>"$work/demo.log" &
     app_pid=$!
     wait_window "$demo_title"
-    hold_keyboard
     lines() { sed -n '/^\(down\|up\|text\)/p' "$work/keys.log"; }
     # expect_lines WANT...: waits up to 3 s for the key lines since the last call to be WANT.
     seen=0
@@ -343,6 +344,24 @@ if [ "$mode" = keys ]; then
         [ "$got" = "$want" ] || fail "expected:"$'\n'"$want"$'\n'"got:"$'\n'"$got"
         seen=$((seen + $#))
     }
+    mkfifo "$work/pointer"
+    "$bin/virtual-pointer" <"$work/pointer" &
+    pointer_pid=$!
+    exec {pointer}>"$work/pointer"
+    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
+    echo "move $((wx + 50)) $((wy + 50))" >&"$pointer"
+    # Shift held on a click before any key: the keyboard's modifiers without its keymap read.
+    wtype -M shift -s 1000 -m shift &
+    sleep 0.5
+    echo "click left" >&"$pointer"
+    wait $!
+    presses() { sed -n '/^press/p' "$work/keys.log"; }
+    for _ in $(seq 30); do
+        [ -n "$(presses)" ] && break
+        sleep 0.1
+    done
+    [ "$(presses)" = "press 0 mods 9" ] || fail "a click with Shift held gave: $(presses | paste -sd ' ')"
+    echo "ok: a click before any key has Shift as the keyboard holds it"
     wtype "aÄ"
     expect_lines "down 65 mods 0" "text a" "up 65 mods 0" "text Ä"
     echo "ok: keys and the text they type; a key of no virtual key types only its text"
@@ -363,12 +382,6 @@ if [ "$mode" = keys ]; then
     lines | tail -n 2 | grep -qx 'up 32 mods 0' || fail "no release after the repeats"
     echo "ok: a key held for 1 s repeated $repeats times, then was released"
     # The wheel, from our virtual pointer: a notch each way, away from the user positive.
-    mkfifo "$work/pointer"
-    "$bin/virtual-pointer" <"$work/pointer" &
-    pointer_pid=$!
-    exec {pointer}>"$work/pointer"
-    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
-    echo "move $((wx + 50)) $((wy + 50))" >&"$pointer"
     for w in "wheel -1" "wheel 1" "hwheel -1" "hwheel 1"; do echo "$w" >&"$pointer"; done
     wheel_lines() { sed -n '/wheel/p' "$work/keys.log"; }
     want=$(printf '%s\n' "wheel 120" "wheel -120" "hwheel -120" "hwheel 120")

@@ -139,10 +139,11 @@ private:
     void ApplySizeHints(Window& w);
     void Commit(Window& w);
     void Configured(Window& w);
+    // Reads the compositor's answers until `w`'s first configure (bounded).
+    void AwaitConfigure(Window& w);
     static void FrameDone(void* data, wl_callback* callback, uint32_t time);
     // The seat's pointer and keyboard come and go with its capabilities.
-    static void SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
-    static void SeatName(void* data, wl_seat* seat, const char* name);
+    void SeatChanged(uint32_t capabilities);
     // WaylandFrames.cpp: the frame of a toplevel where the compositor leaves it to us.
     bool WantsOwnFrame(const Window& w) const;
     // Makes, shows or takes away the frame as the window is now.
@@ -197,6 +198,7 @@ private:
     double m_scale = 1;
     bool m_followScale = false; // FollowScale was called since the last TakeScale
     PresentTrace m_trace;
+    bool m_firstCommitted = false; // a frame of the program has gone to the compositor
 };
 
 } // namespace kt

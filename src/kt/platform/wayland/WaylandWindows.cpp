@@ -2,6 +2,7 @@
 // while shown, their configure cycle, and presents on frame callbacks.
 #include "kt/platform/wayland/WaylandPlatform.h"
 
+#include "kt/platform/PresentTrace.h"
 #include "kt/platform/wayland/WlBuffers.h"
 #include "kt/platform/wayland/WlConnection.h"
 #include "kt/platform/wayland/WlDecoration.h"
@@ -271,6 +272,8 @@ void WaylandPlatform::Unmap(Window& w) {
 void WaylandPlatform::Configured(Window& w) {
     TakeScale(); // what came before the configure counts for the frame that answers it
     const bool first = !w.Configured;
+    if (first)
+        TracePhase("configured");
     w.Configured = true;
     if (w.Toplevel) {
         // The compositor's size counts for a window the user may size, or one it maximised;
@@ -332,6 +335,7 @@ void WaylandPlatform::Commit(Window& w) {
     wl_callback_add_listener(w.Frame, &listener, &w);
     wl_surface_commit(w.Surface);
     m_connection->Flush();
+    m_firstCommitted = true;
     m_trace.Presented(damage);
 }
 

@@ -1,5 +1,6 @@
 #include "kt/platform/wayland/WlConnection.h"
 
+#include "kt/platform/PresentTrace.h"
 #include "kt/platform/wayland/OutputScale.h"
 
 #include "fractional-scale-client.h"
@@ -85,17 +86,22 @@ std::unique_ptr<WlConnection> WlConnection::Open() {
     } catch (const Exception& e) {
         throw ENoDisplay(std::string("no display: ") + e.what());
     }
+    TracePhase("wayland loaded");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     wl_display* display =
         name.starts_with('/') || (runtime && *runtime) ? wl_display_connect(nullptr) : nullptr;
     if (!display)
         throw ENoDisplay("no display: cannot connect to the Wayland compositor \"" + DisplayName() +
                          "\": set WAYLAND_DISPLAY or DISPLAY, or run with KT_PLATFORM=headless");
+    TracePhase("connected");
     std::unique_ptr<WlConnection> c(new WlConnection(display));
     c->Roundtrip(); // the globals
+    TracePhase("globals");
     // The outputs' scales and sizes: the first frame is drawn at their device size.
-    if (!c->m_outputs.empty())
+    if (!c->m_outputs.empty()) {
         c->Roundtrip();
+        TracePhase("outputs");
+    }
     if (!c->m_compositor || !c->m_shm || !c->m_wmBase)
         throw ENoDisplay("no display: the Wayland compositor \"" + DisplayName() +
                          "\" offers no xdg-shell windows with shared-memory buffers");
@@ -173,6 +179,9 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
         xdg_wm_base_add_listener(c->m_wmBase, &kWmBaseListener, c);
     } else if (what == wl_seat_interface.name && !c->m_seat) {
         c->m_seat = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
+        static const wl_seat_listener listener = {Capabilities,
+                                                  [](void*, wl_seat*, const char*) {}};
+        wl_seat_add_listener(c->m_seat, &listener, c);
     } else if (what == wl_data_device_manager_interface.name && !c->m_dataDeviceManager) {
         c->m_dataDeviceManager =
             static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
@@ -240,6 +249,13 @@ void WlConnection::OutputMode(void* data, wl_output*, uint32_t flags, int32_t wi
         static_cast<Output*>(data)->Width = width;
         static_cast<Output*>(data)->Height = height;
     }
+}
+
+void WlConnection::Capabilities(void* data, wl_seat*, uint32_t capabilities) {
+    auto* c = static_cast<WlConnection*>(data);
+    c->m_seatCapabilities = capabilities;
+    if (c->SeatChanged)
+        c->SeatChanged(capabilities);
 }
 
 void WlConnection::WatchLogicalSize(Output& output) {
@@ -354,6 +370,10 @@ void WlConnection::Dispatch(TimePoint deadline, std::vector<pollfd>* extra) {
 void WlConnection::Wake() {
     m_wake.store(true);
     (void)!write(m_pipe[1], "w", 1);
+}
+
+bool WlConnection::Interrupted() const {
+    return m_wake.load() || g_terminate;
 }
 
 bool WlConnection::TakeWake() {

@@ -37,6 +37,10 @@ public:
     wl_shm* Shm() const { return m_shm; }
     xdg_wm_base* WmBase() const { return m_wmBase; }
     wl_seat* Seat() const { return m_seat; }
+    // The seat's capabilities as last told (WL_SEAT_CAPABILITY_*), and who hears of a change.
+    // They come while the globals are read, before any platform is there to listen.
+    uint32_t SeatCapabilities() const { return m_seatCapabilities; }
+    std::function<void(uint32_t capabilities)> SeatChanged;
     wl_data_device_manager* DataDeviceManager() const { return m_dataDeviceManager; }
     zxdg_decoration_manager_v1* DecorationManager() const { return m_decorations; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return m_fractionalScale; }
@@ -66,7 +70,9 @@ public:
     // Waits until the compositor has answered everything sent before.
     void Roundtrip();
 
-    void Wake();          // async-signal-safe
+    void Wake(); // async-signal-safe
+    // A Wake() or a signal waits to be taken: Dispatch would not sleep.
+    bool Interrupted() const;
     bool TakeWake();      // Wake() was called since the last call
     bool TakeTerminate(); // a SIGTERM/SIGINT arrived since the last call
 
@@ -95,6 +101,7 @@ private:
                            int32_t height, int32_t refresh);
     static void LogicalSize(void* data, zxdg_output_v1* output, int32_t width, int32_t height);
     static void OutputDone(void* data);
+    static void Capabilities(void* data, wl_seat* seat, uint32_t capabilities);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
@@ -102,6 +109,7 @@ private:
     wl_shm* m_shm = nullptr;
     xdg_wm_base* m_wmBase = nullptr;
     wl_seat* m_seat = nullptr;
+    uint32_t m_seatCapabilities = 0;
     wl_data_device_manager* m_dataDeviceManager = nullptr;
     zxdg_decoration_manager_v1* m_decorations = nullptr;
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
