@@ -79,7 +79,16 @@ void XcbPixelFormat::Convert(const uint8_t* src, size_t srcStride, int width, in
         for (int y = 0; y < height; ++y, src += srcStride, dst += dstStride) {
             const uint8_t* s = src;
             uint8_t* d = dst;
-            for (int x = 0; x < width; ++x, s += 3, d += 4) {
+            int x = 0;
+            // Four pixels from three words: a start-up's largest loop after the painting.
+            for (; x + 4 <= width; x += 4, s += 12, d += 16) {
+                uint32_t w[3];
+                std::memcpy(w, s, 12);
+                const uint32_t out[4] = {w[0] & 0xFFFFFF, w[0] >> 24 | (w[1] & 0xFFFF) << 8,
+                                         w[1] >> 16 | (w[2] & 0xFF) << 16, w[2] >> 8};
+                std::memcpy(d, out, 16);
+            }
+            for (; x < width; ++x, s += 3, d += 4) {
                 const uint32_t pixel = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16;
                 std::memcpy(d, &pixel, 4);
             }
