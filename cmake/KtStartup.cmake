@@ -8,6 +8,10 @@
 include(CheckLinkerFlag)
 check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" KT_HAVE_PACK_RELATIVE_RELOCS)
 
+# What a start-up does not touch goes after the rest (GNU ld's INSERT).
+set(kt_startup_script ${CMAKE_CURRENT_LIST_DIR}/kt-startup.ld)
+check_linker_flag(CXX "LINKER:-T,${kt_startup_script}" KT_HAVE_LATE_SCRIPT)
+
 set(kt_startup_archives)
 foreach(name freetype png16 brotlidec brotlicommon z xcb-shm)
     find_library(KT_STATIC_${name} NAMES lib${name}.a)
@@ -40,6 +44,9 @@ function(kt_fast_startup target)
         # Some six thousand relative relocations of vtables and tables, packed: fewer pages
         # to read and write before main.
         target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
+    endif()
+    if(kt_startup_archives AND KT_HAVE_LATE_SCRIPT)
+        target_link_options(${target} PRIVATE LINKER:-T,${kt_startup_script})
     endif()
     if(kt_startup_archives)
         set_target_properties(${target} PROPERTIES KT_FAST_STARTUP ON)
