@@ -5,6 +5,10 @@
 # X11 platform loads late (xkbcommon-x11, xcb-imdkit, ...) need the same libxcb the program
 # has. Static builds without sanitizers only (their run-time libraries expect the shared C++
 # runtime); with the static archive of any of them missing, all stay shared.
+#
+# The installed package carries this file: a program of the user's that links the static
+# libraries gets the same (find_package(ktRotarySwitch), then kt_fast_startup(program)), the
+# archives through ktRotarySwitch::startup, which the package's config file defines.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" KT_HAVE_PACK_RELATIVE_RELOCS)
 
@@ -32,10 +36,16 @@ function(kt_startup_link target)
     foreach(archive ${kt_startup_archives} m)
         target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:$<${kt_fast}:${archive}>>)
     endforeach()
+    target_link_libraries(${target} PRIVATE $<INSTALL_INTERFACE:$<${kt_fast}:ktRotarySwitch::startup>>)
 endfunction()
 
 function(kt_fast_startup target)
-    if(BUILD_SHARED_LIBS OR KT_SANITIZE)
+    if(DEFINED ktRotarySwitch_SHARED_LIBS) # against the installed package
+        set(shared ${ktRotarySwitch_SHARED_LIBS})
+    else()
+        set(shared ${BUILD_SHARED_LIBS})
+    endif()
+    if(shared OR KT_SANITIZE)
         return()
     endif()
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc
