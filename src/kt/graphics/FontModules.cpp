@@ -1,5 +1,7 @@
 #include "kt/graphics/FontModules.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include FT_MODULE_H
 
 // FreeType's module classes are visible where it is linked in, hidden in its shared library:
