@@ -33,6 +33,11 @@ endif()
 install(TARGETS ${kt_libraries} ktRotarySwitch EXPORT ktRotarySwitchTargets
     ARCHIVE COMPONENT ${kt_archive_component}
     LIBRARY COMPONENT runtime NAMELINK_COMPONENT dev)
+if(NOT BUILD_SHARED_LIBS)
+    # In place of libm in a program that kt_fast_startup links.
+    install(TARGETS kt_startup_math EXPORT ktRotarySwitchTargets
+        ARCHIVE COMPONENT ${kt_archive_component})
+endif()
 install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt_cmake_dir}
     FILE ktRotarySwitch${kt_flavour}Targets.cmake COMPONENT ${kt_archive_component})
 

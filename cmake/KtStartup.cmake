@@ -1,7 +1,8 @@
 # kt_fast_startup(target): links a program of ours for a quick start-up. Every shared object
 # costs a start-up its loading, relocation and the pages it touches, so the libraries that
 # the first frame needs and nothing else loads are linked in: the C++ runtime, FreeType with
-# what it reads (libpng, zlib, brotli) and xcb-shm. libxcb stays shared: the libraries that the
+# what it reads (libpng, zlib, brotli) and xcb-shm, and the few functions of libm it calls are
+# our own (kt_startup_math). libxcb stays shared: the libraries that the
 # X11 platform loads late (xkbcommon-x11, xcb-imdkit, ...) need the same libxcb the program
 # has. Static builds without sanitizers only (their run-time libraries expect the shared C++
 # runtime); with the static archive of any of them missing, all stay shared.
@@ -33,7 +34,9 @@ function(kt_startup_link target)
     foreach(shared ${ARGN})
         target_link_libraries(${target} PRIVATE $<$<NOT:${kt_fast}>:${shared}>)
     endforeach()
-    foreach(archive ${kt_startup_archives} m)
+    # Our own libm functions (src/kt/sysutils/StartupMath.cpp) before libm, which the program
+    # then needs no more.
+    foreach(archive ${kt_startup_archives} kt_startup_math m)
         target_link_libraries(${target} PRIVATE $<BUILD_INTERFACE:$<${kt_fast}:${archive}>>)
     endforeach()
     target_link_libraries(${target} PRIVATE $<INSTALL_INTERFACE:$<${kt_fast}:ktRotarySwitch::startup>>)
