@@ -1,4 +1,6 @@
-/* Code and constants that a start-up does not run or read, kept together after the rest:
+/* Code and constants that a start-up does not run or read (the other platforms, FreeType's other
+   drivers, PNG and zlib, our clipboard, input method, message box, icon and form-conversion
+   code), kept together after the rest:
    the kernel maps a program's pages in blocks of 64 KB around each one touched, so a start-up
    costs the blocks its code is spread over. kt_fast_startup links with it. */
 SECTIONS
@@ -31,6 +33,34 @@ SECTIONS
     *libfreetype.a:ftcache.o(.text .text.*)
     *libfreetype.a:ftstroke.o(.text .text.*)
     *libbrotlidec.a:*(.text .text.*)
+    *libkt_platform_x11.a:XcbClipboard.cpp.o(.text .text.*)
+    *libkt_platform_x11.a:XcbSelectionReader.cpp.o(.text .text.*)
+    *libkt_platform_x11.a:XcbSelectionServer.cpp.o(.text .text.*)
+    *libkt_platform_x11.a:XimClient.cpp.o(.text .text.*)
+    *libkt_platform_x11.a:XcbMessageBox.cpp.o(.text .text.*)
+    *libkt_platform_x11.a:MessageText.cpp.o(.text .text.*)
+    *libkt_platform_x11.a:XcbCoreFont.cpp.o(.text .text.*)
+    *libkt_platform_x11.a:XcbCoreKeys.cpp.o(.text .text.*)
+    *libkt_platform_xkb.a:XkbComposer.cpp.o(.text .text.*)
+    *libkt_platform_xkb.a:XkbApi.cpp.o(.text .text.*)
+    *libkt_platform_xshared.a:XIconData.cpp.o(.text .text.*)
+    *libkt_platform_xshared.a:XLatin1Text.cpp.o(.text .text.*)
+    *libkt_graphics.a:BitmapPng.cpp.o(.text .text.*)
+    *libkt_graphics.a:IconPng.cpp.o(.text .text.*)
+    *libkt_graphics.a:IconFile.cpp.o(.text .text.*)
+    *libkt_graphics.a:CanvasFocusRect.cpp.o(.text .text.*)
+    *libkt_classes.a:BinaryToText.cpp.o(.text .text.*)
+    *libkt_classes.a:TextToBinary.cpp.o(.text .text.*)
+    *libkt_classes.a:TextLexer.cpp.o(.text .text.*)
+    *libkt_classes.a:Writer.cpp.o(.text .text.*)
+    *libkt_classes.a:ValueWriter.cpp.o(.text .text.*)
+    *libkt_classes.a:StreamDamage.cpp.o(.text .text.*)
+    *libkt_classes.a:ComponentDesignInfo.cpp.o(.text .text.*)
+    *libkt_forms.a:PopupMenu.cpp.o(.text .text.*)
+    *libkt_forms.a:HintWindow.cpp.o(.text .text.*)
+    *libkt_forms.a:GuestApplication.cpp.o(.text .text.*)
+    *libpng16.a:*(.text .text.*)
+    *libz.a:*(.text .text.*)
   }
 }
 INSERT AFTER .text;
@@ -57,6 +87,34 @@ SECTIONS
     *libfreetype.a:sdf.o(.rodata .rodata.*)
     *libbrotlicommon.a:*(.rodata .rodata.*)
     *libbrotlidec.a:*(.rodata .rodata.*)
+    *libkt_platform_x11.a:XcbClipboard.cpp.o(.rodata .rodata.*)
+    *libkt_platform_x11.a:XcbSelectionReader.cpp.o(.rodata .rodata.*)
+    *libkt_platform_x11.a:XcbSelectionServer.cpp.o(.rodata .rodata.*)
+    *libkt_platform_x11.a:XimClient.cpp.o(.rodata .rodata.*)
+    *libkt_platform_x11.a:XcbMessageBox.cpp.o(.rodata .rodata.*)
+    *libkt_platform_x11.a:MessageText.cpp.o(.rodata .rodata.*)
+    *libkt_platform_x11.a:XcbCoreFont.cpp.o(.rodata .rodata.*)
+    *libkt_platform_x11.a:XcbCoreKeys.cpp.o(.rodata .rodata.*)
+    *libkt_platform_xkb.a:XkbComposer.cpp.o(.rodata .rodata.*)
+    *libkt_platform_xkb.a:XkbApi.cpp.o(.rodata .rodata.*)
+    *libkt_platform_xshared.a:XIconData.cpp.o(.rodata .rodata.*)
+    *libkt_platform_xshared.a:XLatin1Text.cpp.o(.rodata .rodata.*)
+    *libkt_graphics.a:BitmapPng.cpp.o(.rodata .rodata.*)
+    *libkt_graphics.a:IconPng.cpp.o(.rodata .rodata.*)
+    *libkt_graphics.a:IconFile.cpp.o(.rodata .rodata.*)
+    *libkt_graphics.a:CanvasFocusRect.cpp.o(.rodata .rodata.*)
+    *libkt_classes.a:BinaryToText.cpp.o(.rodata .rodata.*)
+    *libkt_classes.a:TextToBinary.cpp.o(.rodata .rodata.*)
+    *libkt_classes.a:TextLexer.cpp.o(.rodata .rodata.*)
+    *libkt_classes.a:Writer.cpp.o(.rodata .rodata.*)
+    *libkt_classes.a:ValueWriter.cpp.o(.rodata .rodata.*)
+    *libkt_classes.a:StreamDamage.cpp.o(.rodata .rodata.*)
+    *libkt_classes.a:ComponentDesignInfo.cpp.o(.rodata .rodata.*)
+    *libkt_forms.a:PopupMenu.cpp.o(.rodata .rodata.*)
+    *libkt_forms.a:HintWindow.cpp.o(.rodata .rodata.*)
+    *libkt_forms.a:GuestApplication.cpp.o(.rodata .rodata.*)
+    *libpng16.a:*(.rodata .rodata.*)
+    *libz.a:*(.rodata .rodata.*)
   }
 }
 INSERT AFTER .rodata;
