@@ -1,14 +1,31 @@
-/* Code and constants that a start-up does not run or read (the other platforms, FreeType's other
-   drivers, PNG and zlib, our clipboard, input method, message box, icon and form-conversion
-   code), kept together after the rest:
+/* Code and constants that a start-up does not run or read (the other platforms but the look for
+   a Wayland compositor, the accessibility server but its start, FreeType's other drivers, PNG
+   and zlib, our clipboard, input method, message box, icon and form-conversion code), kept
+   together after the rest:
    the kernel maps a program's pages in blocks of 64 KB around each one touched, so a start-up
    costs the blocks its code is spread over. kt_fast_startup links with it. */
 SECTIONS
 {
   .text.kt_late :
   {
-    *libkt_accessibility.a:*(.text .text.*)
-    *libkt_platform_wayland.a:*(.text .text.*)
+    *libkt_accessibility.a:AccessibleTree.cpp.o(.text .text.*)
+    *libkt_accessibility.a:SdBusApi.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:OutputScale.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:WaylandWindows.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:WlBuffers.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:WlClipboard.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:WlConnection.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:WlClient.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:WlCursors.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:WlKeyboard.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:WlPointer.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:XcursorFile.cpp.o(.text .text.*)
+    *libkt_platform_wayland.a:xdg-shell.c.o(.text .text.*)
+    *libkt_platform_wayland.a:xdg-decoration.c.o(.text .text.*)
+    *libkt_platform_wayland.a:fractional-scale.c.o(.text .text.*)
+    *libkt_platform_wayland.a:viewporter.c.o(.text .text.*)
+    *libkt_platform_wayland.a:xdg-output.c.o(.text .text.*)
+    *libkt_platform_wayland.a:wayland.c.o(.text .text.*)
     *libkt_platform_sdl.a:*(.text .text.*)
     *libkt_platform_headless.a:*(.text .text.*)
     *libkt_platform_guest.a:*(.text .text.*)
@@ -68,8 +85,24 @@ SECTIONS
 {
   .rodata.kt_late :
   {
-    *libkt_accessibility.a:*(.rodata .rodata.*)
-    *libkt_platform_wayland.a:*(.rodata .rodata.*)
+    *libkt_accessibility.a:AccessibleTree.cpp.o(.rodata .rodata.*)
+    *libkt_accessibility.a:SdBusApi.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:OutputScale.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:WaylandWindows.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:WlBuffers.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:WlClipboard.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:WlConnection.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:WlClient.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:WlCursors.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:WlKeyboard.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:WlPointer.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:XcursorFile.cpp.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:xdg-shell.c.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:xdg-decoration.c.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:fractional-scale.c.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:viewporter.c.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:xdg-output.c.o(.rodata .rodata.*)
+    *libkt_platform_wayland.a:wayland.c.o(.rodata .rodata.*)
     *libkt_platform_sdl.a:*(.rodata .rodata.*)
     *libkt_platform_headless.a:*(.rodata .rodata.*)
     *libfreetype.a:type1.o(.rodata .rodata.*)
