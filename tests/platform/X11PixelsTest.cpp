@@ -75,11 +75,12 @@ TEST(XcbPixelFormat, ConvertsToEachScreenFormat) {
     }
 }
 
-// The usual screen's format converts pixels in groups: every width, the group's end and the
-// pixels after it, with each pixel's own bytes.
+// The usual screen's format converts pixels in groups (of four, by shuffles where the processor
+// has them, which read past the group): every width, the groups' end and the pixels after them,
+// with each pixel's own bytes.
 TEST(XcbPixelFormat, ConvertsEveryWidthOfTheUsualScreen) {
     const XcbPixelFormat f = Format(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
-    for (int width = 1; width <= 9; ++width) {
+    for (int width = 1; width <= 13; ++width) {
         SCOPED_TRACE(width);
         const size_t srcStride = size_t(width) * 3 + 1, dstStride = size_t(width) * 4 + 4;
         std::vector<uint8_t> src(srcStride * 2);
