@@ -31,10 +31,18 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
         static const wl_seat_listener listener = {SeatCapabilities, SeatName};
         wl_seat_add_listener(seat, &listener, this);
     }
+    m_connection->OutputsChanged = [this] { FollowScale(); };
+    m_connection->OutputGone = [this](wl_output* output) {
+        for (auto& [id, w] : m_windows)
+            std::erase(w->Outputs, output);
+        FollowScale();
+    };
     m_connection->Flush();
 }
 
 WaylandPlatform::~WaylandPlatform() {
+    m_connection->OutputsChanged = nullptr;
+    m_connection->OutputGone = nullptr;
     while (!m_order.empty())
         DestroyWindow(m_order.back());
     m_clipboard.reset();
@@ -76,6 +84,8 @@ void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capab
                                                            p->m_connection->Shm(), p->m_scale);
             p->m_cursors->Show(p->m_pointer->Get(), serial, p->m_cursor);
         };
+        p->m_pointer->IsOther = [p](wl_surface* s) { return p->IsFrameSurface(s); };
+        p->m_pointer->OnOther = [p](const WlPointerOtherEvent& e) { p->FramePointer(e); };
     } else if (!pointer && p->m_pointer) {
         p->m_pointer.reset();
     }
@@ -105,6 +115,7 @@ Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint 
         if (!m_events.empty()) {
             event = std::move(m_events.front());
             m_events.pop_front();
+            ScaleEventTaken(event);
             if (IsUserInput(event.Kind))
                 m_trace.InputArrived();
             return WaitResult::Event;
@@ -145,6 +156,7 @@ void WaylandPlatform::Dispatch(TimePoint deadline) {
     const size_t clipboard = fds.size();
     fds.insert(fds.end(), m_watched.begin(), m_watched.end());
     m_connection->Dispatch(deadline, fds.empty() ? nullptr : &fds);
+    TakeScale();
     for (size_t i = clipboard; i < fds.size(); ++i)
         if (fds[i].revents)
             Push({.Kind = EventKind::DescriptorReady, .X = fds[i].fd, .Y = fds[i].revents});
@@ -185,8 +197,21 @@ void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
     Window* w = Find(window);
     if (!w)
         return;
+    // The toolkit took the change of scale: this is the window at the new one.
+    const bool rescaled = w->AwaitRescaled && w->ScaleEvents == 0;
+    if (w->ScaleEvents == 0)
+        w->AwaitRescaled = false;
     const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
-    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped))
+    const bool drawn =
+        !clipped.empty() && w->Buffers->Draw(pixels, clipped, WholeLogical(*w, pixels.Width),
+                                             WholeLogical(*w, pixels.Height));
+    // A frame of ours drawn at the old scale is made again at the new one; its surfaces show
+    // their change with the window's next commit.
+    if (rescaled && w->Chrome) {
+        ForgetFrame(*w);
+        UpdateFrame(*w);
+    }
+    if (!drawn)
         return;
     // Shown on the compositor's next frame; until then presents gather in the buffer.
     if (w->Configured && !w->Frame)
@@ -250,10 +275,6 @@ int WaylandPlatform::Logical(int device) const {
 
 int WaylandPlatform::Device(int logical) const {
     return int(std::lround(logical * m_scale));
-}
-
-void WaylandPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
 } // namespace kt

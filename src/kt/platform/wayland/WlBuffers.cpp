@@ -88,15 +88,34 @@ WlBuffers::Buffer* WlBuffers::Free(int width, int height) {
     return m_buffers.back().get();
 }
 
-bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rects) {
+bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> given, int width,
+                     int height) {
     if (pixels.Width <= 0 || pixels.Height <= 0)
         return false;
-    Buffer* b = Free(pixels.Width, pixels.Height);
+    width = std::max(width, pixels.Width);
+    height = std::max(height, pixels.Height);
+    Buffer* b = Free(width, height);
     if (!b)
         return false;
     if (m_pending && m_pending != b) {
         // Drawn, never shown, and of another size: its damage is moot.
         m_damage.clear();
+    }
+    if (pixels.Width != m_pixelsWidth || pixels.Height != m_pixelsHeight) {
+        // A buffer of the same size may hold the pixels at another: where their last row and
+        // column were repeated is not known any more.
+        m_pixelsWidth = pixels.Width;
+        m_pixelsHeight = pixels.Height;
+        for (auto& other : m_buffers)
+            other->Missed.assign(1, {0, 0, other->Width, other->Height});
+    }
+    // What reaches the pixels' last column or row reaches the buffer's, which repeat them.
+    std::vector<PlatformRect> rects(given.begin(), given.end());
+    for (PlatformRect& r : rects) {
+        if (r.X + r.W >= pixels.Width)
+            r.W = width - r.X;
+        if (r.Y + r.H >= pixels.Height)
+            r.H = height - r.Y;
     }
     std::vector<PlatformRect> todo = std::move(b->Missed);
     b->Missed.clear();
@@ -114,9 +133,20 @@ bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rect
     for (const PlatformRect& r : todo) {
         const int x0 = std::clamp(r.X, 0, b->Width), x1 = std::clamp(r.X + r.W, 0, b->Width);
         const int y0 = std::clamp(r.Y, 0, b->Height), y1 = std::clamp(r.Y + r.H, 0, b->Height);
-        for (int y = y0; y < y1; ++y)
+        const int copied = std::max(0, std::min(x1, pixels.Width) - x0);
+        for (int y = y0; y < y1; ++y) {
+            uint8_t* row = b->Data + size_t(y) * size_t(stride);
+            if (y >= pixels.Height) { // the rows below the pixels: their last row again
+                const uint8_t* last = b->Data + size_t(pixels.Height - 1) * size_t(stride);
+                std::memcpy(row + size_t(x0) * 4, last + size_t(x0) * 4, size_t(x1 - x0) * 4);
+                continue;
+            }
             CopyRow(pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(x0) * 3,
-                    b->Data + size_t(y) * size_t(stride) + size_t(x0) * 4, x1 - x0);
+                    row + size_t(x0) * 4, copied);
+            auto* out = reinterpret_cast<uint32_t*>(row);
+            for (int x = std::max(x0, pixels.Width); x < x1; ++x)
+                out[x] = out[pixels.Width - 1];
+        }
     }
     // What the others now lack.
     for (auto& other : m_buffers) {

@@ -22,8 +22,11 @@ public:
     WlBuffers& operator=(const WlBuffers&) = delete;
 
     // Copies `rects` (clipped already) of `pixels` into the buffer that the next Take gives,
-    // made at the pixels' size; returns false when no buffer could be had.
-    bool Draw(const PixelView& pixels, std::span<const PlatformRect> rects);
+    // made at the pixels' size, or at `width` x `height` where that is larger: the columns and
+    // rows beyond the pixels repeat their last column and row. Returns false when no buffer
+    // could be had.
+    bool Draw(const PixelView& pixels, std::span<const PlatformRect> rects, int width = 0,
+              int height = 0);
     // Whether something was drawn since the last Take.
     bool Pending() const { return m_pending != nullptr; }
     // The buffer drawn into, to attach, and the damage drawn since the last Take; the buffer
@@ -54,6 +57,8 @@ private:
     std::vector<PlatformRect> m_damage;
     int m_width = 0;
     int m_height = 0;
+    int m_pixelsWidth = 0; // the size of the pixels last drawn
+    int m_pixelsHeight = 0;
 };
 
 } // namespace kt

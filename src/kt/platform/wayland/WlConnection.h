@@ -41,12 +41,20 @@ public:
     zxdg_decoration_manager_v1* DecorationManager() const { return m_decorations; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return m_fractionalScale; }
     wp_viewporter* Viewporter() const { return m_viewporter; }
+    // Bound at its first use (a frame of our own drawing): nullptr where there is none.
+    wl_subcompositor* Subcompositor();
     // Device pixels per logical pixel of the first output: its mode's width over its logical
     // width (xdg-output) where the compositor tells both, so 1.5 at a fractional scale of 150 %;
     // else its integer scale; 1 without outputs.
     double DeviceScale() const;
     // The first output in device pixels, at 0, 0 (no client learns where outputs are).
     PlatformRect OutputBounds() const;
+    // Device pixels per logical pixel of that output, as DeviceScale; 0 for one not known.
+    double OutputScale(const wl_output* output) const;
+    // After an output told new properties (its scale, mode or logical size).
+    std::function<void()> OutputsChanged;
+    // An output goes away; its proxy is destroyed right after.
+    std::function<void(wl_output*)> OutputGone;
 
     // Sends what is queued; a broken connection ends the program.
     void Flush();
@@ -67,6 +75,7 @@ public:
 
 private:
     struct Output {
+        WlConnection* Connection = nullptr;
         uint32_t Name = 0;
         wl_output* Proxy = nullptr;
         int Scale = 1;
@@ -85,6 +94,7 @@ private:
     static void OutputMode(void* data, wl_output* output, uint32_t flags, int32_t width,
                            int32_t height, int32_t refresh);
     static void LogicalSize(void* data, zxdg_output_v1* output, int32_t width, int32_t height);
+    static void OutputDone(void* data);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
@@ -97,6 +107,8 @@ private:
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
     wp_viewporter* m_viewporter = nullptr;
     zxdg_output_manager_v1* m_outputManager = nullptr;
+    uint32_t m_subcompositorName = 0; // its global, while not bound
+    wl_subcompositor* m_subcompositor = nullptr;
     std::vector<std::unique_ptr<Output>> m_outputs;
     int m_pipe[2] = {-1, -1}; // read end, write end; non-blocking
     std::atomic<bool> m_wake{false};
