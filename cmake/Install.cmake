@@ -3,7 +3,8 @@
 #   lib/          the libraries, one a layer (static, or shared with -DBUILD_SHARED_LIBS=ON)
 #   include/kt/   the public headers, kt/<layer>/Name.h, kt/Export.h and kt/Version.h
 #   lib/cmake/ktRotarySwitch/   the CMake package: ktRotarySwitch::ktRotarySwitch links it all,
-#                 ktRotarySwitch::<layer> one layer and those below it; kt_add_form_resources
+#                 ktRotarySwitch::<layer> one layer and those below it; kt_add_form_resources,
+#                 kt_fast_startup
 #   lib/pkgconfig/ktrotaryswitch.pc
 #   bin/          formconv, switch-render, form-render; share/man/man1/ their manual pages
 #   share/doc/ktRotarySwitch/   LICENSE, README, CHANGELOG, CONTRIBUTING, docs/, examples/
@@ -32,6 +33,11 @@ endif()
 install(TARGETS ${kt_libraries} ktRotarySwitch EXPORT ktRotarySwitchTargets
     ARCHIVE COMPONENT ${kt_archive_component}
     LIBRARY COMPONENT runtime NAMELINK_COMPONENT dev)
+if(NOT BUILD_SHARED_LIBS)
+    # In place of libm in a program that kt_fast_startup links.
+    install(TARGETS kt_startup_math EXPORT ktRotarySwitchTargets
+        ARCHIVE COMPONENT ${kt_archive_component})
+endif()
 install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt_cmake_dir}
     FILE ktRotarySwitch${kt_flavour}Targets.cmake COMPONENT ${kt_archive_component})
 
@@ -59,7 +65,8 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfi
 # With kt_add_form_resources and the scripts it runs at build time.
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake
     ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfigVersion.cmake cmake/KtFormResources.cmake
-    cmake/KtFormResource.cmake cmake/EmbedResource.cmake
+    cmake/KtFormResource.cmake cmake/EmbedResource.cmake cmake/KtStartup.cmake
+    cmake/kt-startup.ld
     DESTINATION ${kt_cmake_dir} COMPONENT dev)
 
 # pkg-config. With static libraries every program links the dependencies: Requires. With

@@ -232,6 +232,12 @@ for flavour in static shared; do
     cmake -S examples -B "$work/examples-$flavour" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
     cmake --build "$work/examples-$flavour" -j "$jobs" >/dev/null
     check_examples "$work/examples-$flavour" "$prefix" "$flavour, CMake"
+    if [ $flavour = static ]; then
+        # kt_fast_startup: FreeType and libpng linked in, our libm functions in place of libm.
+        needed=$(readelf -d "$work/examples-$flavour/switches-in-code" | grep NEEDED)
+        ! grep -E "libfreetype|libpng|libm\.so|libstdc\+\+" <<<"$needed" ||
+            fail "static, CMake: switches-in-code is not linked for a quick start-up"
+    fi
     check_qt "$prefix" $flavour
     check_gtk "$prefix" $flavour
     check_fltk "$prefix" $flavour

@@ -1,5 +1,5 @@
-// The program's icon: MAINICON, drawn at build time, taken by Application.Initialize and given
-// to the demo window in every size, once.
+// The program's icon: MAINICON, drawn at build time, loaded after the demo window's first
+// frame and given to the window in every size, once.
 #include "Unit2.h"
 #include "kt/forms/Resources.h"
 #include "support/HeadlessApp.h"
@@ -19,13 +19,18 @@ protected:
     }
 };
 
-TEST_F(DemoIcon, TheWindowGetsEverySizeOfTheProgramsIconOnceWhenItIsMade) {
+TEST_F(DemoIcon, TheWindowGetsEverySizeOfTheProgramsIconOnceAfterItsFirstFrame) {
     ASSERT_TRUE(FindResource("MAINICON"));
     Application->Icon().Clear();
     Application->Initialize(); // the platform is set: only the icon is taken
     Application->CreateForm(Form2);
     const HeadlessPlatform::Window* w = platform->Find(Window(Form2));
     ASSERT_NE(w, nullptr);
+    // The first frame does not wait for the icon.
+    EXPECT_TRUE(w->Icon.empty());
+    EXPECT_EQ(w->IconSetCount, 0);
+    ShowAndPump(Form2);
+    ASSERT_GE(w->PresentCount, 1);
     std::vector<int> sizes;
     for (const auto& image : w->Icon) {
         EXPECT_EQ(image.Width, image.Height);
@@ -43,8 +48,7 @@ TEST_F(DemoIcon, TheWindowGetsEverySizeOfTheProgramsIconOnceWhenItIsMade) {
         EXPECT_EQ(image.Pixels[size_t(s / 2) * size_t(s) + size_t(s / 2)] >> 24, 255u) << s;
     }
 
-    // Showing and painting do not touch the icon again.
-    ShowAndPump(Form2);
+    // Painting again does not touch the icon again.
     Form2->Invalidate();
     Application->ProcessMessages();
     EXPECT_EQ(w->IconSetCount, 1);

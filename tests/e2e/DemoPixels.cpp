@@ -98,8 +98,10 @@ void PrintIcon() {
     auto headless = std::make_unique<HeadlessPlatform>();
     HeadlessPlatform* platform = headless.get();
     Application->SetPlatform(std::move(headless));
-    Application->Initialize(); // takes MAINICON
+    Application->Initialize(); // takes MAINICON, which the window gets after its first frame
     Application->CreateForm(Form2);
+    Form2->Show();
+    Application->ProcessMessages();
     const char* separator = "";
     for (const auto& image : platform->Find(Form2->Host()->Window())->Icon) {
         std::printf("%s%d, %d", separator, image.Width, image.Height);

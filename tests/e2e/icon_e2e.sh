@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SwitchDemo's icon on a real window, under a private Xvfb: the window's _NET_WM_ICON must hold
-# every size of the program's icon, each pixel as the headless window is given it.
+# every size of the program's icon, each pixel as the headless window is given it (after its
+# first frame, as the real one).
 #   icon_e2e.sh BIN
 set -euo pipefail
 bin=$1
@@ -33,8 +34,13 @@ print(" ".join(out) if i == len(v) else "malformed")'
 app_pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --name "^$demo_title\$" | head -n 1) ||
     fail "no window: $(cat "$work/err")"
-# As cardinals, not drawn as a picture: "_NET_WM_ICON = 16, 16, 4278190080, ...".
-xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/property"
+# As cardinals, not drawn as a picture: "_NET_WM_ICON = 16, 16, 4278190080, ...". The icon
+# follows the first frame: it may be a moment behind the window's showing.
+for _ in $(seq 50); do
+    xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/property"
+    grep -q "^_NET_WM_ICON = " "$work/property" && break
+    sleep 0.1
+done
 sed -e 's/^_NET_WM_ICON = //' "$work/property" >"$work/got"
 got_sizes=$(sizes <"$work/got")
 [ "$got_sizes" = "16x16 32x32 48x48 64x64" ] ||

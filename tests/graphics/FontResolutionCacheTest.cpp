@@ -311,6 +311,54 @@ TEST(FontRecord, StringsOfAnyBytesReadBack) {
     EXPECT_FALSE(FormatFontRecord(record));
 }
 
+// The first frame's read of a record: the context, one program's answers and their files'
+// states, as the whole parse gives them; what is wrong in those lines makes nothing of the
+// record, what is wrong elsewhere waits for the whole parse.
+TEST(FontRecord, TheFirstFramesReadTakesOneProgramsAnswers) {
+    TFontRecord record;
+    record.Context = {"fontconfig 1", "LANG=C.UTF-8"};
+    record.Paths["/etc/fonts"] = {TPathKind::Directory, 10, 0, 4096};
+    record.Paths["/fonts/a b.ttf"] = {TPathKind::File, 20, 5, 1000};
+    record.Paths["/fonts/c.ttf"] = {TPathKind::File, 30, 6, 2000};
+    record.Fonts[{"demo", {"Sans", false, false}}] = {"/fonts/a b.ttf", 0};
+    record.Fonts[{"demo", {"Sans", true, false}}] = {"", 0};
+    record.Fonts[{"demo 2", {"Serif", false, false}}] = {"/fonts/c.ttf", 1};
+    const std::string text = *FormatFontRecord(record);
+
+    std::optional<TFontRecord> answers = ParseFontRecordAnswers(text, "demo");
+    ASSERT_TRUE(answers);
+    EXPECT_EQ(answers->Context, record.Context);
+    const std::map<TFontKey, TFontMatch> demo(record.Fonts.begin(),
+                                              std::next(record.Fonts.begin(), 2));
+    EXPECT_EQ(answers->Fonts, demo);
+    EXPECT_EQ(answers->Paths, (std::map<std::string, TPathState>{
+                                  {"/fonts/a b.ttf", record.Paths["/fonts/a b.ttf"]}}));
+
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = text;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"another program's answer damaged", replaced("\"Serif\" 0 0 1", "\"Serif\" 0 0 x"), true},
+        {"a path no answer names damaged", replaced("d 10 0 4096", "d ten 0 4096"), true},
+        {"an answer's path damaged", replaced("f 20 5 1000", "f 20 5 -1"), false},
+        {"this program's answer damaged", replaced("\"Sans\" 1 0", "\"Sans\" 2 0"), false},
+        {"the context damaged", replaced("\"LANG=C.UTF-8\"", "LANG"), false},
+        {"a line of no kind", replaced("end\n", "other\nend\n"), false},
+        {"no end", text.substr(0, text.size() - 4), false},
+        {"another header", replaced("kt-font-record", "kt-font-recorx"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseFontRecordAnswers(c.text, "demo").has_value(), c.read) << c.what;
+        EXPECT_FALSE(ParseFontRecord(c.text)) << c.what;
+    }
+}
+
 // Whole programs, which find fonts through TFontFace: a start after the first loads no
 // configuration and finds the same files; a user's configuration that appears is read.
 TEST(FontResolutionCache, AProgramStartsWithoutFontconfigOnceItsFontsAreRecorded) {

@@ -75,6 +75,33 @@ TEST(XcbPixelFormat, ConvertsToEachScreenFormat) {
     }
 }
 
+// The usual screen's format converts pixels in groups (of four, by shuffles where the processor
+// has them, which read past the group): every width, the groups' end and the pixels after them,
+// with each pixel's own bytes.
+TEST(XcbPixelFormat, ConvertsEveryWidthOfTheUsualScreen) {
+    const XcbPixelFormat f = Format(24, 32, false, 0xFF0000, 0xFF00, 0xFF);
+    for (int width = 1; width <= 13; ++width) {
+        SCOPED_TRACE(width);
+        const size_t srcStride = size_t(width) * 3 + 1, dstStride = size_t(width) * 4 + 4;
+        std::vector<uint8_t> src(srcStride * 2);
+        for (size_t i = 0; i < src.size(); ++i)
+            src[i] = uint8_t(i * 37 + 11);
+        std::vector<uint8_t> dst(dstStride * 2, 0xAA);
+        f.Convert(src.data(), srcStride, width, 2, dst.data(), dstStride);
+        for (size_t y = 0; y < 2; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* s = &src[y * srcStride + size_t(x) * 3];
+                const uint8_t* d = &dst[y * dstStride + size_t(x) * 4];
+                EXPECT_EQ(std::vector<uint8_t>(d, d + 4),
+                          std::vector<uint8_t>({s[0], s[1], s[2], 0}))
+                    << "pixel " << x << " of row " << y;
+            }
+            for (size_t i = size_t(width) * 4; i < dstStride; ++i)
+                EXPECT_EQ(dst[y * dstStride + i], 0xAA) << "padding of row " << y;
+        }
+    }
+}
+
 TEST(XcbPixelFormat, RowsArePaddedToTheScanlineUnit) {
     XcbPixelFormat f = Format(16, 16, false, 0xF800, 0x07E0, 0x1F);
     EXPECT_EQ(f.RowBytes(3), 8u); // 6 bytes, padded to 32 bits

@@ -357,7 +357,7 @@ void TWindowHost::Paint() {
     ++m_presentCount;
     m_lastPresented = std::move(m_present);
     m_present.clear();
-    TWindowSystem::Instance().FirstFramePresented(); // last: it may repaint this window
+    TWindowSystem::Instance().FramePresented(); // last: it may repaint this window
 }
 
 } // namespace kt

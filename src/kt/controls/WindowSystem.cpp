@@ -110,7 +110,10 @@ void TWindowSystem::PaintAll() {
             host->Paint();
 }
 
-void TWindowSystem::FirstFramePresented() {
+void TWindowSystem::FramePresented() {
+    if (!m_afterFrame.empty())
+        for (auto& hook : std::exchange(m_afterFrame, {}))
+            hook();
     if (!std::exchange(m_firstFrame, false))
         return;
     if (!CheckFontRecord())

@@ -4,7 +4,9 @@
 #include "kt/Export.h"
 #include "kt/platform/Platform.h"
 
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace kt {
 
@@ -46,15 +48,20 @@ public:
     void HandleEvent(const PlatformEvent& event);
     // Paints and presents every window with something pending.
     void PaintAll();
-    // After the first frame: the font answers it used unchecked are checked (CheckFontRecord);
-    // where one was out of date every window measures and paints its text again. Once.
-    void FirstFramePresented();
+    // After each present: the hooks waiting for a frame run, once each. After the first frame
+    // also the font answers it used unchecked are checked (CheckFontRecord); where one was out
+    // of date every window measures and paints its text again.
+    void FramePresented();
+    // Runs `hook` after the next frame that any window presents: what the first frame does
+    // not need waits for it.
+    void AfterNextFrame(std::function<void()> hook) { m_afterFrame.push_back(std::move(hook)); }
 
 private:
     void Dispatch(const PlatformEvent& event);
 
     Platform* m_platform = nullptr;
     bool m_firstFrame = true;
+    std::vector<std::function<void()>> m_afterFrame;
     std::map<WindowId, TWindowHost*> m_hosts; // not owning; hosts unregister themselves
     TInputObserver* m_observer = nullptr;
 };

@@ -76,13 +76,27 @@ void TApplication::Initialize() {
     if (!m_platform)
         SetPlatform(Platform::Select());
     TracePhase("platform");
-    if (auto icon = FindResource("MAINICON"); icon && m_icon.Empty()) {
+    // The first frame does not wait for the icon's decoding; the window gets it right after.
+    if (!m_iconPending && m_icon.Empty() && FindResource("MAINICON")) {
+        m_iconPending = true;
+        TWindowSystem::Instance().AfterNextFrame([this] { LoadPendingIcon(); });
+    }
+}
+
+TIcon& TApplication::Icon() {
+    LoadPendingIcon();
+    return m_icon;
+}
+
+void TApplication::LoadPendingIcon() {
+    if (!std::exchange(m_iconPending, false) || !m_icon.Empty())
+        return;
+    if (auto icon = FindResource("MAINICON")) {
         try {
             m_icon.LoadFromStream(*icon);
         } catch (const EInvalidGraphic& e) {
             throw EInvalidGraphic("MAINICON: " + e.Message());
         }
-        TracePhase("icon");
     }
 }
 

@@ -100,9 +100,10 @@ public:
     THintWindow* HintWindow() const { return m_hints.Shown(); }
     /// Raised when Hint changed, with the application as sender (a status bar shows Hint).
     TNotifyEvent OnHint;
-    /// The icon of every form that has none of its own; Initialize loads MAINICON into it. A
-    /// change reaches every such form's window.
-    TIcon& Icon() { return m_icon; }
+    /// The icon of every form that has none of its own. MAINICON is loaded into it after the
+    /// first frame that follows Initialize, or when it is asked for before. A change reaches
+    /// every such form's window.
+    TIcon& Icon();
     /// The title of message boxes; "" by default. A write only stores.
     ///@{
     const std::string& Title() const { return m_title; }
@@ -140,11 +141,15 @@ private:
     }
     // Reads `stream`, or without one the form's resource, into the new form.
     void AddForm(TForm* form, const std::string* stream);
+    // MAINICON into Icon, when Initialize left it for later.
+    void LoadPendingIcon();
+    friend class TForm; // a form's window waits for the icon rather than load it
 
     std::unique_ptr<Platform> m_platform;
     TForm* m_mainForm = nullptr; // owned as a component
     std::string m_title;
     TIcon m_icon;
+    bool m_iconPending = false;
     bool m_terminated = false;
     THintSettings m_hintSettings;
     std::string m_hint;

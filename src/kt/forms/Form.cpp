@@ -339,8 +339,12 @@ void TForm::CreateParams(WindowSpec& spec) {
 }
 
 void TForm::IconChanged() {
-    if (HandleAllocated() && !Parent())
-        Host()->SetIcon(m_icon.Empty() ? Application->Icon() : m_icon);
+    if (!HandleAllocated() || Parent())
+        return;
+    if (!m_icon.Empty())
+        Host()->SetIcon(m_icon);
+    else if (!Application->m_iconPending) // else it comes once loaded
+        Host()->SetIcon(Application->m_icon);
 }
 
 const std::vector<TForm*>& TForm::Forms() {

@@ -1,4 +1,5 @@
 #include "kt/graphics/FontFace.h"
+#include "kt/graphics/FontModules.h"
 #include "kt/graphics/FontResolutionCache.h"
 #include "kt/graphics/FontconfigResolver.h"
 
@@ -124,14 +125,14 @@ struct FontSystem {
     // The files the open faces share, by file and index; a file closes with its last face.
     std::map<std::pair<std::string, int>, std::weak_ptr<OpenFile>> opened;
     unsigned generation = 1;
+    bool allModules = false;
 
     FontSystem() {
         if (FT_New_Library(&g_freetypeMemory, &library) != 0) {
             library = nullptr;
             return;
         }
-        FT_Add_Default_Modules(library);
-        FT_Set_Default_Properties(library);
+        allModules = AddFirstFontModules(library);
     }
     ~FontSystem();
 };
@@ -321,7 +322,14 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
     if (!m_impl->file) {
         std::erase_if(sys.opened, [](const auto& entry) { return entry.second.expired(); });
         auto opened = std::make_shared<OpenFile>();
-        if (FT_New_Face(sys.library, file.c_str(), index, &opened->face) != 0) {
+        FT_Error error = FT_New_Face(sys.library, file.c_str(), index, &opened->face);
+        if (error != 0 && !sys.allModules) {
+            // A kind of font file the first modules do not read.
+            AddAllFontModules(sys.library);
+            sys.allModules = true;
+            error = FT_New_Face(sys.library, file.c_str(), index, &opened->face);
+        }
+        if (error != 0) {
             opened->face = nullptr;
             return false;
         }

@@ -254,3 +254,69 @@ std::optional<TFontRecord> ParseFontRecord(std::string_view text) {
 }
 
 } // namespace kt
+
+namespace kt {
+
+std::optional<TFontRecord> ParseFontRecordAnswers(std::string_view text,
+                                                  const std::string& program) {
+    if (text.size() > TFontRecord::MaxBytes)
+        return std::nullopt;
+    std::string quoted;
+    AppendQuoted(quoted, program);
+    const std::string fontPrefix = "font " + quoted + ' ';
+    TFontRecord record;
+    std::vector<std::string_view> fields;
+    // Path lines by their quoted path, parsed only for the files the answers name.
+    std::vector<std::pair<std::string_view, std::string_view>> paths;
+    bool first = true, ended = false;
+    while (!text.empty()) {
+        const size_t newline = text.find('\n');
+        if (newline == std::string_view::npos || ended)
+            return std::nullopt;
+        const std::string_view line = text.substr(0, newline);
+        text.remove_prefix(newline + 1);
+        if (first) {
+            if (line != TFontRecord::Header)
+                return std::nullopt;
+            first = false;
+            continue;
+        }
+        bool ok = false;
+        if (line == "end") {
+            ended = ok = true;
+        } else if (line.starts_with("path ")) {
+            const size_t space = line.rfind(' ');
+            paths.emplace_back(line.substr(space + 1), line);
+            ok = paths.size() <= TFontRecord::MaxPaths;
+        } else if (line.starts_with(fontPrefix)) {
+            ok = Split(line, fields) && fields.size() == 7 && ParseFont(fields, record);
+        } else if (line.starts_with("font ")) {
+            ok = true; // another program's
+        } else if (line.starts_with("context ")) {
+            ok = Split(line, fields) && fields.size() == 2;
+            auto value = ok ? Unquote(fields[1]) : std::nullopt;
+            ok = value && record.Context.size() < TFontRecord::MaxContext;
+            if (ok)
+                record.Context.push_back(std::move(*value));
+        }
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!ended)
+        return std::nullopt;
+    for (const auto& [key, match] : record.Fonts) {
+        if (match.File.empty() || record.Paths.contains(match.File))
+            continue;
+        std::string file;
+        AppendQuoted(file, match.File);
+        for (const auto& [path, line] : paths)
+            if (path == file) {
+                if (!Split(line, fields) || fields.size() != 6 || !ParsePath(fields, record))
+                    return std::nullopt;
+                break;
+            }
+    }
+    return record;
+}
+
+} // namespace kt

@@ -65,5 +65,11 @@ KT_API bool FitsFontRecord(const std::string& s);
 // Nothing when the record holds more than ParseFontRecord would read back.
 KT_API std::optional<std::string> FormatFontRecord(const TFontRecord& record);
 KT_API std::optional<TFontRecord> ParseFontRecord(std::string_view text);
+// What a first frame needs of a record, for less than the whole parse: the context, the
+// answers for `program` and the paths of their files, each checked as ParseFontRecord checks
+// it. Of the other lines only the kind and the end are checked; ParseFontRecord reads them all
+// when the record is checked after the first frame.
+KT_API std::optional<TFontRecord> ParseFontRecordAnswers(std::string_view text,
+                                                         const std::string& program);
 
 } // namespace kt

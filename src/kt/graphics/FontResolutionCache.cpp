@@ -182,7 +182,10 @@ std::optional<TFontRecord> TFontResolutionCache::ReadValid(bool checkPaths) cons
     if (m_directory.empty())
         return std::nullopt;
     std::optional<std::string> text = ReadRecordFile(RecordPath());
-    std::optional<TFontRecord> record = text ? ParseFontRecord(*text) : std::nullopt;
+    // Before the first frame only this program's answers are read; the check reads it all.
+    std::optional<TFontRecord> record = !text        ? std::nullopt
+                                        : checkPaths ? ParseFontRecord(*text)
+                                                     : ParseFontRecordAnswers(*text, m_program);
     if (!record || !StillValid(*record, m_resolver.Context(), checkPaths))
         return std::nullopt;
     return record;

@@ -1,5 +1,9 @@
 #include "kt/platform/x11/XcbPixelFormat.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -69,6 +73,29 @@ size_t XcbPixelFormat::RowBytes(int width) const {
     return (bytes + pad - 1) / pad * pad;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+
+// Four pixels a shuffle: bytes 0-11 of 16 read become blue, green, red and a zero each. The
+// loads read four bytes past the twelve, so the row must hold them; answers the pixels done.
+__attribute__((target("ssse3"))) int ConvertRowShuffled(const uint8_t* s, uint8_t* d, int width) {
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4, s += 12, d += 16) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(in, order));
+    }
+    return x;
+}
+
+bool HasShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+} // namespace
+#endif
+
 void XcbPixelFormat::Convert(const uint8_t* src, size_t srcStride, int width, int height,
                              uint8_t* dst, size_t dstStride) const {
     const int bytes = BitsPerPixel / 8;
@@ -79,7 +106,23 @@ void XcbPixelFormat::Convert(const uint8_t* src, size_t srcStride, int width, in
         for (int y = 0; y < height; ++y, src += srcStride, dst += dstStride) {
             const uint8_t* s = src;
             uint8_t* d = dst;
-            for (int x = 0; x < width; ++x, s += 3, d += 4) {
+            int x = 0;
+#if defined(__x86_64__) || defined(__i386__)
+            if (HasShuffle()) {
+                x = ConvertRowShuffled(s, d, width);
+                s += size_t(x) * 3;
+                d += size_t(x) * 4;
+            }
+#endif
+            // Four pixels from three words: a start-up's largest loop after the painting.
+            for (; x + 4 <= width; x += 4, s += 12, d += 16) {
+                uint32_t w[3];
+                std::memcpy(w, s, 12);
+                const uint32_t out[4] = {w[0] & 0xFFFFFF, w[0] >> 24 | (w[1] & 0xFFFF) << 8,
+                                         w[1] >> 16 | (w[2] & 0xFF) << 16, w[2] >> 8};
+                std::memcpy(d, out, 16);
+            }
+            for (; x < width; ++x, s += 3, d += 4) {
                 const uint32_t pixel = uint32_t(s[0]) | uint32_t(s[1]) << 8 | uint32_t(s[2]) << 16;
                 std::memcpy(d, &pixel, 4);
             }

@@ -13,8 +13,9 @@ namespace {
 
 // PutImage's own fields before the pixels.
 constexpr size_t kPutImageHeader = 24;
-// A bound on one piece, so that a large window costs no large buffer.
-constexpr size_t kMaxPiece = 256 * 1024;
+// A bound on one piece, so that a window costs no large buffer: its first frame goes this way,
+// and a smaller buffer reused for more requests keeps the peak of the start-up down.
+constexpr size_t kMaxPiece = 64 * 1024;
 // How long the server may take to copy from a segment before we give up waiting.
 constexpr auto kCompletionWait = std::chrono::seconds(2);
 
@@ -194,25 +195,25 @@ uint32_t XcbPresenter::PutImage(xcb_window_t window, const PixelView& pixels,
                                 std::span<const PlatformRect> rects) {
     uint32_t first = 0;
     xcb_connection_t* c = m_connection.Get();
-    const size_t maxRequest = size_t(xcb_get_maximum_request_length(c)) * 4;
+    // The setup's limit holds without BIG-REQUESTS, whose enabling would cost two round trips.
+    const size_t maxRequest = size_t(xcb_get_setup(c)->maximum_request_length) * 4;
     const size_t limit = std::min(maxRequest - kPutImageHeader, kMaxPiece);
+    // One piece at a time: a request's pixels are written or queued before it returns.
+    std::vector<uint8_t> buffer;
     for (const PlatformRect& r : rects)
         for (const PlatformRect& piece : SplitForPutImage(r, m_format, limit)) {
             const size_t stride = m_format.RowBytes(piece.W);
-            m_buffer.resize(stride * size_t(piece.H));
+            buffer.resize(stride * size_t(piece.H));
             m_format.Convert(pixels.Data + size_t(piece.Y) * pixels.Stride + size_t(piece.X) * 3,
-                             pixels.Stride, piece.W, piece.H, m_buffer.data(), stride);
+                             pixels.Stride, piece.W, piece.H, buffer.data(), stride);
             const uint32_t sequence =
                 xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_gc, uint16_t(piece.W),
                               uint16_t(piece.H), int16_t(piece.X), int16_t(piece.Y), 0,
-                              m_format.Depth, uint32_t(m_buffer.size()), m_buffer.data())
+                              m_format.Depth, uint32_t(buffer.size()), buffer.data())
                     .sequence;
             if (!first)
                 first = sequence;
         }
-    // Windows come and go; a piece's buffer need not stay as large as the largest.
-    if (m_buffer.capacity() > kMaxPiece / 4)
-        std::vector<uint8_t>().swap(m_buffer);
     return first;
 }
 

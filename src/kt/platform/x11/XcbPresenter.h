@@ -67,7 +67,6 @@ private:
     bool m_shm = true;        // until the server says no
     uint8_t m_completion = 0; // the event type of MIT-SHM's completion, 0 without MIT-SHM
     std::map<xcb_window_t, Segment> m_segments;
-    std::vector<uint8_t> m_buffer; // one piece for PutImage
 };
 
 // The pieces that PutImage sends `rect` in: bands of whole rows, each at most `maxBytes` of
