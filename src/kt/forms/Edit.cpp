@@ -32,6 +32,14 @@ std::string Truncate(const std::string& s, int count) {
     return s.substr(0, pos);
 }
 
+// A paste into one line ends at the first line break.
+std::string FirstLine(std::string text) {
+    text.erase(
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+        text.end());
+    return text;
+}
+
 // Pixel coordinates near the box are exact; those far outside only need to stay outside.
 int ToPixel(int64_t x) {
     constexpr int64_t far = 1 << 24;
@@ -199,14 +207,26 @@ void TEdit::CutToClipboard() {
 }
 
 void TEdit::PasteFromClipboard() {
-    if (TWindowHost* host = Host()) {
-        std::string text = host->ClipboardText();
-        // One line: a pasted line break ends the text.
-        text.erase(
-            std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
-            text.end());
-        ReplaceSelection(text);
-    }
+    if (TWindowHost* host = Host())
+        ReplaceSelection(FirstLine(host->ClipboardText()));
+}
+
+void TEdit::OfferPrimarySelection() {
+    if (m_selEnd > m_selStart)
+        if (TWindowHost* host = Host())
+            host->SetPrimarySelectionText(SelText());
+}
+
+void TEdit::PastePrimarySelectionAt(int x) {
+    TWindowHost* host = Host();
+    if (m_readOnly || !host)
+        return;
+    const std::string text = FirstLine(host->PrimarySelectionText());
+    if (text.empty())
+        return;
+    const int pos = PositionAt(x);
+    Select(pos, pos);
+    ReplaceSelection(text);
 }
 
 void TEdit::ReplaceSelection(const std::string& text) {
@@ -288,6 +308,10 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
     const bool ext = shift.Contains(ssShift);
     const bool ctrl = shift.Contains(ssCtrl);
     const std::string& text = Text();
+    // What these keys select is the user's selection.
+    const bool selects =
+        (ext && (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END)) ||
+        (ctrl && key == 'A');
     switch (key) {
     case VK_LEFT:
         if (!ext && m_selEnd > m_selStart)
@@ -346,6 +370,8 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
     default:
         break;
     }
+    if (selects)
+        OfferPrimarySelection();
 }
 
 void TEdit::TextInput(const std::string& text) {
@@ -370,8 +396,16 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
             SelectAll();
         else
             Select(shift.Contains(ssShift) ? m_anchor : pos, pos);
+    } else if (button == mbMiddle) {
+        PastePrimarySelectionAt(x);
     }
     TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft)
+        OfferPrimarySelection();
+    TCustomControl::MouseUp(button, shift, x, y);
 }
 
 void TEdit::MouseMove(TShiftState shift, int x, int y) {
@@ -460,11 +494,16 @@ void TEdit::Paint() {
         if (from < to)
             c.TextOut(penX(from), y0, text.substr(from, to - from));
     }
+    const int cx = penX(size_t(m_caret));
     if (CaretShown()) {
-        const int cx = penX(size_t(m_caret));
         c.Brush().SetColor(clWindowText);
         c.FillRect({cx, y0, cx + 1, y0 + textH});
     }
+    if (focused)
+        if (TWindowHost* host = Host()) {
+            const TPoint at = ClientToWindow({cx, y0});
+            host->SetTextInputCaret({at.X, at.Y, at.X + 1, at.Y + textH});
+        }
     // The sunken border last, so text scrolled under it is covered.
     c.Brush().SetColor(clBtnShadow);
     c.FillRect({0, 0, w, 1});

@@ -11,7 +11,12 @@
 // | press                 | focus, caret to the point (Shift: selection to the point)  |
 // | drag                  | selection from the press to the pointer                    |
 // | double click          | select all                                                 |
+// | middle click          | the primary selection pasted at the point, as typing does  |
 //
+// What the user selects (a drag or Shift+click, Shift with the caret keys, Ctrl+A, a double
+// click) is offered as the primary selection, as X11 and Wayland desktops do; a selection made
+// by code or by AutoSelect is not, so tabbing through a form leaves it as it was. While the box
+// has the focus, the caret's place as last drawn goes to the platform for an input method.
 // Positions are byte offsets into the UTF-8 text, always on character boundaries (characters as
 // the text renderer draws them, see graphics/Utf8.h). The text scrolls so the caret stays
 // inside the box. Clicks, caret moves and painting cost the same for a megabyte of text as for
@@ -107,6 +112,8 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     /// A drag selects from the press to the pointer.
     void MouseMove(TShiftState shift, int x, int y) override;
+    /// The end of a press that selected: the selection is offered as the primary selection.
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     /// Selects all.
     void DblClick() override;
     /// Text written from outside puts the caret at the start; repaints and raises OnChange.
@@ -124,6 +131,10 @@ private:
     const TTextAdvances& Advances();
     void ScrollToCaret();
     void ReplaceSelection(const std::string& text);
+    // The user's selection, if any, becomes the desktop's primary selection.
+    void OfferPrimarySelection();
+    // The primary selection at the caret's place for client x, as a middle click pastes it.
+    void PastePrimarySelectionAt(int x);
     // Sets a text that differs from the current one only from byte `changedFrom` on.
     void SetTextKeepingSelection(const std::string& text, size_t changedFrom);
     // The caret blinks at the desktop's rate while the box has the focus in an active window;

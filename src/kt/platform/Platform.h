@@ -245,10 +245,20 @@ public:
 
     virtual void StartTextInput(WindowId window) = 0;
     virtual void StopTextInput(WindowId window) = 0;
+    // Where the caret of the control that takes text stands, in the window's client pixels: an
+    // input method shows what it offers beside it. Ignored where no input method asks.
+    virtual void SetTextInputCaret(WindowId window, const PlatformRect& caret) {
+        (void)window;
+        (void)caret;
+    }
     virtual void SetCursor(CursorShape shape) = 0;
 
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+    // The primary selection: the text the user selected last, in any program, which a middle
+    // click pastes. A platform without one keeps none: it answers empty.
+    virtual std::string PrimarySelectionText() { return {}; }
+    virtual void SetPrimarySelectionText(const std::string& text) { (void)text; }
 
     // Shows a modal message box and returns when it is closed.
     virtual void ShowMessage(WindowId owner, const std::string& title, const std::string& text) = 0;

@@ -17,6 +17,7 @@ public:
         WindowSpec Spec; // Left, Top, the client size and the frame follow the window
         bool Visible = false;
         bool TextInput = false;
+        PlatformRect TextCaret{};                        // as SetTextInputCaret told it last
         WindowShowState State = WindowShowState::Normal; // while hidden: how it will show
         bool Zoomed = false;                             // has the bounds of a maximised window
         PlatformRect Restore{};      // the bounds it had before (X, Y, client width and height)
@@ -83,6 +84,15 @@ public:
     void SetCaretBlink(CaretBlinkSettings value) { m_caretBlink = value; }
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
+    // Kept in memory, as the clipboard is.
+    std::string PrimarySelectionText() override { return m_primary; }
+    void SetPrimarySelectionText(const std::string& text) override {
+        m_primary = text;
+        ++m_primaryOffers;
+    }
+    // How often a program offered a primary selection.
+    int PrimarySelectionOffers() const { return m_primaryOffers; }
+    void SetTextInputCaret(WindowId window, const PlatformRect& caret) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
     int PixelsPerInch() override { return m_pixelsPerInch; }
     // A screen of another resolution; values below 1 raise Exception.
@@ -152,6 +162,8 @@ private:
     std::vector<std::pair<int, short>> m_watched;
     std::vector<Message> m_messages;
     std::string m_clipboard;
+    std::string m_primary;
+    int m_primaryOffers = 0;
     CursorShape m_cursor = CursorShape::Arrow;
     TimePoint m_now = TimePoint{} + std::chrono::hours(1);
     CaretBlinkSettings m_caretBlink;
