@@ -20,6 +20,8 @@ struct wp_fractional_scale_manager_v1;
 struct wp_viewporter;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
+struct zwp_primary_selection_device_manager_v1;
+struct zwp_text_input_manager_v3;
 
 namespace kt {
 
@@ -41,6 +43,10 @@ public:
     zxdg_decoration_manager_v1* DecorationManager() const { return m_decorations; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return m_fractionalScale; }
     wp_viewporter* Viewporter() const { return m_viewporter; }
+    zwp_primary_selection_device_manager_v1* PrimarySelectionManager() const {
+        return m_primarySelection;
+    }
+    zwp_text_input_manager_v3* TextInputManager() const { return m_textInput; }
     // Device pixels per logical pixel of the first output: its mode's width over its logical
     // width (xdg-output) where the compositor tells both, so 1.5 at a fractional scale of 150 %;
     // else its integer scale; 1 without outputs.
@@ -97,6 +103,8 @@ private:
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
     wp_viewporter* m_viewporter = nullptr;
     zxdg_output_manager_v1* m_outputManager = nullptr;
+    zwp_primary_selection_device_manager_v1* m_primarySelection = nullptr;
+    zwp_text_input_manager_v3* m_textInput = nullptr;
     std::vector<std::unique_ptr<Output>> m_outputs;
     int m_pipe[2] = {-1, -1}; // read end, write end; non-blocking
     std::atomic<bool> m_wake{false};
