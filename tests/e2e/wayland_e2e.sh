@@ -20,7 +20,8 @@
 #                                   KT_SCALE=S, no pixel of it blurred by the compositor
 #   wayland_e2e.sh input-method BIN an input method of our own (input-method) commits "é€ü" to
 #                                   the edit box with the focus, which shows it; keys typed
-#                                   meanwhile arrive once; leaving the box disables its text input
+#                                   meanwhile arrive once; leaving the box disables its text input,
+#                                   coming back enables it again
 #   wayland_e2e.sh primary BIN      the primary selection against wl-clipboard: the edit box's
 #                                   selection is offered, a middle click pastes another's
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
@@ -424,7 +425,12 @@ if [ "$mode" = input-method ]; then
     # What is being composed is not shown, and breaks nothing; the commit is typed text.
     echo "preedit abc" >&"$im"
     echo "commit é€ü" >&"$im"
-    wait_for_line 5 "$work/im.log" sent || fail "the input method sent nothing: $(cat "$work/im.log")"
+    for _ in $(seq 50); do
+        [ "$(grep -cx sent "$work/im.log")" -ge 2 ] && break
+        sleep 0.1
+    done
+    [ "$(grep -cx sent "$work/im.log")" -ge 2 ] ||
+        fail "the input method did not send both: $(cat "$work/im.log")"
     key k # the keyboard's own text, once
     out=$(until_text 5 "é€ük") || fail "the edit box holds \"$out\", not \"é€ük\""
     echo "ok: the input method's \"é€ü\" and a typed k reach the edit box, each once"
@@ -441,6 +447,18 @@ if [ "$mode" = input-method ]; then
     wait_for_line 5 "$work/im.log" deactivate ||
         fail "leaving the edit box did not disable the text input: $(cat "$work/im.log")"
     echo "ok: leaving the edit box disables its text input"
+    # Back with Shift+Tab (the text input entered already): enabled again; the commit replaces
+    # the text that entering selected.
+    wtype -M shift -k Tab -m shift
+    for _ in $(seq 50); do
+        [ "$(grep -cx activate "$work/im.log")" -ge 2 ] && break
+        sleep 0.1
+    done
+    [ "$(grep -cx activate "$work/im.log")" -ge 2 ] ||
+        fail "coming back to the edit box did not enable its text input: $(cat "$work/im.log")"
+    echo "commit ß" >&"$im"
+    out=$(until_text 5 "ß") || fail "the edit box holds \"$out\", not \"ß\""
+    echo "ok: back in the edit box, the input method's text replaces the selection"
     exit 0
 fi
 
