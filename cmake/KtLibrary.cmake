@@ -3,7 +3,7 @@
 # The source tree is the include tree: "kt/<layer>/Name.h" is src/kt/<layer>/Name.h, in the
 # build as once installed, so src/ is the libraries' include directory.
 set(KT_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/src)
-set(KT_LAYERS sysutils graphics classes platform controls forms ktswitch accessibility)
+set(KT_LAYERS sysutils graphics classes platform controls forms ktswitch accessibility hosted)
 
 # kt_add_library(<target> <name> <source>...): a library exported as ktRotarySwitch::<name>
 # (the same alias works in this build). Static unless BUILD_SHARED_LIBS is on; shared ones carry

@@ -6,8 +6,8 @@ display.sh, which runs `display.py serve`).
 A display is its parts in order: a server (SERVERS), then a window manager on it when one is
 asked for (WINDOW_MANAGERS). Each part starts with the environment of those before it and may
 change the environment of the programs on the display; the parts stop in reverse order. A new
-kind of server (sway, a Wayland compositor) or a new part (an accessibility bus) is one more
-entry.
+kind of server (sway, weston, KWin: Wayland compositors) or a new part (an accessibility bus)
+is one more entry.
 
     display.py serve [--server NAME] [--screen WxHxD] [--wm NAME]
         starts a display, prints what changes in the environment of its programs ("set NAME
@@ -77,9 +77,11 @@ class Sway:
     """A Wayland compositor in memory: sway on wlroots' headless backend, one output of the
     screen's size (the depth is ignored), no input devices of its own (wtype and our pointer
     client bring virtual ones), no Xwayland. Its runtime directory is private. sway refuses to
-    run as root, so root starts it as nobody; root's programs still reach its socket."""
+    run as root, so root starts it as nobody; root's programs still reach its socket.
+    `second`: the scale of a second output, HEADLESS-2, right of the first and of the same
+    logical size (its mode the screen's times that scale)."""
 
-    def __init__(self, screen, env, scale=None):
+    def __init__(self, screen, env, scale=None, second=None):
         width, height = screen.split("x")[:2]
         self.dir = tempfile.mkdtemp(prefix="kt-sway-")
         config = os.path.join(self.dir, "config")
@@ -89,7 +91,11 @@ class Sway:
                     f" scale {scale or 1}\n"
                     # The windows as on a stacking desktop, where the tests find them.
                     "for_window [title=\".*\"] floating enable\n")
-            if scale:
+            if second:
+                f.write(f"output HEADLESS-2 resolution {round(int(width) * second)}x"
+                        f"{round(int(height) * second)} position"
+                        f" {round(int(width) / (scale or 1))} 0 scale {second}\n")
+            if scale or second:
                 # At a fractional scale, a window at a place of whole device pixels, without a
                 # frame: its pixels then fall on the output's as they are.
                 f.write("default_border none\ndefault_floating_border none\n"
@@ -102,7 +108,8 @@ class Sway:
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK"):
             senv.pop(name, None)
         senv.update(XDG_RUNTIME_DIR=self.dir, HOME=self.dir, WLR_BACKENDS="headless",
-                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                    WLR_HEADLESS_OUTPUTS="2" if second else "1")
         self.proc = subprocess.Popen(argv, env=senv, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                      preexec_fn=_die_with_parent)
@@ -139,7 +146,8 @@ class Sway:
 class Weston:
     """Weston on its headless backend with the pixman renderer: a compositor with no seat at
     all (no keyboard, no pointer) and no xdg-decoration, for rendering without input. Its
-    runtime directory is private."""
+    runtime directory is private. It runs with --debug, which lets weston-screenshooter take
+    the output's pixels."""
 
     def __init__(self, screen, env):
         width, height = screen.split("x")[:2]
@@ -151,7 +159,7 @@ class Weston:
         socket = "wayland-kt"
         self.proc = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--use-pixman", f"--width={width}",
-             f"--height={height}", f"--socket={socket}", "--idle-time=0"],
+             f"--height={height}", f"--socket={socket}", "--idle-time=0", "--debug"],
             env=wenv, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent)
         self.pid = self.proc.pid
@@ -173,6 +181,89 @@ class Weston:
 
     def stop(self):
         _stop(self.proc)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class KWin:
+    """KDE's compositor on its virtual backend at a scale, for a fractional scale as a desktop
+    shows it: its screen the given size in device pixels, no Xwayland, no lock screen. A rule
+    puts every window at the top left without a frame, so that its pixels fall on the output's
+    as they are. It has a session bus of its own, where its ScreenShot2 interface answers
+    anyone (KWIN_SCREENSHOT_NO_PERMISSION_CHECKS). Its runtime and configuration directories
+    are private."""
+
+    def __init__(self, screen, env, scale):
+        width, height = (int(v) for v in screen.split("x")[:2])
+        self.dir = tempfile.mkdtemp(prefix="kt-kwin-")
+        self.procs = []
+        config = os.path.join(self.dir, "config")
+        os.mkdir(config)
+        with open(os.path.join(config, "kwinrulesrc"), "w") as f:
+            f.write("[General]\ncount=1\nrules=kt\n\n[kt]\nDescription=top left, no frame\n"
+                    "position=0,0\npositionrule=2\nnoborder=true\nnoborderrule=2\n"
+                    "wmclassmatch=0\n")
+        with open(os.path.join(config, "kdeglobals"), "w") as f:
+            f.write("[KDE]\nAnimationDurationFactor=0\n")  # windows appear at once
+        bus = os.path.join(self.dir, "bus")
+        try:
+            self.procs.append(subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--nopidfile", f"--address=unix:path={bus}"],
+                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL, preexec_fn=_die_with_parent))
+            kenv = dict(env)
+            for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+                kenv.pop(name, None)
+            kenv.update(XDG_RUNTIME_DIR=self.dir, XDG_CONFIG_HOME=config, HOME=self.dir,
+                        DBUS_SESSION_BUS_ADDRESS=f"unix:path={bus}",
+                        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
+            socket = "wayland-kt"
+            args = ["--virtual", "--scale", str(scale), "--width", str(round(width / scale)),
+                    "--height", str(round(height / scale)), "--socket", socket,
+                    "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"]
+            self.pid = self._start_kwin(args, kenv)
+            deadline = time.monotonic() + 30
+            while not (os.path.exists(os.path.join(self.dir, socket)) and subprocess.run(
+                    ["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin",
+                     "/org/kde/KWin/ScreenShot2", "org.freedesktop.DBus.Properties.Get",
+                     "string:org.kde.KWin.ScreenShot2", "string:Version"],
+                    env=kenv, capture_output=True).returncode == 0):
+                if any(p.poll() is not None for p in self.procs) or time.monotonic() > deadline:
+                    raise Failure("kwin_wayland did not start")
+                time.sleep(0.1)
+        except BaseException:
+            self.stop()
+            raise
+        self.display = socket
+        self.changes = {"WAYLAND_DISPLAY": socket, "XDG_RUNTIME_DIR": self.dir,
+                        "DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus}", "DISPLAY": None,
+                        "SDL_VIDEODRIVER": None}
+
+    def _start_kwin(self, args, env):
+        program = shutil.which("kwin_wayland")
+        if not program:
+            raise Failure("kwin_wayland is missing")
+        for attempt in (program, None):
+            if attempt is None:
+                # Debian's binary carries a file capability (cap_sys_resource), which a process
+                # whose bounding set lacks it may not run (a container's): a plain copy may. It
+                # keeps the name, which KWin looks for.
+                os.mkdir(os.path.join(self.dir, "bin"))
+                attempt = os.path.join(self.dir, "bin", "kwin_wayland")
+                shutil.copy(program, attempt)
+            try:
+                proc = subprocess.Popen([attempt] + args, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        preexec_fn=_die_with_parent)
+            except PermissionError:
+                continue
+            self.procs.append(proc)
+            return proc.pid
+        raise Failure("kwin_wayland may not be run here")
+
+    def stop(self):
+        for proc in reversed(self.procs):
+            _stop(proc)
+        self.procs = []
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -202,7 +293,9 @@ SERVERS = {"xvfb": lambda screen, env: Xvfb(screen, env),
            "sway": lambda screen, env: Sway(screen, env),
            "sway-1.5": lambda screen, env: Sway(screen, env, scale=1.5),
            "sway-2": lambda screen, env: Sway(screen, env, scale=2),
-           "weston": lambda screen, env: Weston(screen, env)}
+           "sway-1+1.5": lambda screen, env: Sway(screen, env, second=1.5),
+           "weston": lambda screen, env: Weston(screen, env),
+           "kwin-1.5": lambda screen, env: KWin(screen, env, scale=1.5)}
 WINDOW_MANAGERS = {"openbox": lambda env: WindowManager(["openbox"], env)}
 
 

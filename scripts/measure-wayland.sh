@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # measure.sh's figures for the Wayland platform, on a private sway (headless, pixman), against
 # the same targets: start to first frame <= 3 x the wl_shm floor of the same run, click to
-# presented frame <= 1 ms, idle CPU over 10 s < 20 ms, peak memory <= 8 MB. Run through
-# `measure.sh wayland [RUNS]`.
+# presented frame <= 1 ms, idle CPU over 10 s < 20 ms, peak memory <= 8 MB; with the peak memory
+# at the first frame and the start-up by phase, as on X11. Run through `measure.sh wayland [RUNS]`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
@@ -46,6 +46,12 @@ for _ in $(seq "$runs"); do
     start_demo
     first_ms >>"$work/start"
     sed -n 's/^kt-trace: present 1 at [0-9.]* ms after start, \([0-9.]*\) ms CPU.*/\1/p' "$work/trace" >>"$work/startcpu"
+    sed -n 's/^kt-trace: memory at present 1: \([0-9]*\) kB.*/\1/p' "$work/trace" >>"$work/firsthwm"
+    # Each phase as the time since the one before it, one "name|ms" a line; a phase passed
+    # more than once ("painted") counts at its first pass.
+    sed -n -e 's/^kt-trace: phase \(.*\) at \([0-9.]*\) ms$/\1|\2/p' \
+        -e 's/^kt-trace: present 1 at \([0-9.]*\) ms after start.*/presented|\1/p' "$work/trace" |
+        awk -F'|' '!seen[$1]++' | awk -F'|' '{ printf "%s|%.3f\n", $1, $2 - last; last = $2 }' >>"$work/phases"
     stop_gracefully "$demo_pid"
     start_demo wl-shm-floor
     first_ms >>"$work/floor"
@@ -58,6 +64,12 @@ read -r startcpu_median _ < <(stats <"$work/startcpu")
 read -r floor_median floor_max < <(stats <"$work/floor")
 ratio=$(awk -v a="$start_median" -v b="$floor_median" 'BEGIN { printf "%.2f", a / b }')
 floor_mb=$(awk -v k="$(cat "$work/floorhwm")" 'BEGIN { printf "%.1f", k / 1024 }')
+first_mb=$(stats <"$work/firsthwm" | awk '{ printf "%.1f", $1 / 1024 }')
+phase_table=""
+while IFS= read -r name; do
+    read -r median _ < <(awk -F'|' -v n="$name" '$1 == n { print $2 }' "$work/phases" | stats)
+    phase_table+=$(printf '  %-28s %s ms' "$name" "$median")$'\n'
+done < <(cut -d'|' -f1 "$work/phases" | awk '!seen[$0]++')
 
 start_demo
 read -r wx wy _ < <(swaymsg -t get_tree | python3 -c '
@@ -107,8 +119,10 @@ printf '%-30s %-24s %-10s %s\n' measure value target result
 printf '%-30s %-24s %-10s %s\n' "start to first frame" "median $start_median ms, max $start_max" "" ""
 printf '%-30s %-24s %-10s %s\n' "  wl_shm floor" "median $floor_median ms, max $floor_max" "" "peak $floor_mb MB"
 printf '%-30s %-24s %-10s %s\n' "  demo / floor" "$ratio" "<= 3" "$(verdict "$ratio" 3 "<=")"
+printf '%-30s %-24s %-10s %s\n' "  peak memory until then" "median $first_mb MB" "" ""
 printf '%-30s %-24s %-10s %s\n' "  CPU time until then" "median $startcpu_median ms" "" ""
 printf '%-30s %-24s %-10s %s\n' "click to presented frame" "median $click_median ms, max $click_max" "<= 1 ms" "$(verdict "$click_median" 1 "<=")"
 printf '%-30s %-24s %-10s %s\n' "idle CPU over 10 s" "$idle_ms ms" "< 20 ms" "$(verdict "$idle_ms" 20 "<")"
 printf '%-30s %-24s %-10s %s\n' "peak resident memory" "$hwm_mb MB (start $((hwm_start / 1024)) MB)" "<= 8 MB" "$(verdict "$hwm_mb" 8 "<=")"
+printf '\nstart-up by phase (median time since the phase before; "loaded" counts from exec):\n%s' "$phase_table"
 printf '\nrectangles presented per click (count WxH+X+Y): %s\n' "$rects"

@@ -10,8 +10,9 @@ packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb1-dev libxcb-sh
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgtk-4-dev libfltk1.3-dev
     libwayland-dev libwayland-bin wayland-protocols sway grim wtype wl-clipboard weston)
 # Without what they recommend: an X input method server for the keyboard's end-to-end test,
-# not its front ends for the GTK and Qt toolkits.
-bare=(fcitx5)
+# not its front ends for the GTK and Qt toolkits; KDE's compositor for the Wayland test at a
+# fractional scale, not a whole Plasma desktop, and the D-Bus bindings its screenshot client uses.
+bare=(fcitx5 kwin-wayland python3-dbus)
 missing() {
     local p
     for p in "$@"; do

@@ -247,7 +247,7 @@ for flavour in static shared; do
     if [ $flavour = shared ]; then
         step "shared: versions, links and exports"
         for lib in kt_sysutils kt_graphics kt_classes kt_platform_base kt_platform_headless \
-            kt_platform_x11 kt_platform_sdl kt_platform kt_controls kt_forms ktswitch; do
+            kt_platform_x11 kt_platform_sdl kt_platform kt_controls kt_forms ktswitch kt_hosted; do
             [ -f "$libdir/lib$lib.so.$version" ] || fail "no lib$lib.so.$version"
             # Through a variable: grep -q leaving early would fail the pipe (pipefail).
             grep -q "SONAME.*\[lib$lib.so.$soversion\]" <<<"$(readelf -d "$libdir/lib$lib.so")" ||
@@ -269,6 +269,11 @@ for flavour in static shared; do
         for symbol in "kt::TktRotarySwitchPanel::SetSetting(" "kt::RegisterRotarySwitchClasses()" \
             "kt::DrawPanelFrame(" "vtable for kt::TktRotarySwitch"; do
             grep -qF "$symbol" "$work/ktswitch.syms" || fail "libktswitch.so lacks $symbol"
+        done
+        # What the toolkits' widget libraries derive from and call.
+        for symbol in "kt::HostedPanel::Write(" "vtable for kt::ToolkitHost" \
+            "typeinfo for kt::HostSurface" "kt::HostScale::Scaled("; do
+            grep -qF "$symbol" "$work/kt_hosted.syms" || fail "libkt_hosted.so lacks $symbol"
         done
         # Emitted where it is used (the class has no key function), visible in each.
         for lib in kt_graphics kt_classes kt_platform kt_controls kt_forms ktswitch; do
@@ -339,8 +344,10 @@ contains() {
     done
 }
 lib=usr/lib/$multiarch
-contains $runtime "$lib/libkt_forms\.so\.$soversion" "$lib/libktswitch\.so\.$version"
+contains $runtime "$lib/libkt_forms\.so\.$soversion" "$lib/libktswitch\.so\.$version" \
+    "$lib/libkt_hosted\.so\.$soversion"
 contains $dev usr/include/kt/Version.h usr/include/kt/ktswitch/ktRotarySwitch.h "$lib/libktswitch\.a" \
+    usr/include/kt/hosted/HostedPanel.h "$lib/libkt_hosted\.a" \
     "$lib/libktswitch\.so" "$lib/cmake/ktRotarySwitch/ktRotarySwitch(Shared|Static)Targets\.cmake" \
     "$lib/cmake/ktRotarySwitch/KtFormResources\.cmake" "$lib/pkgconfig/ktrotaryswitch\.pc" \
     usr/share/doc/$dev/docs/using\.md usr/share/doc/$dev/examples/CMakeLists\.txt \

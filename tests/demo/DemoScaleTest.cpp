@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 using namespace kt;
 
@@ -113,6 +114,83 @@ TEST_P(DemoScale, TheWindowAndItsControlsTakeTheScale) {
 INSTANTIATE_TEST_SUITE_P(Demo, DemoScale,
                          testing::Values(ScaleCase{192, Bounds(48, 80, 80, 140), 10, 4, {60, 100}},
                                          ScaleCase{144, Bounds(36, 60, 60, 105), 8, 3, {45, 75}}));
+
+// The shown window comes to screens of other resolutions, one after the other: each time it
+// looks as the window read at that resolution does, to the pixel, and keeps its state.
+class DemoScaleWhileShown : public testing_support::HeadlessAppTest,
+                            public testing::WithParamInterface<std::vector<int>> {
+protected:
+    void TearDown() override {
+        HeadlessAppTest::TearDown();
+        Form2 = nullptr;
+    }
+    struct Picture {
+        int Width = 0, Height = 0;
+        std::vector<uint8_t> Pixels;
+        bool operator==(const Picture&) const = default;
+    };
+    Picture Shown() {
+        const PixelView v = platform->Pixels(Window(Form2));
+        Picture p{v.Width, v.Height, {}};
+        for (int y = 0; y < v.Height; ++y)
+            p.Pixels.insert(p.Pixels.end(), v.Data + y * v.Stride,
+                            v.Data + y * v.Stride + v.Width * 3);
+        return p;
+    }
+    void Open(int screen) {
+        platform->SetPixelsPerInch(screen);
+        Application->CreateForm(Form2);
+        ShowAndPump(Form2);
+        Form2->ktRotarySwitchPanel1->SetSetting("0123ABCD"); // also writes the edit box
+        Application->ProcessMessages();
+    }
+};
+
+TEST_P(DemoScaleWhileShown, LooksAsIfReadAtEachResolution) {
+    const std::vector<int>& screens = GetParam();
+    std::vector<Picture> wanted;
+    for (int screen : screens) {
+        Open(screen);
+        wanted.push_back(Shown());
+        Application->DestroyForms();
+    }
+    Open(screens[0]);
+    for (size_t i = 1; i < screens.size(); ++i) {
+        SCOPED_TRACE(screens[i]);
+        platform->ChangeScreenScale(screens[i]);
+        Application->ProcessMessages();
+        EXPECT_EQ(Form2->PixelsPerInch(), screens[i]);
+        EXPECT_EQ(Form2->ktRotarySwitchPanel1->Setting(), "0123ABCD");
+        const Picture now = Shown();
+        EXPECT_EQ(now.Width, wanted[i].Width);
+        EXPECT_EQ(now.Height, wanted[i].Height);
+        EXPECT_TRUE(now == wanted[i]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoScaleWhileShown,
+                         testing::Values(std::vector<int>{96, 144, 96}, std::vector<int>{96, 192},
+                                         std::vector<int>{96, 144, 192, 120, 96},
+                                         std::vector<int>{192, 144},
+                                         std::vector<int>{144, 96, 144}));
+
+TEST(DemoScaleWhileShown, AFormThatIsNotScaledStaysAsItIs) {
+    testing_support::ScopedEnv env("KT_SCALE", nullptr);
+    auto headless = std::make_unique<HeadlessPlatform>();
+    HeadlessPlatform& platform = *headless;
+    Application->SetPlatform(std::move(headless));
+    Application->CreateForm(Form2);
+    Form2->SetScaled(false);
+    Form2->Show();
+    Application->ProcessMessages();
+    platform.ChangeScreenScale(144);
+    Application->ProcessMessages();
+    EXPECT_EQ(Form2->PixelsPerInch(), 96);
+    EXPECT_EQ(Form2->ClientWidth(), 406);
+    EXPECT_EQ(Form2->ktRotarySwitch1->BoundsRect(), Bounds(24, 40, 40, 70));
+    Application->DestroyForms();
+    Form2 = nullptr;
+}
 
 TEST(DemoScaleFromEnvironment, KtScaleSetsTheScreen) {
     testing_support::ScopedEnv env("KT_SCALE", "2");

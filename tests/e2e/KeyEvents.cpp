@@ -2,7 +2,7 @@
 // on (unless --no-text), that prints the platform's name, then every key, text, focus and wheel
 // event, a line each on stdout:
 //   platform NAME | down KEY mods MODS [repeat] | up KEY mods MODS | text UTF-8 | focus in|out
-//   | wheel DELTA | hwheel DELTA
+//   | wheel DELTA | hwheel DELTA | press BUTTON mods MODS
 // F2 toggles text input. For the keyboard's end-to-end test, which compares these lines with
 // what it typed, on either platform.
 #include "kt/platform/Platform.h"
@@ -30,6 +30,9 @@ void Print(const PlatformEvent& e) {
     case EventKind::FocusGained:
     case EventKind::FocusLost:
         std::printf("focus %s\n", e.Kind == EventKind::FocusGained ? "in" : "out");
+        break;
+    case EventKind::MouseDown:
+        std::printf("press %u mods %u\n", unsigned(e.Button), unsigned(e.Modifiers));
         break;
     case EventKind::MouseWheel:
     case EventKind::MouseHWheel:

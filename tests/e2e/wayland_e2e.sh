@@ -18,6 +18,17 @@
 #   wayland_e2e.sh scale BIN S      on an output at scale S (1.5 or 2): the window drawn at the
 #                                   device size, to the pixel as the headless demo draws it at
 #                                   KT_SCALE=S, no pixel of it blurred by the compositor
+#   wayland_e2e.sh outputs BIN      on two outputs at 1 and 1.5: the window moved to the other
+#                                   output, that output's scale changed to 2, moved back, moved
+#                                   there again, that output taken away and the window moved
+#                                   back: each
+#                                   time re-scaled to the pixel as the headless demo draws it at
+#                                   that KT_SCALE, its logical size on the outputs the same (or
+#                                   a pixel more, where whole logical pixels need it)
+#   wayland_e2e.sh kwin BIN         on KWin's virtual backend at 1.5, which tells the scale
+#                                   before the first configure: the first buffer is already of
+#                                   the device size, and KWin's screenshot of the window is the
+#                                   headless demo's at KT_SCALE=1.5, to the pixel
 #   wayland_e2e.sh input-method BIN an input method of our own (input-method) commits "é€ü" to
 #                                   the edit box with the focus, which shows it; keys typed
 #                                   meanwhile arrive once; leaving the box disables its text input,
@@ -26,19 +37,38 @@
 #                                   selection is offered, a middle click pastes another's
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 #   wayland_e2e.sh weston BIN       on weston's headless backend, which has no seat: the demo
-#                                   presents its first frame and ends on SIGTERM with code 0
-# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing.
+#                                   presents its first frame, in a frame of our own drawing
+#                                   with its title, and ends on SIGTERM with code 0
+#   wayland_e2e.sh message-box BIN  message-box-form's error in the platform's box: shown as a
+#                                   dialog of the form, ended by Return, keypad Enter, Escape,
+#                                   Space, a click on OK and the compositor's close; a click on
+#                                   the form meanwhile reaches it after the box
+#   wayland_e2e.sh frame BIN        the demo in a frame of our own drawing (KT_WAYLAND_FRAME):
+#                                   the client area where it was, a click on the close button
+#                                   ends the demo as the form's close does
+# Exit code 77 (skipped) where sway, grim, wtype or swaymsg is missing (for kwin: kwin_wayland,
+# dbus-daemon or the system Python's D-Bus bindings; ImageMagick too, for message-box and frame).
 set -euo pipefail
 mode=$1
 bin=$2
 here=$(cd "$(dirname "$0")" && pwd)
 demo="$bin/SwitchDemo"
-for tool in sway swaymsg grim wtype setpriv; do
+tools=(sway swaymsg grim wtype setpriv)
+[ "$mode" != kwin ] || tools=(kwin_wayland dbus-daemon dbus-send)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || {
         echo "SKIP: $tool is missing"
         exit 77
     }
 done
+case $mode in
+message-box | frame)
+    command -v convert >/dev/null && command -v identify >/dev/null || {
+        echo "SKIP: ImageMagick's convert or identify is missing"
+        exit 77
+    }
+    ;;
+esac
 demo_title=$("$bin/demo-pixels" title)
 # shellcheck source=../../scripts/display.sh
 . "$here/../../scripts/display.sh"
@@ -47,7 +77,8 @@ if [ "$mode" = weston ]; then
         echo "SKIP: weston is missing"
         exit 77
     }
-    # No seat, no decorations, no screenshots: the demo must start, draw and end all the same.
+    # No seat and no xdg-decoration: the demo must start, draw in a frame of its own and end
+    # all the same.
     display_session --server weston
     KT_PLATFORM=wayland KT_TRACE=1 "$demo" >"$work/demo.log" 2>&1 &
     app_pid=$!
@@ -57,6 +88,36 @@ if [ "$mode" = weston ]; then
         sleep 0.1
     done
     grep -q 'present 1 ' "$work/demo.log" || fail "no frame on weston: $(cat "$work/demo.log")"
+    if command -v weston-screenshooter >/dev/null && command -v convert >/dev/null; then
+        "$bin/demo-pixels" window "$work/window.png"
+        # The caption is the only thing of the caption colours (inactive without a seat) on
+        # weston's desktop: its top-left pixel, the frame's 4-pixel border and 22-pixel caption
+        # from the client area.
+        for _ in $(seq 30); do
+            rm -f "$work"/wayland-screenshot-*.png
+            (cd "$work" && weston-screenshooter >/dev/null 2>&1) || true
+            shot=$(ls "$work"/wayland-screenshot-*.png 2>/dev/null | head -1)
+            [ -n "$shot" ] || continue
+            read -r cx cy < <(convert "$shot" txt:- | awk -F'[,: ]+' '
+                /#(BFCDDB|99B4D1)/ { if (!n++ || $2 < y || ($2 == y && $1 < x)) { x = $1; y = $2 } }
+                END { if (n) print x, y }') || true
+            framed=""
+            [ -n "${cx:-}" ] &&
+                "$bin/demo-pixels" compare "$shot" "$cx" $((cy + 22)) "$work/window.png" &&
+                framed=1 && break
+            sleep 0.2
+        done
+        [ -n "${cx:-}" ] || fail "no caption on weston"
+        [ -n "$framed" ] || {
+            cp "$shot" "${E2E_KEEP:-/tmp}/wayland-e2e-weston.png" 2>/dev/null || true
+            fail "the client area is not below the caption on weston"
+        }
+        # The title's text: black on the caption's left half.
+        caption=$(convert "$shot" -crop "150x22+$cx+$cy" -format %c histogram:info:-)
+        grep -q '#000000' <<<"$caption" || fail "no title in the caption on weston"
+        echo "ok: on weston the demo is framed by us: caption at $cx,$cy with its title, the" \
+            "client area below it as the headless demo draws it"
+    fi
     kill -TERM "$app_pid"
     rc=0
     timeout 5 tail --pid="$app_pid" -f /dev/null || fail "the demo did not end on SIGTERM"
@@ -66,6 +127,38 @@ if [ "$mode" = weston ]; then
     echo "ok: on weston without a seat: $(grep -m1 'present 1 ' "$work/demo.log")"
     exit 0
 fi
+if [ "$mode" = kwin ]; then
+    /usr/bin/python3 -c 'import dbus' 2>/dev/null || {
+        echo "SKIP: the system Python has no D-Bus bindings (python3-dbus)"
+        exit 77
+    }
+    display_session --server kwin-1.5 --screen 1200x900x24
+    KT_PLATFORM=wayland WAYLAND_DEBUG=1 "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    KT_SCALE=1.5 "$bin/demo-pixels" window "$work/window.png"
+    for i in $(seq 50); do
+        /usr/bin/python3 "$here/kwin_screenshot.py" "$work/shot.png" 2>"$work/shot.log" &&
+            out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$work/window.png") && break
+        kill -0 "$app_pid" 2>/dev/null || fail "the demo ended: $(tail -3 "$work/demo.log")"
+        [ "$i" -lt 50 ] || {
+            cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-kwin.png" 2>/dev/null || true
+            fail "KWin's picture of the window is not the headless demo's at 1.5:" \
+                "${out:-$(cat "$work/shot.log")}"
+        }
+        sleep 0.1
+    done
+    shown=$(/usr/bin/python3 -c 'import struct, sys
+w, h = struct.unpack(">II", open(sys.argv[1], "rb").read()[16:24])
+print(f"{w}x{h}")' "$work/shot.png")
+    # Every buffer made before the first one was shown: of the size KWin shows.
+    made=$(sed -n '1,/wl_surface@[0-9]*\.attach(wl_buffer/p' "$work/demo.log" |
+        sed -n 's/.*create_buffer(new id wl_buffer@[0-9]*, 0, \([0-9]*\), \([0-9]*\),.*/\1x\2/p' |
+        sort -u | paste -sd ' ')
+    [ "$made" = "$shown" ] || fail "the first frame was not at the device size $shown: $made"
+    echo "ok: on KWin at 1.5 the first frame is $shown device pixels, and KWin shows it 1:1," \
+        "as the headless demo draws it at KT_SCALE=1.5"
+    exit 0
+fi
 if [ "$mode" = scale ]; then
     # An output whose logical size is whole at that scale, with room for the window.
     case $3 in
@@ -73,6 +166,8 @@ if [ "$mode" = scale ]; then
     2) display_session --server sway-2 --screen 1600x1000x24 ;;
     *) fail "no compositor at scale $3" ;;
     esac
+elif [ "$mode" = outputs ]; then
+    display_session --server sway-1+1.5 --screen 800x600x24
 else
     display_session --server sway
 fi
@@ -161,6 +256,50 @@ if [ "$mode" = scale ]; then
     fail "at $scale the window is not the headless demo's at KT_SCALE=$scale: $out"
 fi
 
+if [ "$mode" = outputs ]; then
+    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    logical="${ww}x$wh" lw=$ww lh=$wh
+    # shown_at SCALE WHERE: waits up to 5 s for the window to be the headless demo's at SCALE.
+    shown_at() {
+        local picture="$work/window-$1.png" out=""
+        [ -f "$picture" ] || KT_SCALE=$1 "$bin/demo-pixels" window "$picture"
+        for _ in $(seq 50); do
+            shot
+            [ "$ww" -ge "$lw" ] && [ "$ww" -le $((lw + 1)) ] && [ "$wh" -ge "$lh" ] &&
+                [ "$wh" -le $((lh + 1)) ] && out=$("$bin/demo-pixels" compare "$work/shot.png" 0 0 "$picture") && {
+                echo "ok: $2: drawn at $1, to the pixel, ${ww}x$wh on the outputs"
+                return 0
+            }
+            sleep 0.1
+        done
+        cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-outputs-$1.png" 2>/dev/null || true
+        fail "$2: not the headless demo's window at $1 (${ww}x$wh, was $logical): $out"
+    }
+    # move_to OUTPUT: the window to that output, at its top left (whole device pixels there).
+    move_to() {
+        swaymsg "[app_id=SwitchDemo] move to output $1" >/dev/null
+        swaymsg "[app_id=SwitchDemo] move position 0 0" >/dev/null
+    }
+    shown_at 1 "on HEADLESS-1 at 1"
+    move_to HEADLESS-2
+    shown_at 1.5 "moved to HEADLESS-2 at 1.5"
+    swaymsg output HEADLESS-2 scale 2 >/dev/null
+    swaymsg "[app_id=SwitchDemo] move position 0 0" >/dev/null
+    shown_at 2 "HEADLESS-2's scale changed to 2"
+    move_to HEADLESS-1
+    shown_at 1 "moved back to HEADLESS-1 at 1"
+    move_to HEADLESS-2
+    shown_at 2 "moved to HEADLESS-2 again"
+    # The output goes away under the window (sway leaves it where it was, on no output, and the
+    # scale stays); moved to the other output, it takes that one's.
+    swaymsg output HEADLESS-2 disable >/dev/null
+    move_to HEADLESS-1
+    shown_at 1 "HEADLESS-2 gone, moved to HEADLESS-1"
+    exit 0
+fi
+
 if [ "$mode" = sdl ]; then
     KT_PLATFORM=sdl SDL_VIDEODRIVER=wayland "$demo" >"$work/demo.log" 2>&1 &
     app_pid=$!
@@ -192,10 +331,11 @@ ctrl() { wtype -M ctrl -k "$1" -m ctrl; }
 if [ "$mode" = keys ]; then
     # key-events prints what the platform makes of each key.
     demo_title="Key events"
+    # A keyboard that is there before the program starts (the other modes' come after it).
+    hold_keyboard
     KT_PLATFORM=wayland "$bin/key-events" >"$work/keys.log" 2>"$work/demo.log" &
     app_pid=$!
     wait_window "$demo_title"
-    hold_keyboard
     lines() { sed -n '/^\(down\|up\|text\)/p' "$work/keys.log"; }
     # expect_lines WANT...: waits up to 3 s for the key lines since the last call to be WANT.
     seen=0
@@ -210,6 +350,24 @@ if [ "$mode" = keys ]; then
         [ "$got" = "$want" ] || fail "expected:"$'\n'"$want"$'\n'"got:"$'\n'"$got"
         seen=$((seen + $#))
     }
+    mkfifo "$work/pointer"
+    "$bin/virtual-pointer" <"$work/pointer" &
+    pointer_pid=$!
+    exec {pointer}>"$work/pointer"
+    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
+    echo "move $((wx + 50)) $((wy + 50))" >&"$pointer"
+    # Shift held on a click before any key: the keyboard's modifiers without its keymap read.
+    wtype -M shift -s 1000 -m shift &
+    sleep 0.5
+    echo "click left" >&"$pointer"
+    wait $!
+    presses() { sed -n '/^press/p' "$work/keys.log"; }
+    for _ in $(seq 30); do
+        [ -n "$(presses)" ] && break
+        sleep 0.1
+    done
+    [ "$(presses)" = "press 0 mods 9" ] || fail "a click with Shift held gave: $(presses | paste -sd ' ')"
+    echo "ok: a click before any key has Shift as the keyboard holds it"
     wtype "aÄ"
     expect_lines "down 65 mods 0" "text a" "up 65 mods 0" "text Ä"
     echo "ok: keys and the text they type; a key of no virtual key types only its text"
@@ -230,12 +388,6 @@ if [ "$mode" = keys ]; then
     lines | tail -n 2 | grep -qx 'up 32 mods 0' || fail "no release after the repeats"
     echo "ok: a key held for 1 s repeated $repeats times, then was released"
     # The wheel, from our virtual pointer: a notch each way, away from the user positive.
-    mkfifo "$work/pointer"
-    "$bin/virtual-pointer" <"$work/pointer" &
-    pointer_pid=$!
-    exec {pointer}>"$work/pointer"
-    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
-    echo "move $((wx + 50)) $((wy + 50))" >&"$pointer"
     for w in "wheel -1" "wheel 1" "hwheel -1" "hwheel 1"; do echo "$w" >&"$pointer"; done
     wheel_lines() { sed -n '/wheel/p' "$work/keys.log"; }
     want=$(printf '%s\n' "wheel 120" "wheel -120" "hwheel -120" "hwheel 120")
@@ -373,6 +525,138 @@ if [ "$mode" = clipboard ]; then
             fail "$bytes bytes: pasting its own clipboard gave $(timeout 5 wl-paste -n | wc -c) bytes"
         echo "ok: $bytes bytes, pasted from the demo's own clipboard"
     done
+    exit 0
+fi
+
+# pointer_start: our virtual pointer, fed through $pointer.
+pointer_start() {
+    holder=${holder:-}
+    mkfifo "$work/pointer"
+    "$bin/virtual-pointer" <"$work/pointer" &
+    pointer_pid=$!
+    exec {pointer}>"$work/pointer"
+    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
+}
+until_true() {
+    local tries=$(($1 * 10))
+    shift
+    for ((; tries > 0; tries--)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+if [ "$mode" = message-box ]; then
+    # message-box-form shows an error in the platform's box at each left click (see
+    # message_box_e2e.sh for X11).
+    KT_PLATFORM=wayland "$bin/message-box-form" >"$work/form.log" 2>"$work/demo.log" &
+    app_pid=$!
+    wait_window "Message box owner"
+    read -r fx fy fw fh _ <<<"$wx $wy $ww $wh"
+    hold_keyboard
+    pointer_start
+    logged() { grep -qx "$1" "$work/form.log"; }
+    box_up() { window_rect "Message box test" >/dev/null; }
+    box_gone() { ! box_up; }
+    i=0
+    for closer in Return KP_Enter Escape space click close; do
+        i=$((i + 1))
+        echo "move $((fx + 20)) $((fy + 10 + i))" >&"$pointer"
+        echo "click left" >&"$pointer"
+        until_true 10 box_up || fail "no box after a click ($(cat "$work/demo.log"))"
+        wait_window "Message box test"
+        if [ "$i" = 1 ]; then
+            # Where the compositor's rectangle and the client area part (a pixel, with sway's
+            # border), from where that click landed.
+            read -r _ _ lx ly < <(grep -m1 '^down left ' "$work/form.log")
+            dx=$((lx - 20)) dy=$((ly - 11))
+            grim -g "$wx,$wy ${ww}x$wh" "$work/box.png"
+            cp "$work/box.png" "${E2E_KEEP:-/tmp}/wayland-e2e-box.png" 2>/dev/null || true
+            face=$(convert "$work/box.png" -crop 1x1+3+3 -format %c histogram:info:-)
+            grep -q '#F0F0F0' <<<"$face" || fail "the box's face is $face"
+            top=$(convert "$work/box.png" -crop "100%x40%+0+0" -format %c histogram:info:-)
+            grep -q '#000000' <<<"$top" || fail "no text at the top of the box"
+        fi
+        # On the form, beside the box: the form hears of it once the box is gone.
+        bx=$((fx + 5)) by=$((fy + fh - 5 - i))
+        if [ "$by" -ge "$wy" ] && [ "$by" -lt $((wy + wh)) ] && [ "$bx" -ge "$wx" ]; then
+            fail "the box covers the whole form"
+        fi
+        echo "move $bx $by" >&"$pointer"
+        echo "click right" >&"$pointer"
+        sleep 0.3
+        logged "down right $((5 + dx)) $((fh - 5 - i + dy))" && fail "the form got a click while the box was up"
+        box_up || fail "the box went at a click beside it"
+        # The click raised the form over the box and gave it the keyboard (no compositor
+        # keeps a dialog over its parent): the user brings the box back.
+        swaymsg "[title=\"^Message box test\$\"] focus" >/dev/null
+        sleep 0.3
+        case $closer in
+        click)
+            # The OK button's frame is the lowest black row of the middle column.
+            grim -g "$wx,$wy ${ww}x$wh" "$work/box.png"
+            row=$(convert "$work/box.png" -crop "1x$wh+$((ww / 2))+0" txt:- |
+                awk -F'[,:]' '/#000000/ { y = $2 } END { print y }')
+            [ -n "$row" ] || fail "no OK button in the box"
+            echo "move $((wx + ww / 2)) $((wy + row - 5))" >&"$pointer"
+            echo "click left" >&"$pointer"
+            ;;
+        close) swaymsg "[title=\"^Message box test\$\"] kill" >/dev/null ;;
+        *) key "$closer" ;;
+        esac
+        until_true 5 box_gone || fail "$closer did not end the box"
+        until_true 5 logged "down right $((5 + dx)) $((fh - 5 - i + dy))" ||
+            fail "the click made while the box was up was lost after $closer"
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended with the box ($closer)"
+        echo "ok: $closer ended the box, and the form got the click made meanwhile"
+    done
+    exit 0
+fi
+
+if [ "$mode" = frame ]; then
+    # sway hands a floating window that asks for it its own frame (client_side): ours. A
+    # sizing border of 4 pixels and a caption of 22 around the client area, the close button
+    # 18 x 16 at 2 pixels from the caption's right end.
+    KT_WAYLAND_FRAME=client KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    "$bin/demo-pixels" window "$work/window.png"
+    read -r cw ch < <(identify -format '%w %h\n' "$work/window.png")
+    for _ in $(seq 30); do
+        read -r wx wy ww wh shell < <(window_rect "$demo_title") || fail "the window is gone"
+        grim -g "$wx,$wy ${ww}x$wh" "$work/shot.png"
+        [ "$ww" -eq $((cw + 8)) ] && [ "$wh" -eq $((ch + 30)) ] &&
+            "$bin/demo-pixels" compare "$work/shot.png" 4 26 "$work/window.png" && break
+        sleep 0.1
+    done
+    [ "$ww" -eq $((cw + 8)) ] && [ "$wh" -eq $((ch + 30)) ] ||
+        fail "the window is ${ww}x$wh, not the client area's ${cw}x$ch and the frame"
+    "$bin/demo-pixels" compare "$work/shot.png" 4 26 "$work/window.png" || {
+        cp "$work/shot.png" "${E2E_KEEP:-/tmp}/wayland-e2e-frame.png" 2>/dev/null || true
+        fail "the client area is not inside our frame"
+    }
+    caption=$(convert "$work/shot.png" -crop "150x22+4+4" -format %c histogram:info:-)
+    grep -q '#99B4D1' <<<"$caption" || fail "the caption is not active: $caption"
+    grep -q '#000000' <<<"$caption" || fail "no title in the caption"
+    # The border all round: raised edges, light at the top left, dark at the bottom right.
+    pixel() { convert "$work/shot.png" -crop "1x1+$1+$2" -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}'; }
+    for at in "0 0 E3E3E3" "0 $((wh / 2)) E3E3E3" "$((ww - 1)) $((wh / 2)) 696969" \
+        "$((ww / 2)) $((wh - 1)) 696969" "$((ww - 1)) $((wh - 1)) 696969"; do
+        read -r x y want <<<"$at"
+        [ "$(pixel "$x" "$y")" = "#$want" ] || fail "the frame at $x,$y is $(pixel "$x" "$y"), not #$want"
+    done
+    echo "ok: the window in our frame (${ww}x$wh), its active caption with the title, the" \
+        "client area inside as the headless demo draws it"
+    pointer_start
+    echo "move $((wx + ww - 4 - 2 - 9)) $((wy + 4 + 11))" >&"$pointer"
+    echo "click left" >&"$pointer"
+    timeout 5 tail --pid="$app_pid" -f /dev/null || fail "a click on the close button did not end the demo"
+    rc=0
+    wait "$app_pid" || rc=$?
+    app_pid=""
+    [ "$rc" -eq 0 ] || fail "the demo ended with code $rc at its close button: $(cat "$work/demo.log")"
+    echo "ok: a click on our close button ends the demo as the form's close does (code 0)"
     exit 0
 fi
 

@@ -140,6 +140,27 @@ TEST_F(DesktopInput, HintShowsAfterThePauseBelowThePointerAndHidesAsUsual) {
 
 namespace {
 
+TEST_F(DesktopInput, AHintShownAfterTheScreenChangedScaleTakesItsResolution) {
+    a->SetHint("Turn it");
+    a->SetShowHint(true);
+    ShowAndPump(form);
+    auto showHint = [&] {
+        MoveTo(250, 200);
+        MoveTo(20, 20);
+        Wait(500ms);
+    };
+    showHint();
+    ASSERT_NE(HintWindow(), nullptr);
+    const int height = HintWindow()->Spec.ClientHeight;
+    const int fontHeight = Application->HintWindow()->Font().Height();
+    platform->ChangeScreenScale(192);
+    Pump();
+    showHint();
+    ASSERT_NE(HintWindow(), nullptr);
+    EXPECT_EQ(Application->HintWindow()->Font().Height(), 2 * fontHeight);
+    EXPECT_GT(HintWindow()->Spec.ClientHeight, 3 * height / 2);
+}
+
 TEST_F(DesktopInput, HintComesFromTheParentAndFollowsShowHintSettings) {
     form->SetHint("Form hint");
     form->SetShowHint(true); // children take it: ParentShowHint

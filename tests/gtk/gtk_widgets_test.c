@@ -1,7 +1,8 @@
 /* The GTK widgets against our own controls, from C: pixels equal to switch-render and
- * form-render at 1x, one "changed" and one notify a step, refused writes warn and change
- * nothing, keys, Tab through GTK and our widgets, accessible values, GtkBuilder. Runs on X11
- * under a private display, with GTK's test accessibility context (GTK_A11Y=test). */
+ * form-render at 1x and at the device size of GDK_SCALE, one "changed" and one notify a step,
+ * refused writes warn and change nothing, keys, Tab through GTK and our widgets, accessible
+ * values, GtkBuilder. Runs on X11 under a private display, with GTK's test accessibility context
+ * (GTK_A11Y=test). */
 #include "kt/gtk/kt-rotary-switch.h"
 
 #include <glib/gstdio.h>
@@ -209,10 +210,43 @@ static void test_switch_device_pixels(void) {
     gtk_window_destroy(GTK_WINDOW(window));
 }
 
-static void test_panel_pixels(void) {
+/* The demo's panel form as form-render draws it at KT_SCALE=`scale`: its top left corner, w x h
+ * pixels, where the panel stands. */
+static GdkTexture* form_rendered(const char* scale, int w, int h) {
+    char* dir = g_dir_make_tmp("gtk-test-XXXXXX", NULL);
+    char* out = g_build_filename(dir, "panel.png", NULL);
+    char* argv[] = {KT_FORM_RENDER, KT_PANEL_FORM, "--output", out, NULL};
+    char** envp = g_environ_setenv(g_get_environ(), "KT_SCALE", scale, TRUE);
+    run(argv, envp);
+    g_strfreev(envp);
+    GdkTexture* form = load_png(out);
+    int fw = gdk_texture_get_width(form);
+    guint32* px = pixels_of(form);
+    GBytes* bytes = g_bytes_new(px, (gsize)fw * gdk_texture_get_height(form) * 4);
+    g_assert_cmpint(gdk_texture_get_height(form), >=, h);
+    g_assert_cmpint(fw, >=, w);
+    GBytes* part = g_bytes_new_from_bytes(bytes, 0, (gsize)fw * 4 * (h - 1) + (gsize)w * 4);
+    GdkTexture* want = gdk_memory_texture_new(w, h, GDK_MEMORY_DEFAULT, part, (gsize)fw * 4);
+    g_bytes_unref(part);
+    g_bytes_unref(bytes);
+    g_free(px);
+    g_object_unref(form);
+    g_unlink(out);
+    g_rmdir(dir);
+    g_free(out);
+    g_free(dir);
+    return want;
+}
+
+static GtkWidget* demo_panel(void) {
     GtkWidget* panel = kt_rotary_switch_panel_new();
     g_object_set(panel, "num-switches", 8, "switch-mode", KT_SWITCH_MODE_HEXADECIMAL, "setting",
                  "104A022F", NULL);
+    return panel;
+}
+
+static void test_panel_pixels(void) {
+    GtkWidget* panel = demo_panel();
     int w = 0, h = 0;
     gtk_widget_measure(panel, GTK_ORIENTATION_HORIZONTAL, -1, NULL, &w, NULL, NULL);
     gtk_widget_measure(panel, GTK_ORIENTATION_VERTICAL, -1, NULL, &h, NULL, NULL);
@@ -224,35 +258,43 @@ static void test_panel_pixels(void) {
     GtkWidget* window = window_with(panel);
     wait_for_size(panel, w, h);
     GdkTexture* got = shown(panel, w, h);
-
-    char* dir = g_dir_make_tmp("gtk-test-XXXXXX", NULL);
-    char* out = g_build_filename(dir, "panel.png", NULL);
-    char* argv[] = {KT_FORM_RENDER, KT_PANEL_FORM, "--output", out, NULL};
-    char** envp = g_environ_setenv(g_get_environ(), "KT_SCALE", "1", TRUE);
-    run(argv, envp);
-    g_strfreev(envp);
-    GdkTexture* form = load_png(out);
-    /* The form's top left corner, the panel's size. */
-    GdkTexture* want;
-    {
-        int fw = gdk_texture_get_width(form);
-        guint32* px = pixels_of(form);
-        GBytes* bytes = g_bytes_new(px, (gsize)fw * gdk_texture_get_height(form) * 4);
-        g_assert_cmpint(gdk_texture_get_height(form), >=, h);
-        GBytes* part = g_bytes_new_from_bytes(bytes, 0, (gsize)fw * 4 * (h - 1) + (gsize)w * 4);
-        want = gdk_memory_texture_new(w, h, GDK_MEMORY_DEFAULT, part, (gsize)fw * 4);
-        g_bytes_unref(part);
-        g_bytes_unref(bytes);
-        g_free(px);
-    }
+    GdkTexture* want = form_rendered("1", w, h);
     g_assert_cmpint(differing(got, want), ==, 0);
     g_object_unref(want);
-    g_object_unref(form);
     g_object_unref(got);
-    g_unlink(out);
-    g_rmdir(dir);
-    g_free(out);
-    g_free(dir);
+    gtk_window_destroy(GTK_WINDOW(window));
+}
+
+/* At the surface's scale (GDK_SCALE), the panel is arranged at the device size: its texture is
+ * what form-render draws at KT_SCALE of that scale, and the widget covers it. */
+static void test_panel_device_pixels(void) {
+    GtkWidget* panel = demo_panel();
+    GtkWidget* window = window_with(panel);
+    int w = 0, h = 0;
+    gtk_widget_measure(panel, GTK_ORIENTATION_HORIZONTAL, -1, NULL, &w, NULL, NULL);
+    gtk_widget_measure(panel, GTK_ORIENTATION_VERTICAL, -1, NULL, &h, NULL, NULL);
+    wait_for_size(panel, w, h);
+    gtk_widget_measure(panel, GTK_ORIENTATION_HORIZONTAL, -1, NULL, &w, NULL, NULL);
+    gtk_widget_measure(panel, GTK_ORIENTATION_VERTICAL, -1, NULL, &h, NULL, NULL);
+    wait_for_size(panel, w, h);
+    const int s = gtk_widget_get_scale_factor(panel);
+    g_test_message("scale factor %d", s);
+    GdkPaintable* paintable = gtk_widget_paintable_new(panel);
+    GtkSnapshot* snapshot = gtk_snapshot_new();
+    gdk_paintable_snapshot(paintable, snapshot, w, h);
+    GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
+    GdkTexture* got = texture_in(node);
+    g_assert_nonnull(got);
+    const int tw = gdk_texture_get_width(got), th = gdk_texture_get_height(got);
+    g_assert_cmpint(w, ==, (tw + s - 1) / s);
+    g_assert_cmpint(h, ==, (th + s - 1) / s);
+    char scale[8];
+    g_snprintf(scale, sizeof scale, "%d", s);
+    GdkTexture* want = form_rendered(scale, tw, th);
+    g_assert_cmpint(differing(got, want), ==, 0);
+    g_object_unref(want);
+    gsk_render_node_unref(node);
+    g_object_unref(paintable);
     gtk_window_destroy(GTK_WINDOW(window));
 }
 
@@ -561,6 +603,7 @@ int main(int argc, char** argv) {
     g_test_add_func("/gtk/switch/pixels", test_switch_pixels);
     g_test_add_func("/gtk/panel/pixels", test_panel_pixels);
     g_test_add_func("/gtk/switch/device-pixels", test_switch_device_pixels);
+    g_test_add_func("/gtk/panel/device-pixels", test_panel_device_pixels);
     g_test_add_func("/gtk/switch/steps-and-refuses", test_switch_steps_and_refuses);
     g_test_add_func("/gtk/switch/keys", test_keys_step_a_focused_switch);
     g_test_add_func("/gtk/panel/rules-and-messages", test_panel_rules_and_messages);

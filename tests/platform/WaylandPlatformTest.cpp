@@ -40,6 +40,24 @@ TEST(WaylandOutputScale, DeviceSizeOverLogicalSize) {
             << c.ModeW << "x" << c.ModeH << " shown as " << c.LogicalW << "x" << c.LogicalH;
 }
 
+TEST(WaylandOutputScale, BuffersFillWholeLogicalPixels) {
+    struct Case {
+        int Device;
+        double Scale;
+        int Expected;
+    };
+    const Case cases[] = {
+        {338, 1.5, 339},  {609, 1.5, 609}, {337, 1.5, 339}, // whole at 1.5: multiples of 3
+        {337, 1.25, 340},                                   // of 5 at 1.25
+        {101, 2, 102},    {100, 2, 100},   {77, 1, 77},
+        {100, 1.55, 100}, // the next whole one, 124, is too far: as it is
+        {0, 1.5, 0},      {10, 0, 10},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeLogicalPixels(c.Device, c.Scale, 4), c.Expected)
+            << c.Device << " at " << c.Scale;
+}
+
 TEST(WaylandSelect, NamedCompositorThatDoesNotAnswerGivesOneLine) {
     ScopedEnv platform("KT_PLATFORM", nullptr), display("DISPLAY", nullptr),
         wayland("WAYLAND_DISPLAY", "kt-no-such-compositor");

@@ -1,7 +1,7 @@
 // The text that the X11 platform converts itself: Latin-1 for old clipboard clients, and the
 // lines of its message box.
+#include "kt/platform/MessageText.h"
 #include "kt/platform/xshared/XLatin1Text.h"
-#include "kt/platform/x11/MessageText.h"
 
 #include <gtest/gtest.h>
 

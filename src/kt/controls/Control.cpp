@@ -106,6 +106,9 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
         if (!m_fontFromParent)
             m_parentFont = false;
         FontChanged();
+        // While loading, Loaded hands the font on once the whole tree is read.
+        if (!Loading())
+            ForEachChild([](TControl& c) { c.ParentFontChanged(); });
     };
 }
 

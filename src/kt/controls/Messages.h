@@ -9,7 +9,9 @@
 //   turn (kWheelDelta a notch, signed 16 bits) in the high 16, LParam the pointer on the screen;
 //   Result 1 when the control took the turn;
 // - WM_SIZE: LParam the new client width (low half) and height (high half);
-// - WM_GETDLGCODE: Result gets the DLGC_* flags of the keys the control wants for itself.
+// - WM_GETDLGCODE: Result gets the DLGC_* flags of the keys the control wants for itself;
+// - WM_DPICHANGED: to a top-level control whose screen changed resolution, WParam the new pixels
+//   per inch across (low half) and down (high half).
 #include "kt/Export.h"
 #include "kt/platform/VirtualKeys.h"
 
@@ -52,6 +54,7 @@ constexpr uint32_t WM_MBUTTONDBLCLK = 0x0209;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 constexpr uint32_t WM_MOUSEHWHEEL = 0x020E;
 constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
+constexpr uint32_t WM_DPICHANGED = 0x02E0;
 constexpr uint32_t WM_CUT = 0x0300;
 constexpr uint32_t WM_COPY = 0x0301;
 constexpr uint32_t WM_PASTE = 0x0302;

@@ -88,6 +88,11 @@ void TWindowSystem::Dispatch(const PlatformEvent& event) {
     case EventKind::Restored:
         host->StateChanged(WindowShowState::Normal);
         break;
+    case EventKind::ScaleChanged:
+        host->Top().Perform(WM_DPICHANGED, uintptr_t(MakeLParam(event.X, event.X)), 0);
+        // The platform shows nothing at the new scale until all of it is presented again.
+        host->Expose();
+        break;
     case EventKind::Wake:
     case EventKind::DescriptorReady: // the loop's, never a window's
         break;

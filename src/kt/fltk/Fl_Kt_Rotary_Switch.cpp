@@ -1,57 +1,45 @@
 // Fl_Kt_Rotary_Switch: our TktRotarySwitch on a hidden form of ours, shown by an Fl_Widget.
 #include "kt/fltk/Fl_Kt_Rotary_Switch.H"
 
-#include "kt/controls/WindowHost.h"
 #include "kt/fltk/FltkGuest.h"
 #include "kt/fltk/FltkValuator.h"
-#include "kt/ktswitch/ktRotarySwitchControl.h"
+#include "kt/hosted/HostedSwitch.h"
 
 #include <FL/Fl.H>
 
-#include <cmath>
+#include <algorithm>
 
 using namespace kt;
 
-struct Fl_Kt_Rotary_Switch::Impl : TObject {
+struct Fl_Kt_Rotary_Switch::Impl {
     Fl_Kt_Rotary_Switch& q;
-    std::unique_ptr<TForm> form;
-    TktRotarySwitch* sw = nullptr; // owned by the form
+    HostedSwitch hosted;
+    TktRotarySwitch* sw = &hosted.Switch();
     std::unique_ptr<fltk::Surface> surface;
     fltk::Valuator valuator;
     bool backgroundSet = false;
     Fl_Color followed = FL_FREE_COLOR; // the widget's colour the switch took last
 
-    explicit Impl(Fl_Kt_Rotary_Switch& widget) : q(widget), valuator(widget) {
-        fltk::Guest();
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBorderStyle(TFormBorderStyle::bsNone);
-        form->SetClientSize(std::max(1, q.w()), std::max(1, q.h()));
-        sw = NewComponent<TktRotarySwitch>(form.get());
-        sw->SetParent(form.get());
-        sw->SetBounds(0, 0, std::max(1, q.w()), std::max(1, q.h()));
-        sw->OnChange = TNotifyEvent::Make(this, &Impl::Changed);
-        form->HandleNeeded();
-        surface = std::make_unique<fltk::Surface>(q, *form);
-        form->Show();
+    explicit Impl(Fl_Kt_Rotary_Switch& widget)
+        : q(widget), hosted(fltk::Host(), std::max(1, q.w()), std::max(1, q.h())),
+          valuator(widget) {
+        hosted.OnChange = [this] { valuator.Changed(); };
+        hosted.Open();
+        surface = std::make_unique<fltk::Surface>(q, hosted.Form());
+        hosted.Form().Show();
         surface->Flush();
     }
-    ~Impl() override {
-        surface.reset();
-        form.reset();
-    }
-    void Changed(TObject*) { valuator.Changed(); }
+    ~Impl() { surface.reset(); }
     // The switch at the widget's size in device pixels.
     void Fit() {
-        const float s = fltk::ScaleOf(q);
-        const int w = std::max(1, int(std::lround(q.w() * s)));
-        const int h = std::max(1, int(std::lround(q.h() * s)));
+        const HostScale scale = fltk::ScaleOf(q);
+        const int w = scale.ToDevice(q.w()), h = scale.ToDevice(q.h());
         if (sw->Width() == w && sw->Height() == h)
             return;
         try {
-            form->SetClientSize(w, h);
-            sw->SetBounds(0, 0, w, h);
+            hosted.Fit(w, h);
         } catch (const std::exception& e) {
-            fltk::Warn("Fl_Kt_Rotary_Switch", e);
+            fltk::Host().Warn("Fl_Kt_Rotary_Switch", e);
         }
         surface->Flush();
     }
@@ -91,7 +79,7 @@ int Fl_Kt_Rotary_Switch::value(int position) {
     try {
         d->sw->SetPosition(position);
     } catch (const std::exception& e) {
-        fltk::Warn("Fl_Kt_Rotary_Switch::value", e);
+        fltk::Host().Warn("Fl_Kt_Rotary_Switch::value", e);
     }
     d->surface->Flush();
     return d->sw->Position() != before;
@@ -114,7 +102,7 @@ void Fl_Kt_Rotary_Switch::switch_mode(Mode mode) {
     try {
         d->sw->SetSwitchMode(mode == DECIMAL ? smDecimal : smHexadecimal);
     } catch (const std::exception& e) {
-        fltk::Warn("Fl_Kt_Rotary_Switch::switch_mode", e);
+        fltk::Host().Warn("Fl_Kt_Rotary_Switch::switch_mode", e);
     }
     d->surface->Flush();
 }

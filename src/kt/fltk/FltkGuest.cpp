@@ -1,7 +1,5 @@
 #include "kt/fltk/FltkGuest.h"
 
-#include "kt/controls/WindowHost.h"
-#include "kt/forms/Application.h"
 #include "kt/forms/GuestApplication.h"
 
 #include <FL/Fl.H>
@@ -9,41 +7,25 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
-#include <cmath>
-
 namespace kt::fltk {
 
 namespace {
 
 // Our timers on one FLTK timeout; lives for the rest of the program, as our application does.
-class FltkHost : public GuestHost {
+class FltkHost : public ToolkitHost {
 public:
+    FltkHost() : ToolkitHost("the FLTK widgets") {}
     void ScheduleTimer(TimePoint due) override {
         Fl::remove_timeout(&FltkHost::Due, this);
         if (due == kNoDeadline)
             return;
-        const auto wait = std::chrono::duration<double>(due - Clock::now()).count();
-        Fl::add_timeout(std::max(0.0, wait), &FltkHost::Due, this);
+        Fl::add_timeout(MillisecondsUntil(due) / 1000.0, &FltkHost::Due, this);
     }
-    void ShowMessage(const std::string& title, const std::string& text) override {
-        Fl::warning("%s: %s", title.c_str(), text.c_str());
-    }
+    void Warning(const std::string& text) override { Fl::warning("%s", text.c_str()); }
 
 private:
-    static void Due(void*) {
-        try {
-            if (GuestPlatform* guest = Guest())
-                guest->RunDue();
-        } catch (const std::exception& e) {
-            Warn("ktRotarySwitch", e);
-        }
-    }
+    static void Due(void* data) { static_cast<FltkHost*>(data)->TimerDue(); }
 };
-
-FltkHost& Host() {
-    static FltkHost* host = new FltkHost; // never freed: our application outlives every widget
-    return *host;
-}
 
 // Before anything else: a program that links the widgets opens our application on the guest
 // platform, whoever opens it first (the first widget, or the program's own Initialize).
@@ -69,66 +51,26 @@ uint16_t Modifiers() {
 
 } // namespace
 
-GuestPlatform* Guest() {
-    GuestPlatform* guest = StartGuestApplication(Host());
-    static bool warned = false;
-    if (!guest && !warned) {
-        warned = true;
-        Fl::warning("ktRotarySwitch: the application runs on the %s platform; the FLTK widgets "
-                    "stay empty",
-                    Application->GetPlatform()->Name());
-    }
-    return guest;
+ToolkitHost& Host() {
+    static FltkHost* host = new FltkHost; // never freed: our application outlives every widget
+    return *host;
 }
 
-void Warn(const char* what, const std::exception& e) {
-    const auto* ke = dynamic_cast<const Exception*>(&e);
-    Fl::warning("%s: %s", what, ke ? ke->Message().c_str() : e.what());
-}
-
-float ScaleOf(const Fl_Widget& widget) {
+HostScale ScaleOf(const Fl_Widget& widget) {
 #if defined(FL_ABI_VERSION) && FL_ABI_VERSION >= 10400
     const Fl_Window* w = widget.top_window();
-    return std::max(0.1f, Fl::screen_scale(w ? w->screen_num() : 0));
+    return HostScale(Fl::screen_scale(w ? w->screen_num() : 0));
 #else
     (void)widget;
-    return 1.0f;
+    return HostScale(1);
 #endif
 }
 
 Surface::Surface(Fl_Widget& widget, TForm& form)
-    : m_widget(widget), m_window(form.Host()->Window()) {
-    if (GuestPlatform* guest = Guest())
-        guest->SetClient(m_window, this);
-}
-
-Surface::~Surface() {
-    if (GuestPlatform* guest = Guest(); guest && guest->Find(m_window))
-        guest->SetClient(m_window, nullptr);
-}
-
-void Surface::Deliver(PlatformEvent event) {
-    event.Window = m_window;
-    try {
-        if (GuestPlatform* guest = Guest())
-            guest->Deliver(std::move(event));
-    } catch (const std::exception& e) {
-        Warn("ktRotarySwitch", e);
-    }
-}
-
-void Surface::Flush() {
-    try {
-        if (GuestPlatform* guest = Guest())
-            guest->RunPending();
-    } catch (const std::exception& e) {
-        Warn("ktRotarySwitch", e);
-    }
-}
+    : HostSurface(fltk::Host(), form), m_widget(widget) {}
 
 void Surface::Draw() {
-    GuestPlatform* guest = Guest();
-    const PixelView pixels = guest ? guest->Pixels(m_window) : PixelView{};
+    const PixelView pixels = Pixels();
     if (!pixels.Data || pixels.Width < 1 || pixels.Height < 1)
         return;
     const size_t size = size_t(pixels.Width) * size_t(pixels.Height) * 3;
@@ -162,19 +104,10 @@ void Surface::Repaint(WindowId, std::span<const PlatformRect> rects) {
     m_widget.redraw();
 }
 
-void Surface::Resized(WindowId, int width, int height) {
-    if (OnResized)
-        OnResized(width, height);
-}
-
 void Surface::Point(int& x, int& y) const {
-    const float s = ScaleOf(m_widget);
-    x = int(std::floor((Fl::event_x() - m_widget.x()) * s));
-    y = int(std::floor((Fl::event_y() - m_widget.y()) * s));
-}
-
-void Surface::Focus(bool in) {
-    Deliver({.Kind = in ? EventKind::FocusGained : EventKind::FocusLost});
+    const HostScale scale = ScaleOf(m_widget);
+    x = scale.PointToDevice(Fl::event_x() - m_widget.x());
+    y = scale.PointToDevice(Fl::event_y() - m_widget.y());
 }
 
 int Surface::Handle(int event, bool arrows) {
@@ -189,18 +122,10 @@ int Surface::Handle(int event, bool arrows) {
                                  : b == FL_MIDDLE_MOUSE ? MouseButtonId::Middle
                                                         : MouseButtonId::Left;
         Point(x, y);
-        uint16_t mods = Modifiers();
-        if (event == FL_PUSH) {
-            mods |= id == MouseButtonId::Left    ? kModLeft
-                    : id == MouseButtonId::Right ? kModRight
-                                                 : kModMiddle;
-            Deliver({.Kind = EventKind::MouseMove, .X = x, .Y = y, .Modifiers = mods});
-        }
-        Deliver({.Kind = event == FL_PUSH ? EventKind::MouseDown : EventKind::MouseUp,
-                 .X = x,
-                 .Y = y,
-                 .Button = id,
-                 .Modifiers = mods});
+        if (event == FL_PUSH)
+            Press(x, y, id, Modifiers());
+        else
+            Release(x, y, id, Modifiers());
         return 1;
     }
     case FL_ENTER:
@@ -208,10 +133,10 @@ int Surface::Handle(int event, bool arrows) {
     case FL_MOVE:
     case FL_DRAG:
         Point(x, y);
-        Deliver({.Kind = EventKind::MouseMove, .X = x, .Y = y, .Modifiers = Modifiers()});
+        Move(x, y, Modifiers());
         return 1;
     case FL_LEAVE:
-        Deliver({.Kind = EventKind::MouseLeave});
+        Leave();
         return 1;
     case FL_FOCUS:
     case FL_UNFOCUS:
@@ -240,13 +165,9 @@ int Surface::Handle(int event, bool arrows) {
         default:
             return 0;
         }
-        if ((key != VK_SPACE && !arrows) || (Fl::event_state() & (FL_CTRL | FL_ALT)) ||
-            !m_widget.active_r())
+        if (!m_widget.active_r())
             return 0;
-        Deliver({.Kind = event == FL_KEYBOARD ? EventKind::KeyDown : EventKind::KeyUp,
-                 .Key = key,
-                 .Modifiers = Modifiers()});
-        return 1;
+        return Key(key, event == FL_KEYBOARD, Modifiers(), false, arrows) ? 1 : 0;
     }
     default:
         return 0;

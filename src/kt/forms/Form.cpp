@@ -111,7 +111,9 @@ const TClassInfo& TForm::StaticClass() {
     return *info;
 }
 
-TForm::TForm(TComponent* owner) : TCustomControl(owner), m_pixelsPerInch(Screen->PixelsPerInch()) {
+TForm::TForm(TComponent* owner)
+    : TCustomControl(owner), m_pixelsPerInch(Screen->PixelsPerInch()),
+      m_lowestPixelsPerInch(m_pixelsPerInch) {
     SetVisible(false);
     SetParentFont(false);
     SetColor(clBtnFace);
@@ -218,6 +220,8 @@ int TForm::MeasureTextHeight() {
 void TForm::ReadState(TReader& reader) {
     m_pixelsPerInch = Screen->PixelsPerInch(); // unless the stream says otherwise
     TCustomControl::ReadState(reader);
+    const int screen = Screen->PixelsPerInch();
+    m_lowestPixelsPerInch = m_pixelsPerInch > 0 ? std::min(m_pixelsPerInch, screen) : screen;
     if (!m_scaled)
         return;
     // Laid out with a font that measured TextHeight; scale the controls to the font we have.
@@ -229,7 +233,6 @@ void TForm::ReadState(TReader& reader) {
             m_textHeight = actual;
         }
     }
-    const int screen = Screen->PixelsPerInch();
     if (m_pixelsPerInch <= 0 || m_pixelsPerInch == screen)
         return;
     ChangeScale(screen, m_pixelsPerInch);
@@ -249,6 +252,22 @@ void TForm::ChangeScale(int M, int D) {
     // By the height: sizes are whole points, and -11 pixels (8 points) doubled would be -21.
     Font().SetHeight(MulDiv(Font().Height(), M, D));
     SetClientSize(MulDiv(clientWidth, M, D), MulDiv(clientHeight, M, D));
+}
+
+void TForm::ScaleForPPI(int newPPI) {
+    if (!m_scaled || newPPI <= 0 || newPPI == m_pixelsPerInch)
+        return;
+    if (m_pixelsPerInch > 0) {
+        const int from = m_pixelsPerInch;
+        const int base = m_lowestPixelsPerInch > 0 ? std::min(m_lowestPixelsPerInch, from) : from;
+        ChangeScale(base, from);
+        ChangeScale(newPPI, base);
+        m_lowestPixelsPerInch = std::min(base, newPPI);
+    } else {
+        m_lowestPixelsPerInch = newPPI; // laid out for no known resolution: taken as it is
+    }
+    m_pixelsPerInch = newPPI;
+    Invalidate();
 }
 
 void TForm::Show() {
@@ -341,6 +360,10 @@ void TForm::Paint() {
 void TForm::Dispatch(TMessage& message) {
     if (message.Msg == WM_CLOSE) {
         Close();
+        return;
+    }
+    if (message.Msg == WM_DPICHANGED) {
+        ScaleForPPI(LParamX(intptr_t(message.WParam)));
         return;
     }
     TCustomControl::Dispatch(message);

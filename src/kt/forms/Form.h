@@ -184,7 +184,13 @@ public:
     /// Scales the controls, the font's height and the client size; the window stays where it
     /// is on the screen.
     void ChangeScale(int M, int D) override;
-    /// WM_CLOSE (the close button, Alt+F4) runs Close; the rest the inherited handling.
+    /// A Scaled form laid out for PixelsPerInch is laid out again for `newPPI` (its window came
+    /// to a screen of that resolution, WM_DPICHANGED), by ChangeScale as ReadState scales it:
+    /// from the lowest resolution it had, so that it looks as if read at `newPPI`, and a move
+    /// there and back changes nothing. Not Scaled, or at 0 or below, nothing changes.
+    void ScaleForPPI(int newPPI);
+    /// WM_CLOSE (the close button, Alt+F4) runs Close, WM_DPICHANGED ScaleForPPI; the rest the
+    /// inherited handling.
     void Dispatch(TMessage& message) override;
 
     /// Raised by CreateForm once the form's stream is read, with the form as sender.
@@ -219,6 +225,9 @@ private:
     void FrameChanged();
 
     int m_pixelsPerInch;
+    // The lowest resolution the form was laid out for since it was read: scaled up from there
+    // and down again its sizes come back exactly, the other way round they need not.
+    int m_lowestPixelsPerInch;
     int m_textHeight = 0;
     bool m_oldCreateOrder = false;
     bool m_scaled = true;

@@ -38,8 +38,17 @@ THintWindow::THintWindow(TComponent* owner) : TCustomControl(owner) {
     m_controlStyle = TControlStyle{csOpaque};
     SetColor(clInfoBk);
     Font().SetColor(clInfoText);
+    m_fontHeight = Font().Height();
+    FollowScreen();
+}
+
+void THintWindow::FollowScreen() {
     // The font of hints follows the screen's resolution, as forms read at it do.
-    Font().SetHeight(MulDiv(Font().Height(), Screen->PixelsPerInch(), 96));
+    const int ppi = Screen->PixelsPerInch();
+    if (ppi == m_pixelsPerInch)
+        return;
+    m_pixelsPerInch = ppi;
+    Font().SetHeight(MulDiv(m_fontHeight, ppi, 96));
 }
 
 void THintWindow::CreateParams(WindowSpec& spec) {
@@ -65,6 +74,7 @@ TRect THintWindow::CalcHintRect(const std::string& text) {
 }
 
 void THintWindow::ActivateHint(TPoint screenPos, const std::string& text) {
+    FollowScreen();
     SetText(text);
     const TRect size = CalcHintRect(text);
     // A window of its own: its bounds are its place on the screen, and the host follows them.

@@ -26,7 +26,12 @@ protected:
     void TextChanged() override;
 
 private:
+    // The font's height follows the screen's resolution, also one that changed since.
+    void FollowScreen();
+
     bool m_active = false;
+    int m_fontHeight;         // at 96 pixels per inch
+    int m_pixelsPerInch = 96; // what the font is sized for
 };
 
 } // namespace kt

@@ -1,18 +1,17 @@
 #include "kt/gtk/GtkGuest.h"
 
-#include "kt/controls/WindowHost.h"
-#include "kt/forms/Application.h"
 #include "kt/forms/GuestApplication.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace kt::gtk {
 
 namespace {
 
 // Our timers on one GLib timeout; lives for the rest of the program, as our application does.
-class GtkHost : public GuestHost {
+class GtkHost : public ToolkitHost {
 public:
+    GtkHost() : ToolkitHost("the GTK widgets") {}
     void ScheduleTimer(TimePoint due) override {
         if (m_source) {
             g_source_remove(m_source);
@@ -20,33 +19,20 @@ public:
         }
         if (due == kNoDeadline)
             return;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
-        m_source = g_timeout_add_full(G_PRIORITY_DEFAULT,
-                                      guint(std::clamp<int64_t>(wait.count(), 0, G_MAXINT32)),
+        m_source = g_timeout_add_full(G_PRIORITY_DEFAULT, guint(MillisecondsUntil(due)),
                                       &GtkHost::Due, this, nullptr);
     }
-    void ShowMessage(const std::string& title, const std::string& text) override {
-        g_warning("%s: %s", title.c_str(), text.c_str());
-    }
+    void Warning(const std::string& text) override { g_warning("%s", text.c_str()); }
 
 private:
     static gboolean Due(gpointer data) {
-        static_cast<GtkHost*>(data)->m_source = 0;
-        try {
-            if (GuestPlatform* guest = Guest())
-                guest->RunDue();
-        } catch (const std::exception& e) {
-            Warn("ktRotarySwitch", e);
-        }
+        auto* host = static_cast<GtkHost*>(data);
+        host->m_source = 0;
+        host->TimerDue();
         return G_SOURCE_REMOVE;
     }
     guint m_source = 0;
 };
-
-GtkHost& Host() {
-    static GtkHost* host = new GtkHost; // never freed: our application outlives every widget
-    return *host;
-}
 
 // Before anything else: a program that links the widgets opens our application on the guest
 // platform, whoever opens it first (the first widget, or the program's own Initialize).
@@ -75,27 +61,17 @@ GdkModifierType StateOf(gpointer controller) {
 
 } // namespace
 
-GuestPlatform* Guest() {
-    GuestPlatform* guest = StartGuestApplication(Host());
-    static bool warned = false;
-    if (!guest && !warned) {
-        warned = true;
-        g_warning("ktRotarySwitch: the application runs on the %s platform; the GTK widgets "
-                  "stay empty",
-                  Application->GetPlatform()->Name());
-    }
-    return guest;
+ToolkitHost& Host() {
+    static GtkHost* host = new GtkHost; // never freed: our application outlives every widget
+    return *host;
 }
 
-void Warn(const char* what, const std::exception& e) {
-    const auto* ke = dynamic_cast<const Exception*>(&e);
-    g_warning("%s: %s", what, ke ? ke->Message().c_str() : e.what());
+HostScale ScaleOf(GtkWidget* widget) {
+    return HostScale(std::max(1, gtk_widget_get_scale_factor(widget)));
 }
 
 Surface::Surface(GtkWidget* widget, TForm& form)
-    : m_widget(widget), m_window(form.Host()->Window()) {
-    if (GuestPlatform* guest = Guest())
-        guest->SetClient(m_window, this);
+    : HostSurface(gtk::Host(), form), m_widget(widget) {
     // One gesture a button: each knows its button outside an event too.
     for (guint button : {GDK_BUTTON_PRIMARY, GDK_BUTTON_MIDDLE, GDK_BUTTON_SECONDARY}) {
         GtkGesture* click = gtk_gesture_click_new();
@@ -129,37 +105,10 @@ Surface::~Surface() {
     }
     if (m_texture)
         g_object_unref(m_texture);
-    if (GuestPlatform* guest = Guest(); guest && guest->Find(m_window))
-        guest->SetClient(m_window, nullptr);
-}
-
-int Surface::Scale() const {
-    return std::max(1, gtk_widget_get_scale_factor(m_widget));
-}
-
-// Nothing of ours raises through GTK's signal handlers.
-void Surface::Deliver(PlatformEvent event) {
-    event.Window = m_window;
-    try {
-        if (GuestPlatform* guest = Guest())
-            guest->Deliver(std::move(event));
-    } catch (const std::exception& e) {
-        Warn("ktRotarySwitch", e);
-    }
-}
-
-void Surface::Flush() {
-    try {
-        if (GuestPlatform* guest = Guest())
-            guest->RunPending();
-    } catch (const std::exception& e) {
-        Warn("ktRotarySwitch", e);
-    }
 }
 
 void Surface::Snapshot(GtkSnapshot* snapshot) {
-    GuestPlatform* guest = Guest();
-    const PixelView pixels = guest ? guest->Pixels(m_window) : PixelView{};
+    const PixelView pixels = Pixels();
     if (!pixels.Data || pixels.Width < 1 || pixels.Height < 1)
         return;
     if (m_texture && (gdk_texture_get_width(m_texture) != pixels.Width ||
@@ -175,7 +124,7 @@ void Surface::Snapshot(GtkSnapshot* snapshot) {
         g_bytes_unref(bytes);
     }
     // One texture pixel a device pixel: sharp at the surface's scale.
-    const double s = Scale();
+    const double s = ScaleOf(m_widget).Ratio();
     const graphene_rect_t bounds =
         GRAPHENE_RECT_INIT(0, 0, float(pixels.Width / s), float(pixels.Height / s));
     gtk_snapshot_append_texture(snapshot, m_texture, &bounds);
@@ -191,30 +140,17 @@ void Surface::Repaint(WindowId, std::span<const PlatformRect> rects) {
     gtk_widget_queue_draw(m_widget);
 }
 
-void Surface::Resized(WindowId, int width, int height) {
-    if (OnResized)
-        OnResized(width, height);
-}
-
 void Surface::Button(GtkGestureClick* gesture, double x, double y, bool down) {
     const guint button = gtk_gesture_single_get_button(GTK_GESTURE_SINGLE(gesture));
     const MouseButtonId id = button == GDK_BUTTON_SECONDARY ? MouseButtonId::Right
                              : button == GDK_BUTTON_MIDDLE  ? MouseButtonId::Middle
                                                             : MouseButtonId::Left;
-    const int s = Scale();
-    const int px = int(std::floor(x * s)), py = int(std::floor(y * s));
-    uint16_t mods = Modifiers(StateOf(gesture));
-    if (down) {
-        mods |= id == MouseButtonId::Left    ? kModLeft
-                : id == MouseButtonId::Right ? kModRight
-                                             : kModMiddle;
-        Deliver({.Kind = EventKind::MouseMove, .X = px, .Y = py, .Modifiers = mods});
-    }
-    Deliver({.Kind = down ? EventKind::MouseDown : EventKind::MouseUp,
-             .X = px,
-             .Y = py,
-             .Button = id,
-             .Modifiers = mods});
+    const HostScale scale = ScaleOf(m_widget);
+    const int px = scale.PointToDevice(x), py = scale.PointToDevice(y);
+    if (down)
+        Press(px, py, id, Modifiers(StateOf(gesture)));
+    else
+        Release(px, py, id, Modifiers(StateOf(gesture)));
 }
 
 void Surface::Pressed(GtkGestureClick* g, int, double x, double y, Surface* s) {
@@ -226,15 +162,12 @@ void Surface::Released(GtkGestureClick* g, int, double x, double y, Surface* s) 
 }
 
 void Surface::Motion(GtkEventControllerMotion* c, double x, double y, Surface* s) {
-    const int k = s->Scale();
-    s->Deliver({.Kind = EventKind::MouseMove,
-                .X = int(std::floor(x * k)),
-                .Y = int(std::floor(y * k)),
-                .Modifiers = Modifiers(StateOf(c))});
+    const HostScale scale = ScaleOf(s->m_widget);
+    s->Move(scale.PointToDevice(x), scale.PointToDevice(y), Modifiers(StateOf(c)));
 }
 
 void Surface::Left(GtkEventControllerMotion*, Surface* s) {
-    s->Deliver({.Kind = EventKind::MouseLeave});
+    s->Leave();
 }
 
 // A key our controls take (space, the arrows); the others are left to GTK.
@@ -264,17 +197,9 @@ bool Surface::Key(guint keyval, GdkModifierType state, bool down) {
     default:
         return false;
     }
-    if (key != VK_SPACE && !(Arrows && Arrows()))
-        return false;
-    // Ctrl and Alt make it another key, for GTK's shortcuts.
-    if (state & (GDK_CONTROL_MASK | GDK_ALT_MASK))
-        return false;
     if (!gtk_widget_is_sensitive(m_widget))
         return false;
-    Deliver({.Kind = down ? EventKind::KeyDown : EventKind::KeyUp,
-             .Key = key,
-             .Modifiers = Modifiers(state)});
-    return true;
+    return HostSurface::Key(key, down, Modifiers(state), false, Arrows && Arrows());
 }
 
 gboolean Surface::KeyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType st,
@@ -285,10 +210,6 @@ gboolean Surface::KeyPressed(GtkEventControllerKey*, guint keyval, guint, GdkMod
 void Surface::KeyReleased(GtkEventControllerKey*, guint keyval, guint, GdkModifierType st,
                           Surface* s) {
     s->Key(keyval, st, false);
-}
-
-void Surface::Focus(bool in) {
-    Deliver({.Kind = in ? EventKind::FocusGained : EventKind::FocusLost});
 }
 
 void Surface::Entered(GtkEventControllerFocus*, Surface* s) {

@@ -1,10 +1,9 @@
 // KtRotarySwitch: our TktRotarySwitch on a hidden form of ours, shown by a GtkWidget.
 #include "kt/gtk/kt-rotary-switch.h"
 
-#include "kt/controls/WindowHost.h"
 #include "kt/gtk/GtkAccessible.h"
 #include "kt/gtk/GtkGuest.h"
-#include "kt/ktswitch/ktRotarySwitchControl.h"
+#include "kt/hosted/HostedSwitch.h"
 
 #include <cmath>
 
@@ -26,47 +25,35 @@ enum {
 GParamSpec* g_props[N_PROPS];
 guint g_changed;
 
-struct Impl : TObject {
+struct Impl {
     KtRotarySwitch* q;
-    std::unique_ptr<TForm> form;
-    TktRotarySwitch* sw = nullptr; // owned by the form
+    HostedSwitch hosted{gtk::Host(), kDefaultWidth, kDefaultHeight};
+    TktRotarySwitch* sw = &hosted.Switch();
     std::unique_ptr<gtk::Surface> surface;
 
     explicit Impl(KtRotarySwitch* widget) : q(widget) {
-        gtk::Guest();
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBorderStyle(TFormBorderStyle::bsNone);
-        form->SetClientSize(kDefaultWidth, kDefaultHeight);
-        sw = NewComponent<TktRotarySwitch>(form.get());
-        sw->SetParent(form.get());
-        sw->SetBounds(0, 0, kDefaultWidth, kDefaultHeight);
-        sw->OnChange = TNotifyEvent::Make(this, &Impl::Changed);
-        form->HandleNeeded();
-        surface = std::make_unique<gtk::Surface>(GTK_WIDGET(q), *form);
+        hosted.OnChange = [this] {
+            gtk::UpdateSwitchValue(GTK_ACCESSIBLE(q), sw->Position(), sw->PositionCount());
+            g_object_notify_by_pspec(G_OBJECT(q), g_props[PROP_POSITION]);
+            g_signal_emit(q, g_changed, 0);
+        };
+        hosted.Open();
+        surface = std::make_unique<gtk::Surface>(GTK_WIDGET(q), hosted.Form());
         surface->Arrows = [this] { return sw->AllowArrowKeys(); };
-        form->Show();
+        hosted.Form().Show();
         surface->Flush();
     }
-    ~Impl() override {
-        surface.reset();
-        form.reset();
-    }
-    void Changed(TObject*) {
-        gtk::UpdateSwitchValue(GTK_ACCESSIBLE(q), sw->Position(), sw->PositionCount());
-        g_object_notify_by_pspec(G_OBJECT(q), g_props[PROP_POSITION]);
-        g_signal_emit(q, g_changed, 0);
-    }
+    ~Impl() { surface.reset(); }
     // The switch at the widget's size in device pixels.
     void Fit(int width, int height) {
-        const int s = surface->Scale();
-        const int w = std::max(1, width * s), h = std::max(1, height * s);
+        const HostScale scale = gtk::ScaleOf(GTK_WIDGET(q));
+        const int w = scale.ToDevice(width), h = scale.ToDevice(height);
         if (sw->Width() == w && sw->Height() == h)
             return;
         try {
-            form->SetClientSize(w, h);
-            sw->SetBounds(0, 0, w, h);
+            hosted.Fit(w, h);
         } catch (const std::exception& e) {
-            gtk::Warn("KtRotarySwitch", e);
+            gtk::Host().Warn("KtRotarySwitch", e);
         }
         surface->Flush();
     }
@@ -87,7 +74,7 @@ static void kt_rotary_switch_init(KtRotarySwitch* self) {
     try {
         self->d = new Impl(self);
     } catch (const std::exception& e) {
-        gtk::Warn("KtRotarySwitch", e);
+        gtk::Host().Warn("KtRotarySwitch", e);
         self->d = nullptr;
     }
     if (self->d)
@@ -223,7 +210,7 @@ void kt_rotary_switch_set_position(KtRotarySwitch* self, int position) {
     try {
         self->d->sw->SetPosition(position); // notifies through Changed when it turns
     } catch (const std::exception& e) {
-        gtk::Warn("KtRotarySwitch:position", e);
+        gtk::Host().Warn("KtRotarySwitch:position", e);
     }
     self->d->surface->Flush();
 }
@@ -250,7 +237,7 @@ void kt_rotary_switch_set_switch_mode(KtRotarySwitch* self, KtSwitchMode mode) {
     try {
         self->d->sw->SetSwitchMode(mode == KT_SWITCH_MODE_DECIMAL ? smDecimal : smHexadecimal);
     } catch (const std::exception& e) {
-        gtk::Warn("KtRotarySwitch:switch-mode", e);
+        gtk::Host().Warn("KtRotarySwitch:switch-mode", e);
     }
     gtk::UpdateSwitchValue(GTK_ACCESSIBLE(self), self->d->sw->Position(),
                            self->d->sw->PositionCount());

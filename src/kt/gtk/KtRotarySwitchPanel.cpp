@@ -1,13 +1,13 @@
 // KtRotarySwitchPanel: our TktRotarySwitchPanel on a hidden form of ours, shown by a GtkWidget.
 #include "kt/gtk/kt-rotary-switch.h"
 
-#include "kt/controls/WindowHost.h"
 #include "kt/gtk/GtkAccessible.h"
 #include "kt/gtk/GtkGuest.h"
-#include "kt/ktswitch/ktRotarySwitchPanel.h"
+#include "kt/hosted/HostedPanel.h"
 
 #include <array>
-#include <cmath>
+#include <string>
+#include <vector>
 
 using namespace kt;
 
@@ -35,286 +35,198 @@ enum {
 GParamSpec* g_props[N_PROPS];
 guint g_changed;
 
-struct Impl : TObject {
+// The logical size that each size property is.
+HostedPanel::Size SizeOf(guint prop) {
+    switch (prop) {
+    case PROP_SWITCH_WIDTH:
+        return HostedPanel::Size::SwitchWidth;
+    case PROP_SWITCH_HEIGHT:
+        return HostedPanel::Size::SwitchHeight;
+    case PROP_INNER_MARGIN:
+        return HostedPanel::Size::InnerMargin;
+    case PROP_OUTER_MARGIN:
+        return HostedPanel::Size::OuterMargin;
+    default:
+        return HostedPanel::Size::Spacing;
+    }
+}
+
+struct Impl : HostedPanel {
     KtRotarySwitchPanel* q;
-    std::unique_ptr<TForm> form;
-    TktRotarySwitchPanel* panel = nullptr; // owned by the form
     std::unique_ptr<gtk::Surface> surface;
-    // The sizes in application pixels; the panel has them at the widget's scale, as a form
-    // read at another resolution has them.
-    std::array<int, N_PROPS> sizes{};
-    int fontPoints = 0;
-    int ppi = kBasePixelsPerInch;
     int logicalW = 0, logicalH = 0;
     int pendingFocus = 0; // the switch that focus coming in takes
-    std::string last;     // the setting at the last change, for the switch that turned
 
-    explicit Impl(KtRotarySwitchPanel* widget) : q(widget) {
-        gtk::Guest();
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBorderStyle(TFormBorderStyle::bsNone);
-        panel = NewComponent<TktRotarySwitchPanel>(form.get());
-        panel->SetParent(form.get());
-        panel->OnChange = TNotifyEvent::Make(this, &Impl::Changed);
-        sizes[PROP_INNER_MARGIN] = panel->InnerMargin();
-        sizes[PROP_OUTER_MARGIN] = panel->OuterMargin();
-        sizes[PROP_SPACING] = panel->Spacing();
-        sizes[PROP_SWITCH_WIDTH] = panel->Switches().Width();
-        sizes[PROP_SWITCH_HEIGHT] = panel->Switches().Height();
-        fontPoints = panel->Labels().Font().Size();
-        form->SetClientSize(std::max(1, panel->Width()), std::max(1, panel->Height()));
-        last = panel->Setting();
+    explicit Impl(KtRotarySwitchPanel* widget)
+        : HostedPanel(gtk::Host(), "KtRotarySwitchPanel"), q(widget) {
         FitWidget();
     }
-    ~Impl() override {
-        surface.reset();
-        form.reset();
-    }
+    ~Impl() override { surface.reset(); }
     // The panel's window, its switches and their pictures come when the widget is first
     // measured or drawn: the properties written before then configure the switches once.
-    gtk::Surface& Shown() {
+    // Null when our side cannot make the window (one warning).
+    gtk::Surface* Shown() {
         if (!surface) {
-            form->HandleNeeded();
-            surface = std::make_unique<gtk::Surface>(GTK_WIDGET(q), *form);
+            if (!Open())
+                return nullptr;
+            surface = std::make_unique<gtk::Surface>(GTK_WIDGET(q), Form());
             surface->OnResized = [this](int, int) { FitWidget(); };
-            surface->Arrows = [this] { return panel->Switches().AllowArrowKeys(); };
-            surface->OnFocusIn = [this] { FocusSwitch(pendingFocus); };
-            form->Show();
+            surface->Arrows = [this] { return Panel().Switches().AllowArrowKeys(); };
+            surface->OnFocusIn = [this] { Focus(pendingFocus); };
+            Show();
             Rescale();
-            Guarded("KtRotarySwitchPanel", [] {});
+            Write("KtRotarySwitchPanel", [] {});
         }
-        return *surface;
+        return surface.get();
     }
     void Flush() {
         if (surface)
             surface->Flush();
     }
-    void Changed(TObject*) {
+    void Changed(const std::string&) override {
         Accessible();
-        last = panel->Setting();
         g_object_notify_by_pspec(G_OBJECT(q), g_props[PROP_SETTING]);
         g_signal_emit(q, g_changed, 0);
     }
     void Accessible() {
-        gtk::UpdatePanel(GTK_ACCESSIBLE(q), panel->Labels().SwitchLabel().c_str(),
-                         panel->Setting().c_str());
+        gtk::UpdatePanel(GTK_ACCESSIBLE(q), Panel().Labels().SwitchLabel().c_str(),
+                         Panel().Setting().c_str());
     }
-    int Focused() const {
-        const TWinControl* focus = form->Host() ? form->Host()->Focus() : nullptr;
-        for (int i = 0; i < panel->SwitchCount(); ++i)
-            if (panel->Switch(i) == focus)
-                return i;
-        return -1;
-    }
-    void FocusSwitch(int i) {
-        if (i < 0 || i >= panel->SwitchCount())
-            return;
-        try {
-            panel->Switch(i)->SetFocus();
-        } catch (const std::exception& e) {
-            gtk::Warn("KtRotarySwitchPanel", e);
-        }
+    void Focus(int i) {
+        FocusSwitch(i);
         Flush();
-    }
-
-    int Scaled(int v) const { return MulDiv(v, ppi, kBasePixelsPerInch); }
-    void ApplySizes() {
-        panel->SetInnerMargin(Scaled(sizes[PROP_INNER_MARGIN]));
-        panel->SetOuterMargin(Scaled(sizes[PROP_OUTER_MARGIN]));
-        panel->SetSpacing(Scaled(sizes[PROP_SPACING]));
-        panel->Switches().SetWidth(Scaled(sizes[PROP_SWITCH_WIDTH]));
-        panel->Switches().SetHeight(Scaled(sizes[PROP_SWITCH_HEIGHT]));
-        TFont font;
-        font.Assign(panel->Labels().Font());
-        font.SetSize(Scaled(fontPoints));
-        panel->Labels().SetFont(&font);
-    }
-    // The form at the panel's size; raises what a window of that size raises.
-    void FitForm() {
-        const int w = std::max(1, panel->Width()), h = std::max(1, panel->Height());
-        if (form->ClientWidth() != w || form->ClientHeight() != h)
-            form->SetClientSize(w, h);
-        FitWidget();
     }
     // The widget, in application pixels, at the panel's size.
     void FitWidget() {
-        const int s = std::max(1, ppi / kBasePixelsPerInch);
-        const int w = (std::max(1, panel->Width()) + s - 1) / s;
-        const int h = (std::max(1, panel->Height()) + s - 1) / s;
+        const int w = LogicalWidth(), h = LogicalHeight();
         if (w != logicalW || h != logicalH) {
             logicalW = w;
             logicalH = h;
             gtk_widget_queue_resize(GTK_WIDGET(q));
         }
     }
-    void Rescale() {
-        const int now =
-            std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(q))) * kBasePixelsPerInch;
-        if (now == ppi)
-            return;
-        ppi = now;
-        Guarded("KtRotarySwitchPanel", [&] { ApplySizes(); });
-    }
+    void Rescale() { HostedPanel::Rescale(gtk::ScaleOf(GTK_WIDGET(q))); }
 
     // What a property reads now, to tell which a write changed.
     using Values = std::array<std::string, N_PROPS>;
     Values Read() const {
         Values v;
-        const auto& labels = panel->Labels();
-        v[PROP_SETTING] = panel->Setting();
-        v[PROP_NUM_SWITCHES] = std::to_string(panel->NumSwitches());
-        v[PROP_SWITCH_MODE] = std::to_string(int(panel->Switches().SwitchMode()));
+        const auto& labels = Panel().Labels();
+        v[PROP_SETTING] = Panel().Setting();
+        v[PROP_NUM_SWITCHES] = std::to_string(Panel().NumSwitches());
+        v[PROP_SWITCH_MODE] = std::to_string(int(Panel().Switches().SwitchMode()));
         v[PROP_CAPTION] = labels.SwitchLabel();
         v[PROP_LABEL_POSITION] = std::to_string(int(labels.LabelPosition()));
         v[PROP_NUMBERS_POSITION] = std::to_string(int(labels.NumbersPosition()));
         v[PROP_LABEL_VISIBLE] = std::to_string(labels.LabelVisible());
         v[PROP_NUMBERS_VISIBLE] = std::to_string(labels.NumbersVisible());
-        v[PROP_BORDER_STYLE] = std::to_string(int(panel->PanelParams().BorderStyle()));
+        v[PROP_BORDER_STYLE] = std::to_string(int(Panel().PanelParams().BorderStyle()));
         for (int p : {PROP_SWITCH_WIDTH, PROP_SWITCH_HEIGHT, PROP_INNER_MARGIN, PROP_OUTER_MARGIN,
                       PROP_SPACING})
-            v[p] = std::to_string(sizes[p]);
-        v[PROP_ALLOW_ARROW_KEYS] = std::to_string(panel->Switches().AllowArrowKeys());
+            v[p] = std::to_string(Logical(SizeOf(p)));
+        v[PROP_ALLOW_ARROW_KEYS] = std::to_string(Panel().Switches().AllowArrowKeys());
         return v;
     }
-    // A write that our panel refuses is reported; GTK widgets do not throw. Every property
-    // that the write changed is notified.
-    template <class F> bool Guarded(const char* what, F&& write) {
-        const Values before = Read();
-        g_object_freeze_notify(G_OBJECT(q)); // a turn's notify and ours come once
-        bool ok = true;
-        try {
-            write();
-            FitForm();
-        } catch (const std::exception& e) {
-            gtk::Warn(what, e);
-            ok = false;
-        }
-        last = panel->Setting();
+    // Every property that a write changed is notified, once: a turn's notify and ours come
+    // after it. GTK widgets do not throw: a refused write is warned.
+    std::vector<Values> before; // of each write under way
+    void BeforeWrite() override {
+        before.push_back(Read());
+        g_object_freeze_notify(G_OBJECT(q));
+    }
+    void AfterWrite() override {
         FitWidget();
         Flush();
-        const Values after = Read();
+        const Values was = std::move(before.back());
+        before.pop_back();
+        const Values now = Read();
         for (int p = 1; p < N_PROPS; ++p)
-            if (before[p] != after[p])
+            if (was[p] != now[p])
                 g_object_notify_by_pspec(G_OBJECT(q), g_props[p]);
         g_object_thaw_notify(G_OBJECT(q));
         Accessible();
-        return ok;
-    }
-    // One of the scaled sizes: stored, handed on at the scale, taken back when refused.
-    void WriteSize(const char* what, int prop, int value) {
-        if (sizes[prop] == value)
-            return;
-        const int old = sizes[prop];
-        sizes[prop] = value;
-        if (!Guarded(what, [&] { ApplySizes(); })) {
-            sizes[prop] = old;
-            Guarded(what, [&] { ApplySizes(); });
-        }
     }
     void SetSetting(const char* value) {
         if (!value) {
             g_warning("KtRotarySwitchPanel:setting: no setting is refused");
             return;
         }
-        const std::string text = value;
-        // A digit that a switch refuses would leave the switches before it turned: ask a
-        // switch of the same mode first, for the same message.
-        if (text.size() == size_t(panel->NumSwitches())) {
-            auto probe = TktRotarySwitch::CreateWithoutPainter();
-            probe->SetSwitchMode(panel->Switches().SwitchMode());
-            for (char c : text) {
-                const bool digit = std::isxdigit(static_cast<unsigned char>(c));
-                try {
-                    probe->SetPosition(digit ? TktRotarySwitchPanel::HexDigitValue(c) : -1);
-                } catch (const std::exception& e) {
-                    gtk::Warn("KtRotarySwitchPanel:setting", e);
-                    return;
-                }
-            }
-        }
-        Guarded("KtRotarySwitchPanel:setting", [&] { panel->SetSetting(text); });
+        WriteSetting("KtRotarySwitchPanel:setting", value);
     }
     void Set(guint id, const GValue* value);
     void Get(guint id, GValue* value) const;
 };
 
 void Impl::Set(guint id, const GValue* value) {
-    auto& labels = panel->Labels();
+    auto& labels = Panel().Labels();
     switch (id) {
     case PROP_SETTING:
         SetSetting(g_value_get_string(value));
         break;
     case PROP_NUM_SWITCHES:
-        Guarded("KtRotarySwitchPanel:num-switches",
-                [&] { panel->SetNumSwitches(g_value_get_int(value)); });
+        Write("KtRotarySwitchPanel:num-switches",
+              [&] { Panel().SetNumSwitches(g_value_get_int(value)); });
         break;
     case PROP_SWITCH_MODE:
-        Guarded("KtRotarySwitchPanel:switch-mode", [&] {
-            panel->Switches().SetSwitchMode(
+        Write("KtRotarySwitchPanel:switch-mode", [&] {
+            Panel().Switches().SetSwitchMode(
                 g_value_get_enum(value) == KT_SWITCH_MODE_DECIMAL ? smDecimal : smHexadecimal);
         });
         break;
     case PROP_CAPTION: {
         const char* s = g_value_get_string(value);
-        Guarded("KtRotarySwitchPanel:caption", [&] { labels.SetSwitchLabel(s ? s : ""); });
+        Write("KtRotarySwitchPanel:caption", [&] { labels.SetSwitchLabel(s ? s : ""); });
         break;
     }
     case PROP_LABEL_POSITION:
-        Guarded("KtRotarySwitchPanel:label-position", [&] {
+        Write("KtRotarySwitchPanel:label-position", [&] {
             labels.SetLabelPosition(TktRotarySwitchPanelLabelPosition(g_value_get_enum(value)));
         });
         break;
     case PROP_NUMBERS_POSITION:
-        Guarded("KtRotarySwitchPanel:numbers-position", [&] {
+        Write("KtRotarySwitchPanel:numbers-position", [&] {
             labels.SetNumbersPosition(TktRotarySwitchPanelNumbersPosition(g_value_get_enum(value)));
         });
         break;
     case PROP_LABEL_VISIBLE:
-        Guarded("KtRotarySwitchPanel:label-visible",
-                [&] { labels.SetLabelVisible(g_value_get_boolean(value)); });
+        Write("KtRotarySwitchPanel:label-visible",
+              [&] { labels.SetLabelVisible(g_value_get_boolean(value)); });
         break;
     case PROP_NUMBERS_VISIBLE:
-        Guarded("KtRotarySwitchPanel:numbers-visible",
-                [&] { labels.SetNumbersVisible(g_value_get_boolean(value)); });
+        Write("KtRotarySwitchPanel:numbers-visible",
+              [&] { labels.SetNumbersVisible(g_value_get_boolean(value)); });
         break;
     case PROP_BORDER_STYLE:
-        Guarded("KtRotarySwitchPanel:border-style", [&] {
-            panel->PanelParams().SetBorderStyle(TktBorderStyle(g_value_get_enum(value)));
+        Write("KtRotarySwitchPanel:border-style", [&] {
+            Panel().PanelParams().SetBorderStyle(TktBorderStyle(g_value_get_enum(value)));
         });
         break;
     case PROP_SWITCH_WIDTH:
-        WriteSize("KtRotarySwitchPanel:switch-width", PROP_SWITCH_WIDTH, g_value_get_int(value));
-        break;
     case PROP_SWITCH_HEIGHT:
-        WriteSize("KtRotarySwitchPanel:switch-height", PROP_SWITCH_HEIGHT, g_value_get_int(value));
-        break;
     case PROP_INNER_MARGIN:
-        WriteSize("KtRotarySwitchPanel:inner-margin", PROP_INNER_MARGIN, g_value_get_int(value));
-        break;
     case PROP_OUTER_MARGIN:
-        WriteSize("KtRotarySwitchPanel:outer-margin", PROP_OUTER_MARGIN, g_value_get_int(value));
-        break;
     case PROP_SPACING:
-        WriteSize("KtRotarySwitchPanel:spacing", PROP_SPACING, g_value_get_int(value));
+        WriteSize(std::string("KtRotarySwitchPanel:") + g_param_spec_get_name(g_props[id]),
+                  SizeOf(id), g_value_get_int(value));
         break;
     case PROP_ALLOW_ARROW_KEYS:
-        Guarded("KtRotarySwitchPanel:allow-arrow-keys",
-                [&] { panel->Switches().SetAllowArrowKeys(g_value_get_boolean(value)); });
+        Write("KtRotarySwitchPanel:allow-arrow-keys",
+              [&] { Panel().Switches().SetAllowArrowKeys(g_value_get_boolean(value)); });
         break;
     }
 }
 
 void Impl::Get(guint id, GValue* value) const {
-    const auto& labels = panel->Labels();
+    const auto& labels = Panel().Labels();
     switch (id) {
     case PROP_SETTING:
-        g_value_set_string(value, panel->Setting().c_str());
+        g_value_set_string(value, Panel().Setting().c_str());
         break;
     case PROP_NUM_SWITCHES:
-        g_value_set_int(value, panel->NumSwitches());
+        g_value_set_int(value, Panel().NumSwitches());
         break;
     case PROP_SWITCH_MODE:
-        g_value_set_enum(value, panel->Switches().SwitchMode() == smDecimal
+        g_value_set_enum(value, Panel().Switches().SwitchMode() == smDecimal
                                     ? KT_SWITCH_MODE_DECIMAL
                                     : KT_SWITCH_MODE_HEXADECIMAL);
         break;
@@ -334,17 +246,17 @@ void Impl::Get(guint id, GValue* value) const {
         g_value_set_boolean(value, labels.NumbersVisible());
         break;
     case PROP_BORDER_STYLE:
-        g_value_set_enum(value, int(panel->PanelParams().BorderStyle()));
+        g_value_set_enum(value, int(Panel().PanelParams().BorderStyle()));
         break;
     case PROP_SWITCH_WIDTH:
     case PROP_SWITCH_HEIGHT:
     case PROP_INNER_MARGIN:
     case PROP_OUTER_MARGIN:
     case PROP_SPACING:
-        g_value_set_int(value, sizes[id]);
+        g_value_set_int(value, Logical(SizeOf(id)));
         break;
     case PROP_ALLOW_ARROW_KEYS:
-        g_value_set_boolean(value, panel->Switches().AllowArrowKeys());
+        g_value_set_boolean(value, Panel().Switches().AllowArrowKeys());
         break;
     }
 }
@@ -368,7 +280,7 @@ static void kt_rotary_switch_panel_init(KtRotarySwitchPanel* self) {
     try {
         self->d = new Impl(self);
     } catch (const std::exception& e) {
-        gtk::Warn("KtRotarySwitchPanel", e);
+        gtk::Host().Warn("KtRotarySwitchPanel", e);
         self->d = nullptr;
     }
 }
@@ -415,7 +327,8 @@ static void kt_rotary_switch_panel_measure(GtkWidget* widget, GtkOrientation ori
 
 static void kt_rotary_switch_panel_snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
     if (Impl* d = KT_ROTARY_SWITCH_PANEL(widget)->d)
-        d->Shown().Snapshot(snapshot);
+        if (gtk::Surface* s = d->Shown())
+            s->Snapshot(snapshot);
 }
 
 // Another scale (another monitor, GDK_SCALE): the panel arranged anew at the device size.
@@ -430,7 +343,7 @@ static gboolean kt_rotary_switch_panel_focus(GtkWidget* widget, GtkDirectionType
     if (!d || !gtk_widget_is_sensitive(widget))
         return FALSE;
     d->Shown();
-    const int count = d->panel->SwitchCount();
+    const int count = d->Panel().SwitchCount();
     if (count == 0)
         return FALSE;
     const bool back =
@@ -445,14 +358,14 @@ static gboolean kt_rotary_switch_panel_focus(GtkWidget* widget, GtkDirectionType
     const int next = d->Focused() + (back ? -1 : 1);
     if (d->Focused() < 0 || next < 0 || next >= count)
         return FALSE;
-    d->FocusSwitch(next);
+    d->Focus(next);
     return TRUE;
 }
 
 static void kt_rotary_switch_panel_state_flags_changed(GtkWidget* widget, GtkStateFlags previous) {
     Impl* d = KT_ROTARY_SWITCH_PANEL(widget)->d;
-    if (d && d->panel->Enabled() != bool(gtk_widget_is_sensitive(widget))) {
-        d->panel->SetEnabled(gtk_widget_is_sensitive(widget));
+    if (d && d->Panel().Enabled() != bool(gtk_widget_is_sensitive(widget))) {
+        d->Panel().SetEnabled(gtk_widget_is_sensitive(widget));
         d->Flush();
     }
     GTK_WIDGET_CLASS(kt_rotary_switch_panel_parent_class)->state_flags_changed(widget, previous);
@@ -522,7 +435,7 @@ GtkWidget* kt_rotary_switch_panel_new(void) {
 
 const char* kt_rotary_switch_panel_get_setting(KtRotarySwitchPanel* self) {
     g_return_val_if_fail(KT_IS_ROTARY_SWITCH_PANEL(self), "");
-    return self->d ? self->d->panel->Setting().c_str() : "";
+    return self->d ? self->d->Panel().Setting().c_str() : "";
 }
 
 void kt_rotary_switch_panel_set_setting(KtRotarySwitchPanel* self, const char* setting) {
@@ -533,14 +446,14 @@ void kt_rotary_switch_panel_set_setting(KtRotarySwitchPanel* self, const char* s
 
 int kt_rotary_switch_panel_get_num_switches(KtRotarySwitchPanel* self) {
     g_return_val_if_fail(KT_IS_ROTARY_SWITCH_PANEL(self), 0);
-    return self->d ? self->d->panel->NumSwitches() : 0;
+    return self->d ? self->d->Panel().NumSwitches() : 0;
 }
 
 void kt_rotary_switch_panel_set_num_switches(KtRotarySwitchPanel* self, int count) {
     g_return_if_fail(KT_IS_ROTARY_SWITCH_PANEL(self));
     if (self->d)
-        self->d->Guarded("KtRotarySwitchPanel:num-switches",
-                         [&] { self->d->panel->SetNumSwitches(count); });
+        self->d->Write("KtRotarySwitchPanel:num-switches",
+                       [&] { self->d->Panel().SetNumSwitches(count); });
 }
 
 int kt_rotary_switch_panel_get_focused_switch(KtRotarySwitchPanel* self) {
@@ -553,9 +466,9 @@ int kt_rotary_switch_panel_get_switch_position(KtRotarySwitchPanel* self, int in
     if (!self->d)
         return 0;
     self->d->Shown();
-    if (index < 0 || index >= self->d->panel->SwitchCount())
+    if (index < 0 || index >= self->d->Panel().SwitchCount())
         return 0;
-    return self->d->panel->Switch(index)->Position();
+    return self->d->Panel().Switch(index)->Position();
 }
 
 void kt_rotary_switch_panel_set_switch_position(KtRotarySwitchPanel* self, int index,
@@ -564,13 +477,13 @@ void kt_rotary_switch_panel_set_switch_position(KtRotarySwitchPanel* self, int i
     if (!self->d)
         return;
     self->d->Shown();
-    if (index < 0 || index >= self->d->panel->SwitchCount()) {
+    if (index < 0 || index >= self->d->Panel().SwitchCount()) {
         g_warning("KtRotarySwitchPanel: no switch %d in a panel of %d", index,
-                  self->d->panel->SwitchCount());
+                  self->d->Panel().SwitchCount());
         return;
     }
-    self->d->Guarded("KtRotarySwitchPanel:setting",
-                     [&] { self->d->panel->Switch(index)->SetPosition(position); });
+    self->d->Write("KtRotarySwitchPanel:setting",
+                   [&] { self->d->Panel().Switch(index)->SetPosition(position); });
 }
 
 gboolean kt_rotary_switch_panel_get_switch_rect(KtRotarySwitchPanel* self, int index,
@@ -579,13 +492,9 @@ gboolean kt_rotary_switch_panel_get_switch_rect(KtRotarySwitchPanel* self, int i
     if (!self->d)
         return FALSE;
     self->d->Shown();
-    if (index < 0 || index >= self->d->panel->SwitchCount())
+    const std::optional<PlatformRect> r = self->d->SwitchRect(index);
+    if (!r)
         return FALSE;
-    const TktRotarySwitch* sw = self->d->panel->Switch(index);
-    const int s = std::max(1, self->d->ppi / kBasePixelsPerInch);
-    rect->x = sw->Left() / s;
-    rect->y = sw->Top() / s;
-    rect->width = (sw->Left() + sw->Width() + s - 1) / s - rect->x;
-    rect->height = (sw->Top() + sw->Height() + s - 1) / s - rect->y;
+    *rect = {r->X, r->Y, r->W, r->H};
     return TRUE;
 }

@@ -90,6 +90,10 @@ enum class EventKind : uint8_t {
     Minimized, // the window became an icon
     Maximized,
     Restored, // neither minimised nor maximised any more
+    // The window came to a screen of another resolution (moved to another output, or the
+    // output's scale changed): X is its pixels per inch now, as PixelsPerInch() answers from
+    // then on. The toolkit scales the window's form to it and presents it whole.
+    ScaleChanged,
 };
 
 // Input from the user: what the start-up trace times a frame from (PresentTrace).
@@ -263,8 +267,8 @@ public:
     // Shows a modal message box and returns when it is closed.
     virtual void ShowMessage(WindowId owner, const std::string& title, const std::string& text) = 0;
 
-    // The screen's resolution in pixels per inch, 96 at a scale of 1 (ScreenScale.h); the same
-    // for the life of the platform. A platform that cannot tell answers 96.
+    // The screen's resolution in pixels per inch, 96 at a scale of 1 (ScreenScale.h). A platform
+    // that cannot tell answers 96; one whose screens change scale says so with ScaleChanged.
     virtual int PixelsPerInch() { return 96; }
 };
 

@@ -1,7 +1,6 @@
 #include "kt/qt/KtRotarySwitch.h"
 
-#include "kt/controls/WindowHost.h"
-#include "kt/ktswitch/ktRotarySwitchControl.h"
+#include "kt/hosted/HostedSwitch.h"
 #include "kt/qt/KtAccessible.h"
 #include "kt/qt/QtGuest.h"
 
@@ -11,8 +10,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-
-#include <cmath>
 
 using namespace kt;
 
@@ -27,45 +24,38 @@ TColor ToColor(const QColor& c) {
 
 } // namespace
 
-struct KtRotarySwitch::Impl : TObject {
+struct KtRotarySwitch::Impl {
     KtRotarySwitch& q;
-    std::unique_ptr<TForm> form;
-    TktRotarySwitch* sw = nullptr; // owned by the form
+    // The switch stays 0 x 0, with no pictures, until the widget first shows (or is grabbed):
+    // the writes before then only store, and the pictures are built once, at the real size.
+    HostedSwitch hosted{qt::Host(), 0, 0};
+    TktRotarySwitch* sw = &hosted.Switch();
     std::unique_ptr<qt::Surface> surface;
     QColor background;
     bool backgroundSet = false;
-    double ratio = 1;
+    HostScale scale;
 
-    // The switch stays 0 x 0, with no pictures, until the widget first shows (or is grabbed):
-    // the writes before then only store, and the pictures are built once, at the real size.
     explicit Impl(KtRotarySwitch& widget) : q(widget) {
-        qt::Guest();
         qt::InstallAccessibleFactory();
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBorderStyle(TFormBorderStyle::bsNone);
-        sw = NewComponent<TktRotarySwitch>(form.get());
-        sw->SetBounds(0, 0, 0, 0);
-        sw->SetParent(form.get());
-        sw->OnChange = TNotifyEvent::Make(this, &Impl::Changed);
+        hosted.OnChange = [this] {
+            qt::NotifyValueChanged(&q, -1, sw->Position());
+            emit q.positionChanged(sw->Position());
+        };
     }
-    ~Impl() override {
-        surface.reset();
-        form.reset();
-    }
+    ~Impl() { surface.reset(); }
     // The form's window, at the widget's size; null when our side cannot make it (one warning).
     qt::Surface* Shown() {
         if (!surface) {
             try {
-                ratio = q.devicePixelRatioF();
-                const auto [w, h] = DeviceSize();
-                form->SetClientSize(w, h);
-                form->HandleNeeded();
+                scale = qt::ScaleOf(q);
+                hosted.Form().SetClientSize(scale.ToDevice(q.width()), scale.ToDevice(q.height()));
+                hosted.Open();
             } catch (const std::exception& e) {
-                qt::Warn("KtRotarySwitch", e);
+                qt::Host().Warn("KtRotarySwitch", e);
                 return nullptr;
             }
-            surface = std::make_unique<qt::Surface>(q, *form);
-            form->Show();
+            surface = std::make_unique<qt::Surface>(q, hosted.Form());
+            hosted.Form().Show();
             Fit();
         }
         return surface.get();
@@ -74,24 +64,17 @@ struct KtRotarySwitch::Impl : TObject {
         if (surface)
             surface->Flush();
     }
-    void Changed(TObject*) {
-        qt::NotifyValueChanged(&q, -1, sw->Position());
-        emit q.positionChanged(sw->Position());
-    }
-
-    std::pair<int, int> DeviceSize() const {
-        return {std::max(1, int(std::lround(q.width() * ratio))),
-                std::max(1, int(std::lround(q.height() * ratio)))};
+    // Whether the switch is at the widget's size in device pixels at `now`.
+    bool Fits(const HostScale& now) const {
+        return sw->Width() == now.ToDevice(q.width()) && sw->Height() == now.ToDevice(q.height());
     }
     // The switch at the widget's size in device pixels.
     void Fit() {
-        ratio = q.devicePixelRatioF();
-        const auto [w, h] = DeviceSize();
+        scale = qt::ScaleOf(q);
         try {
-            form->SetClientSize(w, h);
-            sw->SetBounds(0, 0, w, h);
+            hosted.Fit(scale.ToDevice(q.width()), scale.ToDevice(q.height()));
         } catch (const std::exception& e) {
-            qt::Warn("KtRotarySwitch", e);
+            qt::Host().Warn("KtRotarySwitch", e);
         }
         Flush();
     }
@@ -129,7 +112,7 @@ void KtRotarySwitch::setPosition(int value) {
     try {
         d->sw->SetPosition(value);
     } catch (const std::exception& e) {
-        qt::Warn("KtRotarySwitch::position", e);
+        qt::Host().Warn("KtRotarySwitch::position", e);
     }
     d->Flush();
 }
@@ -150,7 +133,7 @@ void KtRotarySwitch::setSwitchMode(SwitchMode value) {
     try {
         d->sw->SetSwitchMode(value == Decimal ? smDecimal : smHexadecimal);
     } catch (const std::exception& e) {
-        qt::Warn("KtRotarySwitch::switchMode", e);
+        qt::Host().Warn("KtRotarySwitch::switchMode", e);
     }
     d->Flush();
 }
@@ -191,7 +174,7 @@ bool KtRotarySwitch::event(QEvent* event) {
         d->Shown();
     // Another screen may have another ratio: the switch is drawn anew at its device size.
     else if (event->type() == QEvent::ScreenChangeInternal && d->surface &&
-             devicePixelRatioF() != d->ratio)
+             qt::ScaleOf(*this) != d->scale)
         d->Fit();
     return QWidget::event(event);
 }
@@ -205,16 +188,14 @@ void KtRotarySwitch::paintEvent(QPaintEvent* event) {
     // Straight into the window's backing store when the switch is at its size there.
     QPoint offset;
     QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
-    if (device && d->sw->Width() == std::lround(width() * d->ratio) &&
-        d->sw->Height() == std::lround(height() * d->ratio) &&
-        device->devicePixelRatio() == d->ratio && s->PaintInto(device, offset, event->region()))
+    if (device && d->Fits(d->scale) && device->devicePixelRatio() == d->scale.Ratio() &&
+        s->PaintInto(device, offset, event->region()))
         return;
     // A hidden widget hears of neither its size nor its screen until shown; grab() paints it.
-    const double ratio = devicePixelRatioF();
-    if (ratio != d->ratio || d->sw->Width() != std::lround(width() * ratio) ||
-        d->sw->Height() != std::lround(height() * ratio))
+    const HostScale now = qt::ScaleOf(*this);
+    if (now != d->scale || !d->Fits(now))
         d->Fit();
-    s->Paint(event, ratio);
+    s->Paint(event, now.Ratio());
 }
 
 void KtRotarySwitch::resizeEvent(QResizeEvent*) {

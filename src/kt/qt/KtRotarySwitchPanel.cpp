@@ -1,7 +1,6 @@
 #include "kt/qt/KtRotarySwitchPanel.h"
 
-#include "kt/controls/WindowHost.h"
-#include "kt/ktswitch/ktRotarySwitchPanel.h"
+#include "kt/hosted/HostedPanel.h"
 #include "kt/qt/KtAccessible.h"
 #include "kt/qt/QtGuest.h"
 
@@ -12,55 +11,31 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 using namespace kt;
 
-struct KtRotarySwitchPanel::Impl : TObject {
+struct KtRotarySwitchPanel::Impl : HostedPanel {
     KtRotarySwitchPanel& q;
-    std::unique_ptr<TForm> form;
-    TktRotarySwitchPanel* panel = nullptr; // owned by the form
     std::unique_ptr<qt::Surface> surface;
-    // The sizes in device-independent pixels and the font in points; the panel has them at
-    // the widget's ratio, scaled as a form read at another resolution is.
-    int innerMargin = 0, outerMargin = 0, spacing = 0, switchWidth = 0, switchHeight = 0;
-    int fontPoints = 0;
-    int ppi = kBasePixelsPerInch;
     QSize logical;
 
-    explicit Impl(KtRotarySwitchPanel& widget) : q(widget) {
-        qt::Guest();
+    explicit Impl(KtRotarySwitchPanel& widget)
+        : HostedPanel(qt::Host(), "KtRotarySwitchPanel"), q(widget) {
         qt::InstallAccessibleFactory();
-        form = std::make_unique<TForm>(nullptr);
-        form->SetBorderStyle(TFormBorderStyle::bsNone);
-        panel = NewComponent<TktRotarySwitchPanel>(form.get());
-        panel->SetParent(form.get());
-        panel->OnChange = TNotifyEvent::Make(this, &Impl::Changed);
-        innerMargin = panel->InnerMargin();
-        outerMargin = panel->OuterMargin();
-        spacing = panel->Spacing();
-        switchWidth = panel->Switches().Width();
-        switchHeight = panel->Switches().Height();
-        fontPoints = panel->Labels().Font().Size();
-        form->SetClientSize(std::max(1, panel->Width()), std::max(1, panel->Height()));
     }
+    ~Impl() override { surface.reset(); }
     // The panel's window, its switches and their pictures come when the widget first shows:
     // the properties written before then configure the switches once.
     // Null when our side cannot make the window (one warning).
     qt::Surface* Shown() {
         if (!surface) {
-            try {
-                form->HandleNeeded();
-            } catch (const std::exception& e) {
-                qt::Warn("KtRotarySwitchPanel", e);
+            if (!Open())
                 return nullptr;
-            }
-            surface = std::make_unique<qt::Surface>(q, *form);
+            surface = std::make_unique<qt::Surface>(q, Form());
             surface->OnResized = [this](int, int) { FitWidget(); };
-            form->Show();
-            last = panel->Setting();
-            Guarded("KtRotarySwitchPanel", [] {});
+            Form().Show();
+            Write("KtRotarySwitchPanel", [] {});
         }
         return surface.get();
     }
@@ -68,89 +43,27 @@ struct KtRotarySwitchPanel::Impl : TObject {
         if (surface)
             surface->Flush();
     }
-    ~Impl() override {
-        surface.reset();
-        form.reset();
-    }
-    void Changed(TObject*) {
-        const std::string& now = panel->Setting();
-        for (size_t i = 0; i < now.size() && i < last.size(); ++i)
-            if (now[i] != last[i])
-                qt::NotifyValueChanged(&q, int(i), panel->Switch(int(i))->Position());
-        last = now;
+    void Changed(const std::string& before) override {
+        const std::string& now = Panel().Setting();
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+            if (now[i] != before[i])
+                qt::NotifyValueChanged(&q, int(i), Panel().Switch(int(i))->Position());
         emit q.settingChanged(QString::fromStdString(now));
     }
-    std::string last; // the setting at the last change, for the switch that turned
-
-    // As MulDiv, but saturated: a size too large for any window stays too large at any ratio,
-    // and is refused as it is at 1, rather than wrapping round to a small one.
-    int Scaled(int v) const {
-        const int64_t half = v < 0 ? -kBasePixelsPerInch / 2 : kBasePixelsPerInch / 2;
-        const int64_t s = (int64_t(v) * ppi + half) / kBasePixelsPerInch;
-        return int(std::clamp<int64_t>(s, INT_MIN, INT_MAX));
-    }
-    void ApplySizes() {
-        panel->SetInnerMargin(Scaled(innerMargin));
-        panel->SetOuterMargin(Scaled(outerMargin));
-        panel->SetSpacing(Scaled(spacing));
-        panel->Switches().SetWidth(Scaled(switchWidth));
-        panel->Switches().SetHeight(Scaled(switchHeight));
-        TFont font;
-        font.Assign(panel->Labels().Font());
-        font.SetSize(Scaled(fontPoints));
-        panel->Labels().SetFont(&font);
-    }
-    // The form at the panel's size; raises what a window of that size raises.
-    void FitForm() {
-        const int w = std::max(1, panel->Width()), h = std::max(1, panel->Height());
-        if (form->ClientWidth() != w || form->ClientHeight() != h)
-            form->SetClientSize(w, h);
+    void AfterWrite() override {
         FitWidget();
+        Flush();
     }
     // The widget, in device-independent pixels, at the panel's size.
     void FitWidget() {
-        const int w = std::max(1, panel->Width()), h = std::max(1, panel->Height());
-        const double r = q.devicePixelRatioF();
-        const QSize size(int(std::ceil(w / r)), int(std::ceil(h / r)));
+        const QSize size(LogicalWidth(), LogicalHeight());
         if (size != logical) {
             logical = size;
             q.setFixedSize(size);
             q.updateGeometry();
         }
     }
-    void Rescale() {
-        const int now = qt::PixelsPerInchOf(q);
-        if (now == ppi)
-            return;
-        ppi = now;
-        Guarded("KtRotarySwitchPanel", [&] { ApplySizes(); });
-    }
-    // A write that our panel refuses is undone and reported; Qt widgets do not throw.
-    template <class F> bool Guarded(const char* what, F&& write) {
-        bool ok = true;
-        try {
-            write();
-            FitForm();
-        } catch (const std::exception& e) {
-            qt::Warn(what, e);
-            ok = false;
-        }
-        last = panel->Setting();
-        FitWidget();
-        Flush();
-        return ok;
-    }
-    // One of the scaled sizes: stored, handed on at the ratio, taken back when refused.
-    void WriteSize(const char* what, int& field, int value) {
-        if (field == value)
-            return;
-        const int old = field;
-        field = value;
-        if (!Guarded(what, [&] { ApplySizes(); })) {
-            field = old;
-            Guarded(what, [&] { ApplySizes(); });
-        }
-    }
+    void Rescale() { HostedPanel::Rescale(qt::ScaleOf(q)); }
 };
 
 KtRotarySwitchPanel::KtRotarySwitchPanel(QWidget* parent)
@@ -160,41 +73,25 @@ KtRotarySwitchPanel::KtRotarySwitchPanel(QWidget* parent)
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     d->Rescale();
-    d->Guarded("KtRotarySwitchPanel", [] {});
+    d->Write("KtRotarySwitchPanel", [] {});
 }
 
 KtRotarySwitchPanel::~KtRotarySwitchPanel() = default;
 
 TktRotarySwitchPanel* KtRotarySwitchPanel::control() const {
-    return d->panel;
+    return &d->Panel();
 }
 
 QString KtRotarySwitchPanel::setting() const {
-    return QString::fromStdString(d->panel->Setting());
+    return QString::fromStdString(d->Panel().Setting());
 }
 
 void KtRotarySwitchPanel::setSetting(const QString& value) {
-    const std::string text = value.toStdString();
-    // A digit that a switch refuses would leave the switches before it turned: ask a switch
-    // of the same mode first, for the same message.
-    if (text.size() == size_t(d->panel->NumSwitches())) {
-        auto probe = TktRotarySwitch::CreateWithoutPainter();
-        probe->SetSwitchMode(d->panel->Switches().SwitchMode());
-        for (char c : text) {
-            const bool digit = std::isxdigit(static_cast<unsigned char>(c));
-            try {
-                probe->SetPosition(digit ? TktRotarySwitchPanel::HexDigitValue(c) : -1);
-            } catch (const std::exception& e) {
-                qt::Warn("KtRotarySwitchPanel::setting", e);
-                return;
-            }
-        }
-    }
-    d->Guarded("KtRotarySwitchPanel::setting", [&] { d->panel->SetSetting(text); });
+    d->WriteSetting("KtRotarySwitchPanel::setting", value.toStdString());
 }
 
 int KtRotarySwitchPanel::numSwitches() const {
-    return d->panel->NumSwitches();
+    return d->Panel().NumSwitches();
 }
 
 void KtRotarySwitchPanel::setNumSwitches(int value) {
@@ -204,11 +101,11 @@ void KtRotarySwitchPanel::setNumSwitches(int value) {
                  TktRotarySwitchPanel::kMaxSwitches);
         return;
     }
-    d->Guarded("KtRotarySwitchPanel::numSwitches", [&] { d->panel->SetNumSwitches(value); });
+    d->Write("KtRotarySwitchPanel::numSwitches", [&] { d->Panel().SetNumSwitches(value); });
 }
 
 KtRotarySwitchPanel::SwitchMode KtRotarySwitchPanel::switchMode() const {
-    return d->panel->Switches().SwitchMode() == smDecimal ? Decimal : Hexadecimal;
+    return d->Panel().Switches().SwitchMode() == smDecimal ? Decimal : Hexadecimal;
 }
 
 void KtRotarySwitchPanel::setSwitchMode(SwitchMode value) {
@@ -216,13 +113,14 @@ void KtRotarySwitchPanel::setSwitchMode(SwitchMode value) {
         qWarning("KtRotarySwitchPanel::switchMode: %d is no switch mode", int(value));
         return;
     }
-    d->Guarded("KtRotarySwitchPanel::switchMode", [&] {
-        d->panel->Switches().SetSwitchMode(value == Decimal ? smDecimal : smHexadecimal);
+    d->Write("KtRotarySwitchPanel::switchMode", [&] {
+        d->Panel().Switches().SetSwitchMode(value == Decimal ? smDecimal : smHexadecimal);
     });
 }
 
 QSize KtRotarySwitchPanel::switchSize() const {
-    return {d->switchWidth, d->switchHeight};
+    return {d->Logical(HostedPanel::Size::SwitchWidth),
+            d->Logical(HostedPanel::Size::SwitchHeight)};
 }
 
 void KtRotarySwitchPanel::setSwitchSize(const QSize& value) {
@@ -233,27 +131,22 @@ void KtRotarySwitchPanel::setSwitchSize(const QSize& value) {
                  value.width(), value.height(), largest);
         return;
     }
-    const QSize old = switchSize();
-    d->switchWidth = value.width();
-    d->switchHeight = value.height();
-    if (!d->Guarded("KtRotarySwitchPanel::switchSize", [&] { d->ApplySizes(); })) {
-        d->switchWidth = old.width();
-        d->switchHeight = old.height();
-        d->Guarded("KtRotarySwitchPanel::switchSize", [&] { d->ApplySizes(); });
-    }
+    d->WriteSizes("KtRotarySwitchPanel::switchSize",
+                  {{HostedPanel::Size::SwitchWidth, value.width()},
+                   {HostedPanel::Size::SwitchHeight, value.height()}});
 }
 
 QString KtRotarySwitchPanel::caption() const {
-    return QString::fromStdString(d->panel->Labels().SwitchLabel());
+    return QString::fromStdString(d->Panel().Labels().SwitchLabel());
 }
 
 void KtRotarySwitchPanel::setCaption(const QString& value) {
-    d->Guarded("KtRotarySwitchPanel::caption",
-               [&] { d->panel->Labels().SetSwitchLabel(value.toStdString()); });
+    d->Write("KtRotarySwitchPanel::caption",
+             [&] { d->Panel().Labels().SetSwitchLabel(value.toStdString()); });
 }
 
 KtRotarySwitchPanel::LabelPosition KtRotarySwitchPanel::labelPosition() const {
-    return LabelPosition(d->panel->Labels().LabelPosition());
+    return LabelPosition(d->Panel().Labels().LabelPosition());
 }
 
 void KtRotarySwitchPanel::setLabelPosition(LabelPosition value) {
@@ -261,13 +154,13 @@ void KtRotarySwitchPanel::setLabelPosition(LabelPosition value) {
         qWarning("KtRotarySwitchPanel::labelPosition: %d is no label position", int(value));
         return;
     }
-    d->Guarded("KtRotarySwitchPanel::labelPosition", [&] {
-        d->panel->Labels().SetLabelPosition(TktRotarySwitchPanelLabelPosition(value));
+    d->Write("KtRotarySwitchPanel::labelPosition", [&] {
+        d->Panel().Labels().SetLabelPosition(TktRotarySwitchPanelLabelPosition(value));
     });
 }
 
 KtRotarySwitchPanel::NumbersPosition KtRotarySwitchPanel::numbersPosition() const {
-    return NumbersPosition(d->panel->Labels().NumbersPosition());
+    return NumbersPosition(d->Panel().Labels().NumbersPosition());
 }
 
 void KtRotarySwitchPanel::setNumbersPosition(NumbersPosition value) {
@@ -275,31 +168,31 @@ void KtRotarySwitchPanel::setNumbersPosition(NumbersPosition value) {
         qWarning("KtRotarySwitchPanel::numbersPosition: %d is no numbers position", int(value));
         return;
     }
-    d->Guarded("KtRotarySwitchPanel::numbersPosition", [&] {
-        d->panel->Labels().SetNumbersPosition(TktRotarySwitchPanelNumbersPosition(value));
+    d->Write("KtRotarySwitchPanel::numbersPosition", [&] {
+        d->Panel().Labels().SetNumbersPosition(TktRotarySwitchPanelNumbersPosition(value));
     });
 }
 
 bool KtRotarySwitchPanel::labelVisible() const {
-    return d->panel->Labels().LabelVisible();
+    return d->Panel().Labels().LabelVisible();
 }
 
 void KtRotarySwitchPanel::setLabelVisible(bool value) {
-    d->Guarded("KtRotarySwitchPanel::labelVisible",
-               [&] { d->panel->Labels().SetLabelVisible(value); });
+    d->Write("KtRotarySwitchPanel::labelVisible",
+             [&] { d->Panel().Labels().SetLabelVisible(value); });
 }
 
 bool KtRotarySwitchPanel::numbersVisible() const {
-    return d->panel->Labels().NumbersVisible();
+    return d->Panel().Labels().NumbersVisible();
 }
 
 void KtRotarySwitchPanel::setNumbersVisible(bool value) {
-    d->Guarded("KtRotarySwitchPanel::numbersVisible",
-               [&] { d->panel->Labels().SetNumbersVisible(value); });
+    d->Write("KtRotarySwitchPanel::numbersVisible",
+             [&] { d->Panel().Labels().SetNumbersVisible(value); });
 }
 
 KtRotarySwitchPanel::BorderStyle KtRotarySwitchPanel::borderStyle() const {
-    return BorderStyle(d->panel->PanelParams().BorderStyle());
+    return BorderStyle(d->Panel().PanelParams().BorderStyle());
 }
 
 void KtRotarySwitchPanel::setBorderStyle(BorderStyle value) {
@@ -307,38 +200,38 @@ void KtRotarySwitchPanel::setBorderStyle(BorderStyle value) {
         qWarning("KtRotarySwitchPanel::borderStyle: %d is no border style", int(value));
         return;
     }
-    d->Guarded("KtRotarySwitchPanel::borderStyle",
-               [&] { d->panel->PanelParams().SetBorderStyle(TktBorderStyle(value)); });
+    d->Write("KtRotarySwitchPanel::borderStyle",
+             [&] { d->Panel().PanelParams().SetBorderStyle(TktBorderStyle(value)); });
 }
 
 int KtRotarySwitchPanel::innerMargin() const {
-    return d->innerMargin;
+    return d->Logical(HostedPanel::Size::InnerMargin);
 }
 
 void KtRotarySwitchPanel::setInnerMargin(int value) {
-    d->WriteSize("KtRotarySwitchPanel::innerMargin", d->innerMargin, value);
+    d->WriteSize("KtRotarySwitchPanel::innerMargin", HostedPanel::Size::InnerMargin, value);
 }
 
 int KtRotarySwitchPanel::outerMargin() const {
-    return d->outerMargin;
+    return d->Logical(HostedPanel::Size::OuterMargin);
 }
 
 void KtRotarySwitchPanel::setOuterMargin(int value) {
-    d->WriteSize("KtRotarySwitchPanel::outerMargin", d->outerMargin, value);
+    d->WriteSize("KtRotarySwitchPanel::outerMargin", HostedPanel::Size::OuterMargin, value);
 }
 
 int KtRotarySwitchPanel::spacing() const {
-    return d->spacing;
+    return d->Logical(HostedPanel::Size::Spacing);
 }
 
 void KtRotarySwitchPanel::setSpacing(int value) {
-    d->WriteSize("KtRotarySwitchPanel::spacing", d->spacing, value);
+    d->WriteSize("KtRotarySwitchPanel::spacing", HostedPanel::Size::Spacing, value);
 }
 
 QFont KtRotarySwitchPanel::labelFont() const {
-    const TFont& f = d->panel->Labels().Font();
+    const TFont& f = d->Panel().Labels().Font();
     QFont font(QString::fromStdString(f.Name()));
-    font.setPointSize(std::max(1, d->fontPoints));
+    font.setPointSize(std::max(1, d->Logical(HostedPanel::Size::FontPoints)));
     font.setBold(f.Style().Contains(fsBold));
     font.setItalic(f.Style().Contains(fsItalic));
     font.setUnderline(f.Style().Contains(fsUnderline));
@@ -356,13 +249,7 @@ void KtRotarySwitchPanel::setLabelFont(const QFont& value) {
         return;
     }
     TFont font;
-    font.Assign(d->panel->Labels().Font());
-    const TFont old = [&] {
-        TFont f;
-        f.Assign(font);
-        return f;
-    }();
-    const int oldPoints = d->fontPoints;
+    font.Assign(d->Panel().Labels().Font());
     font.SetName(value.family().toStdString());
     TFontStyles style;
     if (value.bold())
@@ -374,21 +261,17 @@ void KtRotarySwitchPanel::setLabelFont(const QFont& value) {
     if (value.strikeOut())
         style.Include(fsStrikeOut);
     font.SetStyle(style);
-    font.SetSize(d->Scaled(points));
-    d->fontPoints = points;
-    if (!d->Guarded("KtRotarySwitchPanel::labelFont", [&] { d->panel->Labels().SetFont(&font); })) {
-        d->fontPoints = oldPoints;
-        d->Guarded("KtRotarySwitchPanel::labelFont", [&] { d->panel->Labels().SetFont(&old); });
-    }
+    font.SetSize(points);
+    d->WriteFont("KtRotarySwitchPanel::labelFont", font);
 }
 
 bool KtRotarySwitchPanel::allowArrowKeys() const {
-    return d->panel->Switches().AllowArrowKeys();
+    return d->Panel().Switches().AllowArrowKeys();
 }
 
 void KtRotarySwitchPanel::setAllowArrowKeys(bool value) {
-    d->Guarded("KtRotarySwitchPanel::allowArrowKeys",
-               [&] { d->panel->Switches().SetAllowArrowKeys(value); });
+    d->Write("KtRotarySwitchPanel::allowArrowKeys",
+             [&] { d->Panel().Switches().SetAllowArrowKeys(value); });
 }
 
 QSize KtRotarySwitchPanel::sizeHint() const {
@@ -397,52 +280,40 @@ QSize KtRotarySwitchPanel::sizeHint() const {
 }
 
 int KtRotarySwitchPanel::focusedSwitch() const {
-    const TWinControl* focus = d->form->Host() ? d->form->Host()->Focus() : nullptr;
-    for (int i = 0; i < d->panel->SwitchCount(); ++i)
-        if (d->panel->Switch(i) == focus)
-            return i;
-    return -1;
+    return d->Focused();
 }
 
 int KtRotarySwitchPanel::switchPosition(int index) const {
-    if (index < 0 || index >= d->panel->SwitchCount())
+    if (index < 0 || index >= d->Panel().SwitchCount())
         return 0;
-    return d->panel->Switch(index)->Position();
+    return d->Panel().Switch(index)->Position();
 }
 
 void KtRotarySwitchPanel::setSwitchPosition(int index, int position) {
-    if (index < 0 || index >= d->panel->SwitchCount()) {
+    if (index < 0 || index >= d->Panel().SwitchCount()) {
         qWarning("KtRotarySwitchPanel::setSwitchPosition: no switch %d in a panel of %d", index,
-                 d->panel->SwitchCount());
+                 d->Panel().SwitchCount());
         return;
     }
-    d->Guarded("KtRotarySwitchPanel::setSwitchPosition",
-               [&] { d->panel->Switch(index)->SetPosition(position); });
+    d->Write("KtRotarySwitchPanel::setSwitchPosition",
+             [&] { d->Panel().Switch(index)->SetPosition(position); });
 }
 
 QRect KtRotarySwitchPanel::switchRect(int index) const {
-    if (index < 0 || index >= d->panel->SwitchCount())
-        return {};
-    const TktRotarySwitch* sw = d->panel->Switch(index);
-    const double r = devicePixelRatioF();
-    const int x0 = int(std::floor(sw->Left() / r)), y0 = int(std::floor(sw->Top() / r));
-    const int x1 = int(std::ceil((sw->Left() + sw->Width()) / r));
-    const int y1 = int(std::ceil((sw->Top() + sw->Height()) / r));
-    return QRect(x0, y0, x1 - x0, y1 - y0);
+    const std::optional<PlatformRect> r = d->SwitchRect(index);
+    return r ? QRect(r->X, r->Y, r->W, r->H) : QRect();
 }
 
 bool KtRotarySwitchPanel::event(QEvent* event) {
     if (event->type() == QEvent::Show)
         d->Shown();
-    if ((event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) &&
-        qt::PixelsPerInchOf(*this) != d->ppi)
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
         d->Rescale();
     return QWidget::event(event);
 }
 
 void KtRotarySwitchPanel::paintEvent(QPaintEvent* event) {
-    if (qt::PixelsPerInchOf(*this) != d->ppi)
-        d->Rescale();
+    d->Rescale();
     QPoint offset;
     QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
     if (qt::Surface* s = d->Shown()) {
@@ -488,11 +359,11 @@ void KtRotarySwitchPanel::focusInEvent(QFocusEvent* event) {
     if (qt::Surface* s = d->Shown())
         s->Focus(true);
     // Shift+Tab comes in at the last switch.
-    if (event->reason() == Qt::BacktabFocusReason && d->panel->SwitchCount() > 0) {
-        d->panel->Switch(d->panel->SwitchCount() - 1)->SetFocus();
+    if (event->reason() == Qt::BacktabFocusReason && d->Panel().SwitchCount() > 0) {
+        d->FocusSwitch(d->Panel().SwitchCount() - 1);
         d->Flush();
-    } else if (focusedSwitch() < 0 && d->panel->SwitchCount() > 0) {
-        d->panel->Switch(0)->SetFocus();
+    } else if (d->Focused() < 0 && d->Panel().SwitchCount() > 0) {
+        d->FocusSwitch(0);
         d->Flush();
     }
     QWidget::focusInEvent(event);
@@ -506,9 +377,9 @@ void KtRotarySwitchPanel::focusOutEvent(QFocusEvent* event) {
 
 bool KtRotarySwitchPanel::focusNextPrevChild(bool next) {
     if (hasFocus()) {
-        const int i = focusedSwitch() + (next ? 1 : -1);
-        if (focusedSwitch() >= 0 && i >= 0 && i < d->panel->SwitchCount()) {
-            d->panel->Switch(i)->SetFocus();
+        const int i = d->Focused() + (next ? 1 : -1);
+        if (d->Focused() >= 0 && i >= 0 && i < d->Panel().SwitchCount()) {
+            d->FocusSwitch(i);
             d->Flush();
             return true;
         }
@@ -518,7 +389,7 @@ bool KtRotarySwitchPanel::focusNextPrevChild(bool next) {
 
 void KtRotarySwitchPanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
-        d->panel->SetEnabled(isEnabled());
+        d->Panel().SetEnabled(isEnabled());
         d->Flush();
     }
     QWidget::changeEvent(event);

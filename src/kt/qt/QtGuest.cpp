@@ -1,7 +1,5 @@
 #include "kt/qt/QtGuest.h"
 
-#include "kt/controls/WindowHost.h"
-#include "kt/forms/Application.h"
 #include "kt/forms/GuestApplication.h"
 
 #include <QClipboard>
@@ -24,8 +22,9 @@ namespace {
 
 // Our timers on one Qt timer, made when first needed (after the QApplication); lives for the
 // rest of the program, as our application does.
-class QtHost : public GuestHost {
+class QtHost : public ToolkitHost {
 public:
+    QtHost() : ToolkitHost("the Qt widgets") {}
     void ScheduleTimer(TimePoint due) override {
         if (due == kNoDeadline) {
             if (m_timer)
@@ -36,17 +35,11 @@ public:
             m_timer = new QTimer; // never freed, as the host
             m_timer->setSingleShot(true);
             m_timer->setTimerType(Qt::PreciseTimer);
-            QObject::connect(m_timer, &QTimer::timeout, [] {
-                if (GuestPlatform* guest = Guest())
-                    guest->RunDue();
-            });
+            QObject::connect(m_timer, &QTimer::timeout, [this] { TimerDue(); });
         }
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now());
-        m_timer->start(int(std::clamp<int64_t>(wait.count(), 0, INT32_MAX)));
+        m_timer->start(MillisecondsUntil(due));
     }
-    void ShowMessage(const std::string& title, const std::string& text) override {
-        qWarning("%s: %s", title.c_str(), text.c_str());
-    }
+    void Warning(const std::string& text) override { qWarning("%s", text.c_str()); }
     std::string ClipboardText() override {
         return QGuiApplication::clipboard()->text().toStdString();
     }
@@ -57,11 +50,6 @@ public:
 private:
     QTimer* m_timer = nullptr;
 };
-
-QtHost& Host() {
-    static QtHost* host = new QtHost; // never freed: our application outlives every widget
-    return *host;
-}
 
 // Before anything else: a program that links the widgets opens our application on the guest
 // platform, whoever opens it first (the first widget, or the program's own Initialize).
@@ -86,64 +74,16 @@ uint16_t Modifiers(Qt::KeyboardModifiers keys, Qt::MouseButtons buttons = {}) {
 
 } // namespace
 
-GuestPlatform* Guest() {
-    GuestPlatform* guest = StartGuestApplication(Host());
-    static bool warned = false;
-    if (!guest && !warned) {
-        warned = true;
-        qWarning("ktRotarySwitch: the application runs on the %s platform; the Qt widgets "
-                 "stay empty",
-                 Application->GetPlatform()->Name());
-    }
-    return guest;
+ToolkitHost& Host() {
+    static QtHost* host = new QtHost; // never freed: our application outlives every widget
+    return *host;
 }
 
-void Warn(const char* what, const std::exception& e) {
-    const auto* ke = dynamic_cast<const Exception*>(&e);
-    qWarning("%s: %s", what, ke ? ke->Message().c_str() : e.what());
+HostScale ScaleOf(const QWidget& widget) {
+    return HostScale(widget.devicePixelRatioF());
 }
 
-Surface::Surface(QWidget& widget, TForm& form) : m_widget(widget), m_window(form.Host()->Window()) {
-    if (GuestPlatform* guest = Guest())
-        guest->SetClient(m_window, this);
-}
-
-Surface::~Surface() {
-    if (GuestPlatform* guest = Guest(); guest && guest->Find(m_window))
-        guest->SetClient(m_window, nullptr);
-}
-
-double Surface::Ratio() const {
-    return m_widget.devicePixelRatioF();
-}
-
-int Surface::PixelsPerInch() const {
-    return PixelsPerInchOf(m_widget);
-}
-
-int PixelsPerInchOf(const QWidget& widget) {
-    return int(std::lround(widget.devicePixelRatioF() * kBasePixelsPerInch));
-}
-
-// Nothing of ours raises through Qt's event handlers.
-void Surface::Deliver(PlatformEvent event) {
-    event.Window = m_window;
-    try {
-        if (GuestPlatform* guest = Guest())
-            guest->Deliver(std::move(event));
-    } catch (const std::exception& e) {
-        Warn("ktRotarySwitch", e);
-    }
-}
-
-void Surface::Flush() {
-    try {
-        if (GuestPlatform* guest = Guest())
-            guest->RunPending();
-    } catch (const std::exception& e) {
-        Warn("ktRotarySwitch", e);
-    }
-}
+Surface::Surface(QWidget& widget, TForm& form) : HostSurface(qt::Host(), form), m_widget(widget) {}
 
 namespace {
 
@@ -179,15 +119,14 @@ void Surface::Convert(const PixelView& pixels, const PlatformRect& r) {
 
 void Surface::Reload() {
     m_reload = false;
-    GuestPlatform* guest = Guest();
-    const PixelView pixels = guest ? guest->Pixels(m_window) : PixelView{};
+    const PixelView pixels = Pixels();
     if (!pixels.Data) {
         m_image = QImage();
         return;
     }
     if (m_image.width() != pixels.Width || m_image.height() != pixels.Height) {
         m_image = QImage(pixels.Width, pixels.Height, QImage::Format_RGB32);
-        m_image.setDevicePixelRatio(Ratio());
+        m_image.setDevicePixelRatio(m_widget.devicePixelRatioF());
     }
     Convert(pixels, {0, 0, pixels.Width, pixels.Height});
 }
@@ -248,28 +187,31 @@ bool Surface::PaintInto(QPaintDevice* device, QPoint offset, const QRegion& regi
     return true;
 }
 
-void Surface::Repaint(WindowId window, std::span<const PlatformRect> rects) {
-    GuestPlatform* guest = Guest();
-    const PixelView pixels = guest ? guest->Pixels(window) : PixelView{};
+void Surface::Repaint(WindowId, std::span<const PlatformRect> rects) {
+    const PixelView pixels = Pixels();
     if (m_image.width() != pixels.Width || m_image.height() != pixels.Height)
         m_reload = true;
-    const double r = Ratio();
+    const HostScale scale = ScaleOf(m_widget);
     for (const PlatformRect& p : rects) {
         if (!m_reload && pixels.Data)
             Convert(pixels, p); // inside the window: the platform clipped them
-        const int x0 = int(std::floor(p.X / r)), y0 = int(std::floor(p.Y / r));
-        const int x1 = int(std::ceil((p.X + p.W) / r)), y1 = int(std::ceil((p.Y + p.H) / r));
-        m_widget.update(x0, y0, x1 - x0, y1 - y0);
+        const PlatformRect r = scale.ToLogical(p);
+        m_widget.update(r.X, r.Y, r.W, r.H);
     }
 }
 
-void Surface::Resized(WindowId, int width, int height) {
+void Surface::Resized(WindowId window, int width, int height) {
     m_reload = true;
-    if (OnResized)
-        OnResized(width, height);
+    HostSurface::Resized(window, width, height);
 }
 
-static MouseButtonId ButtonOf(Qt::MouseButton b) {
+namespace {
+
+bool OurButton(Qt::MouseButton b) {
+    return b == Qt::LeftButton || b == Qt::RightButton || b == Qt::MiddleButton;
+}
+
+MouseButtonId ButtonOf(Qt::MouseButton b) {
     switch (b) {
     case Qt::RightButton:
         return MouseButtonId::Right;
@@ -280,42 +222,28 @@ static MouseButtonId ButtonOf(Qt::MouseButton b) {
     }
 }
 
+} // namespace
+
 void Surface::MousePress(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton &&
-        event->button() != Qt::MiddleButton)
+    if (!OurButton(event->button()))
         return;
-    const QPointF p = event->position() * Ratio();
-    const uint16_t mods = Modifiers(event->modifiers(), event->buttons());
-    Deliver({.Kind = EventKind::MouseMove, .X = int(p.x()), .Y = int(p.y()), .Modifiers = mods});
-    Deliver({.Kind = EventKind::MouseDown,
-             .X = int(p.x()),
-             .Y = int(p.y()),
-             .Button = ButtonOf(event->button()),
-             .Modifiers = mods});
+    const HostScale scale = ScaleOf(m_widget);
+    Press(scale.PointToDevice(event->position().x()), scale.PointToDevice(event->position().y()),
+          ButtonOf(event->button()), Modifiers(event->modifiers(), event->buttons()));
 }
 
 void Surface::MouseRelease(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton &&
-        event->button() != Qt::MiddleButton)
+    if (!OurButton(event->button()))
         return;
-    const QPointF p = event->position() * Ratio();
-    Deliver({.Kind = EventKind::MouseUp,
-             .X = int(p.x()),
-             .Y = int(p.y()),
-             .Button = ButtonOf(event->button()),
-             .Modifiers = Modifiers(event->modifiers(), event->buttons())});
+    const HostScale scale = ScaleOf(m_widget);
+    Release(scale.PointToDevice(event->position().x()), scale.PointToDevice(event->position().y()),
+            ButtonOf(event->button()), Modifiers(event->modifiers(), event->buttons()));
 }
 
 void Surface::MouseMove(QMouseEvent* event) {
-    const QPointF p = event->position() * Ratio();
-    Deliver({.Kind = EventKind::MouseMove,
-             .X = int(p.x()),
-             .Y = int(p.y()),
-             .Modifiers = Modifiers(event->modifiers(), event->buttons())});
-}
-
-void Surface::Leave() {
-    Deliver({.Kind = EventKind::MouseLeave});
+    const HostScale scale = ScaleOf(m_widget);
+    Move(scale.PointToDevice(event->position().x()), scale.PointToDevice(event->position().y()),
+         Modifiers(event->modifiers(), event->buttons()));
 }
 
 bool Surface::Key(QKeyEvent* event, bool down, bool arrows) {
@@ -339,20 +267,8 @@ bool Surface::Key(QKeyEvent* event, bool down, bool arrows) {
     default:
         return false;
     }
-    if (key != VK_SPACE && !arrows)
-        return false;
-    // Ctrl and Alt make it another key, for Qt's shortcuts.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    Deliver({.Kind = down ? EventKind::KeyDown : EventKind::KeyUp,
-             .Key = key,
-             .Modifiers = Modifiers(event->modifiers()),
-             .Repeat = event->isAutoRepeat()});
-    return true;
-}
-
-void Surface::Focus(bool in) {
-    Deliver({.Kind = in ? EventKind::FocusGained : EventKind::FocusLost});
+    return HostSurface::Key(key, down, Modifiers(event->modifiers()), event->isAutoRepeat(),
+                            arrows);
 }
 
 } // namespace kt::qt

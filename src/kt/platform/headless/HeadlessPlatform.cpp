@@ -18,6 +18,12 @@ void HeadlessPlatform::SetPixelsPerInch(int value) {
     m_pixelsPerInch = value;
 }
 
+void HeadlessPlatform::ChangeScreenScale(int pixelsPerInch) {
+    SetPixelsPerInch(pixelsPerInch);
+    for (const auto& [id, w] : m_windows)
+        Post({.Kind = EventKind::ScaleChanged, .Window = id, .X = pixelsPerInch});
+}
+
 WindowId HeadlessPlatform::CreateWindow(const WindowSpec& spec) {
     CheckSize(spec.ClientWidth, spec.ClientHeight);
     WindowId id = m_nextId++;

@@ -97,6 +97,9 @@ public:
     int PixelsPerInch() override { return m_pixelsPerInch; }
     // A screen of another resolution; values below 1 raise Exception.
     void SetPixelsPerInch(int value);
+    // As a compositor that moved the windows to a screen of that resolution: SetPixelsPerInch,
+    // then ScaleChanged queued for each window.
+    void ChangeScreenScale(int pixelsPerInch);
 
     // Called when a wait finds no event queued and no timer due, before the wait gives up (on
     // which Application->Run returns and a modal loop such as an open popup menu ends): a test

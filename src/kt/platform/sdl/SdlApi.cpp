@@ -1,9 +1,7 @@
 // No SdlApi.h macros here: this file names the real functions to find them.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <dlfcn.h>
 #include <string>

@@ -5,9 +5,7 @@
 // and Xlib's headers; the names below then call through a table that Load fills.
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 // X.h names a constant of XQueryBestSize so; the platform interface names a type.
 #undef CursorShape
 
@@ -22,7 +20,6 @@
     X(SDL_CreateWindow) \
     X(SDL_DelEventWatch) \
     X(SDL_DestroyWindow) \
-    X(SDL_EventState) \
     X(SDL_FreeCursor) \
     X(SDL_FreeSurface) \
     X(SDL_GetClipboardText) \
@@ -73,44 +70,12 @@
     X(SDL_free)
 
 #define KT_XLIB_FUNCTIONS(X) \
-    X(XAllocSizeHints) \
-    X(XChangeProperty) \
     X(XCheckIfEvent) \
-    X(XCloseDisplay) \
-    X(XConvertSelection) \
-    X(XCreateWindow) \
-    X(XDeleteProperty) \
-    X(XDestroyWindow) \
-    X(XDisplayString) \
-    X(XFlush) \
-    X(XFree) \
-    X(XGetSelectionOwner) \
-    X(XGetVisualInfo) \
-    X(XGetWMHints) \
-    X(XGetWMNormalHints) \
-    X(XGetWindowProperty) \
-    X(XIfEvent) \
-    X(XInternAtom) \
-    X(XInternAtoms) \
-    X(XMapRaised) \
-    X(XMapWindow) \
-    X(XMaxRequestSize) \
-    X(XNextEvent) \
-    X(XOpenDisplay) \
     X(XPending) \
     X(XPutBackEvent) \
     X(XQueryPointer) \
-    X(XResourceManagerString) \
-    X(XSelectInput) \
-    X(XSendEvent) \
-    X(XSetErrorHandler) \
     X(XSetIOErrorHandler) \
-    X(XSetSelectionOwner) \
-    X(XSetWMHints) \
-    X(XSetWMNormalHints) \
-    X(XSync) \
-    X(XUnmapWindow) \
-    X(XVisualIDFromVisual)
+    X(XSync)
 // clang-format on
 
 namespace kt::sdlapi {
@@ -138,7 +103,6 @@ bool Load(std::string& error);
 #define SDL_CreateWindow (::kt::sdlapi::Api.SDL_CreateWindow)
 #define SDL_DelEventWatch (::kt::sdlapi::Api.SDL_DelEventWatch)
 #define SDL_DestroyWindow (::kt::sdlapi::Api.SDL_DestroyWindow)
-#define SDL_EventState (::kt::sdlapi::Api.SDL_EventState)
 #define SDL_FreeCursor (::kt::sdlapi::Api.SDL_FreeCursor)
 #define SDL_FreeSurface (::kt::sdlapi::Api.SDL_FreeSurface)
 #define SDL_GetClipboardText (::kt::sdlapi::Api.SDL_GetClipboardText)
@@ -187,43 +151,11 @@ bool Load(std::string& error);
 #define SDL_WaitEvent (::kt::sdlapi::Api.SDL_WaitEvent)
 #define SDL_WaitEventTimeout (::kt::sdlapi::Api.SDL_WaitEventTimeout)
 #define SDL_free (::kt::sdlapi::Api.SDL_free)
-#define XAllocSizeHints (::kt::sdlapi::Api.XAllocSizeHints)
-#define XChangeProperty (::kt::sdlapi::Api.XChangeProperty)
 #define XCheckIfEvent (::kt::sdlapi::Api.XCheckIfEvent)
-#define XCloseDisplay (::kt::sdlapi::Api.XCloseDisplay)
-#define XConvertSelection (::kt::sdlapi::Api.XConvertSelection)
-#define XCreateWindow (::kt::sdlapi::Api.XCreateWindow)
-#define XDeleteProperty (::kt::sdlapi::Api.XDeleteProperty)
-#define XDestroyWindow (::kt::sdlapi::Api.XDestroyWindow)
-#define XDisplayString (::kt::sdlapi::Api.XDisplayString)
-#define XFlush (::kt::sdlapi::Api.XFlush)
-#define XFree (::kt::sdlapi::Api.XFree)
-#define XGetSelectionOwner (::kt::sdlapi::Api.XGetSelectionOwner)
-#define XGetVisualInfo (::kt::sdlapi::Api.XGetVisualInfo)
-#define XGetWMHints (::kt::sdlapi::Api.XGetWMHints)
-#define XGetWMNormalHints (::kt::sdlapi::Api.XGetWMNormalHints)
-#define XGetWindowProperty (::kt::sdlapi::Api.XGetWindowProperty)
-#define XIfEvent (::kt::sdlapi::Api.XIfEvent)
-#define XInternAtom (::kt::sdlapi::Api.XInternAtom)
-#define XInternAtoms (::kt::sdlapi::Api.XInternAtoms)
-#define XMapRaised (::kt::sdlapi::Api.XMapRaised)
-#define XMapWindow (::kt::sdlapi::Api.XMapWindow)
-#define XMaxRequestSize (::kt::sdlapi::Api.XMaxRequestSize)
-#define XNextEvent (::kt::sdlapi::Api.XNextEvent)
-#define XOpenDisplay (::kt::sdlapi::Api.XOpenDisplay)
 #define XPending (::kt::sdlapi::Api.XPending)
 #define XPutBackEvent (::kt::sdlapi::Api.XPutBackEvent)
 #define XQueryPointer (::kt::sdlapi::Api.XQueryPointer)
-#define XResourceManagerString (::kt::sdlapi::Api.XResourceManagerString)
-#define XSelectInput (::kt::sdlapi::Api.XSelectInput)
-#define XSendEvent (::kt::sdlapi::Api.XSendEvent)
-#define XSetErrorHandler (::kt::sdlapi::Api.XSetErrorHandler)
 #define XSetIOErrorHandler (::kt::sdlapi::Api.XSetIOErrorHandler)
-#define XSetSelectionOwner (::kt::sdlapi::Api.XSetSelectionOwner)
-#define XSetWMHints (::kt::sdlapi::Api.XSetWMHints)
-#define XSetWMNormalHints (::kt::sdlapi::Api.XSetWMNormalHints)
 #define XSync (::kt::sdlapi::Api.XSync)
-#define XUnmapWindow (::kt::sdlapi::Api.XUnmapWindow)
-#define XVisualIDFromVisual (::kt::sdlapi::Api.XVisualIDFromVisual)
 // clang-format on
 #endif

@@ -1,16 +1,10 @@
 #include "kt/platform/sdl/SdlPlatform.h"
 #include "kt/platform/ClipRects.h"
 #include "kt/platform/sdl/SdlScreen.h"
-#include "kt/platform/sdl/X11Clipboard.h"
+#include "kt/platform/sdl/SdlX11.h"
 #include "kt/platform/sdl/X11ConnectionGuard.h"
 #include "kt/platform/sdl/X11LostRelease.h"
-#include "kt/platform/sdl/X11Screen.h"
-#include "kt/platform/sdl/X11Settings.h"
-#include "kt/platform/sdl/X11Tooltip.h"
-#include "kt/platform/sdl/X11WindowHints.h"
-#include "kt/platform/sdl/X11WindowIcon.h"
 #include "kt/platform/xshared/XScreenText.h"
-#include "kt/platform/xshared/XSettingsData.h"
 
 #include "kt/platform/sdl/SdlApi.h"
 
@@ -78,11 +72,10 @@ bool CanDrawOn(int display) {
 }
 
 std::string DescribeScreen() {
-    if (std::string x = DescribeX11Screen(); !x.empty())
-        return x;
     SDL_DisplayMode mode{};
     SDL_GetDesktopDisplayMode(0, &mode);
-    return std::string("pixels of the format ") + SDL_GetPixelFormatName(mode.format);
+    return std::to_string(SDL_BITSPERPIXEL(mode.format)) + " bits per pixel (" +
+           SDL_GetPixelFormatName(mode.format) + ")";
 }
 
 } // namespace
@@ -110,16 +103,18 @@ std::unique_ptr<Platform> SdlPlatform::Open() {
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw ENoDisplay(std::string("no display: ") + SDL_GetError() +
                          ": set DISPLAY or run with KT_PLATFORM=headless");
+    std::unique_ptr<SdlX11> companion = SdlX11::Open();
     if (!CanDrawOn(0)) {
-        const std::string screen = DescribeScreen();
+        const std::string screen = companion ? companion->DescribeScreen() : DescribeScreen();
+        companion.reset();
         SDL_Quit();
         throw ENoDisplay(CannotDrawMessage(screen));
     }
     GuardX11Connection();
-    return std::unique_ptr<Platform>(new SdlPlatform());
+    return std::unique_ptr<Platform>(new SdlPlatform(std::move(companion)));
 }
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(std::unique_ptr<SdlX11> x11) : m_x11(std::move(x11)) {
     m_wakeEvent = SDL_RegisterEvents(1);
     // Text input is on by default in SDL; only an edit box with the focus wants it.
     SDL_StopTextInput();
@@ -142,7 +137,7 @@ int SdlPlatform::WatchMouse(void* self, SDL_Event* e) {
 
 SdlPlatform::~SdlPlatform() {
     SDL_DelEventWatch(WatchMouse, this);
-    m_clipboard.reset();
+    m_x11.reset();
     for (SDL_Cursor* c : m_cursors)
         if (c)
             SDL_FreeCursor(c);
@@ -165,7 +160,8 @@ WindowId SdlPlatform::CreateWindow(const WindowSpec& spec) {
                          std::max(spec.ClientHeight, 1), flags);
     if (!w)
         throw EOutOfResources(std::string("Cannot create a window: ") + SDL_GetError());
-    SetX11WindowHints(w, spec);
+    if (m_x11)
+        m_x11->SetStyleHints(w, spec);
     m_windows.push_back(SDL_GetWindowID(w));
     if (tooltip)
         m_tooltips.push_back(m_windows.back());
@@ -185,10 +181,10 @@ void SdlPlatform::ShowWindow(WindowId window, bool visible) {
     SDL_Window* w = WindowOf(window);
     if (!w)
         return;
-    const bool tooltip =
-        std::find(m_tooltips.begin(), m_tooltips.end(), window) != m_tooltips.end();
-    if (tooltip && ShowX11Tooltip(w, visible))
+    if (m_x11 && IsTooltip(window)) {
+        m_x11->ShowWithoutFocus(w, visible);
         return;
+    }
     if (visible) {
         Show(window, w);
     } else if (!m_hidden.contains(window)) {
@@ -221,9 +217,13 @@ PlatformRect SdlPlatform::ClientBounds(WindowId window) {
 
 void SdlPlatform::SetWindowIcon(WindowId window, std::span<const IconImageView> images) {
     SDL_Window* w = WindowOf(window);
-    if (!w || SetX11WindowIcon(w, images) || images.empty())
+    if (!w || images.empty())
         return;
-    // Elsewhere SDL takes one image: the largest.
+    if (m_x11) {
+        m_x11->SetIcon(w, images);
+        return;
+    }
+    // SDL takes one image: the largest, which the desktop scales to the sizes it shows.
     const IconImageView* largest = &images[0];
     for (const IconImageView& image : images)
         if (image.Width * image.Height > largest->Width * largest->Height)
@@ -375,6 +375,15 @@ bool SdlPlatform::Translate(const SDL_Event& e, PlatformEvent& out) {
 Platform::WaitResult SdlPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
     SDL_Event e;
     for (;;) {
+        // On X11 our own connection is waited on beside SDL's.
+        if (m_x11 && !m_windows.empty()) {
+            if (PollEvent(event))
+                return WaitResult::Event;
+            if (deadline != kNoDeadline && Clock::now() >= deadline)
+                return WaitResult::Timeout;
+            if (m_x11->Wait(WindowOf(m_windows.front()), deadline))
+                continue;
+        }
         int got;
         if (deadline == kNoDeadline) {
             got = SDL_WaitEvent(&e);
@@ -457,11 +466,8 @@ void SdlPlatform::NoteInput(const PlatformEvent& event) {
 CaretBlinkSettings SdlPlatform::CaretBlink() {
     if (m_caretBlink)
         return *m_caretBlink;
-    CaretBlinkSettings blink;
-    if (!m_windows.empty())
-        blink = CaretBlinkFromXSettings(ReadX11IntSettings(WindowOf(m_windows.front())));
-    m_caretBlink = blink;
-    return blink;
+    m_caretBlink = m_x11 ? m_x11->CaretBlink() : CaretBlinkSettings{};
+    return *m_caretBlink;
 }
 
 void SdlPlatform::Wake() {
@@ -493,15 +499,15 @@ void SdlPlatform::SetCursor(CursorShape shape) {
         SDL_SetCursor(m_cursors[index]);
 }
 
-X11Clipboard* SdlPlatform::Clipboard() {
-    if (!m_clipboard && !m_windows.empty())
-        m_clipboard = X11Clipboard::Open(WindowOf(m_windows.front()));
-    return m_clipboard.get();
+bool SdlPlatform::IsTooltip(WindowId window) const {
+    return std::find(m_tooltips.begin(), m_tooltips.end(), window) != m_tooltips.end();
 }
 
+// SDL 2.26 reads a large X11 selection (sent in pieces) as empty, serves its own in one piece
+// only, knows no Latin-1, and spins for a second on an owner that does not answer.
 std::string SdlPlatform::ClipboardText() {
-    if (X11Clipboard* clipboard = Clipboard())
-        return clipboard->Text();
+    if (m_x11)
+        return m_x11->ClipboardText();
     char* text = SDL_GetClipboardText();
     std::string result = text ? text : "";
     SDL_free(text);
@@ -509,8 +515,8 @@ std::string SdlPlatform::ClipboardText() {
 }
 
 void SdlPlatform::SetClipboardText(const std::string& text) {
-    if (X11Clipboard* clipboard = Clipboard())
-        clipboard->SetText(text);
+    if (m_x11)
+        m_x11->SetClipboardText(text);
     else
         SDL_SetClipboardText(text.c_str());
 }
@@ -521,7 +527,7 @@ void SdlPlatform::ShowMessage(WindowId owner, const std::string& title, const st
 
 int SdlPlatform::PixelsPerInch() {
     if (m_pixelsPerInch == 0)
-        m_pixelsPerInch = SdlScreenPixelsPerInch();
+        m_pixelsPerInch = m_x11 ? m_x11->PixelsPerInch() : SdlScreenPixelsPerInch();
     return m_pixelsPerInch;
 }
 

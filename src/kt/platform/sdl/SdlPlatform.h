@@ -15,7 +15,7 @@ union SDL_Event;
 
 namespace kt {
 
-class X11Clipboard;
+class SdlX11;
 
 class SdlPlatform : public Platform {
 public:
@@ -52,15 +52,14 @@ public:
     int PixelsPerInch() override;
 
 private:
-    SdlPlatform();
+    explicit SdlPlatform(std::unique_ptr<SdlX11> x11);
     // Turns an SDL event into ours; false for events the layers above do not need.
     bool Translate(const SDL_Event& from, PlatformEvent& to);
     bool TranslateButton(const SDL_Event& from, PlatformEvent& to);
     static int WatchMouse(void* self, SDL_Event* event);
     void NoteInput(const PlatformEvent& event);
     void Show(WindowId window, SDL_Window* w);
-    // Null where SDL's own clipboard serves (no window yet, or not X11).
-    X11Clipboard* Clipboard();
+    bool IsTooltip(WindowId window) const;
 
     uint32_t m_wakeEvent = 0;
     std::array<SDL_Cursor*, 7> m_cursors{}; // made on first use, freed with the platform
@@ -74,8 +73,8 @@ private:
     // SDL_BUTTON masks of releases SDL missed and was given back (see RestoreLostReleases):
     // held for SDL until it reads them, up for the layers above at once.
     uint32_t m_restoredReleases = 0;
-    PresentTrace m_trace; // KT_TRACE=1: start-up and input-to-screen times on stderr
-    std::unique_ptr<X11Clipboard> m_clipboard;      // made on first use, freed before SDL_Quit
+    PresentTrace m_trace;          // KT_TRACE=1: start-up and input-to-screen times on stderr
+    std::unique_ptr<SdlX11> m_x11; // on X11 only; closed before SDL_Quit
     std::optional<CaretBlinkSettings> m_caretBlink; // read from the desktop on first use
     int m_pixelsPerInch = 0;                        // asked of the display on first use
 };

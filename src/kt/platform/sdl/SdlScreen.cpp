@@ -1,11 +1,9 @@
 #include "kt/platform/sdl/SdlScreen.h"
 #include "kt/platform/ScreenScale.h"
-#include "kt/platform/sdl/X11Screen.h"
 
 #include "kt/platform/sdl/SdlApi.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace kt {
 
@@ -28,9 +26,6 @@ int MeasuredPixelsPerInch() {
 } // namespace
 
 int SdlScreenPixelsPerInch() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0)
-        return X11PixelsPerInch();
     if (std::optional<int> scale = ScaleOverride())
         return *scale;
     return MeasuredPixelsPerInch();

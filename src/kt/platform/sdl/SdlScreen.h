@@ -2,8 +2,9 @@
 
 namespace kt {
 
-// The resolution of SDL's first display in pixels per inch, after SDL_Init: KT_SCALE when it is
-// set; on X11 the desktop's Xft.dpi, else 96; elsewhere what SDL measures, if it is believable.
+// The resolution of SDL's first display in pixels per inch, after SDL_Init, where SDL does not
+// drive X11 (there Xft.dpi decides, SdlX11.h): KT_SCALE when it is set, else what SDL
+// measures, if it is believable.
 int SdlScreenPixelsPerInch();
 
 } // namespace kt

@@ -1,7 +1,7 @@
 // The SDL platform's windows on the screen: where they are, their frame, and whether they are
 // minimised or maximised.
 #include "kt/platform/sdl/SdlPlatform.h"
-#include "kt/platform/sdl/X11WindowHints.h"
+#include "kt/platform/sdl/SdlX11.h"
 
 #include "kt/platform/sdl/SdlApi.h"
 
@@ -17,8 +17,10 @@ void SdlPlatform::Show(WindowId window, SDL_Window* w) {
     }
     const WindowShowState state = it->second;
     m_hidden.erase(it);
-    if (state == WindowShowState::Minimized && MapX11WindowIconic(w))
+    if (state == WindowShowState::Minimized && m_x11) {
+        m_x11->MapIconic(w);
         return;
+    }
     // Before the window is mapped, SDL only notes it, and the window manager maps it so.
     if (state == WindowShowState::Maximized)
         SDL_MaximizeWindow(w);
@@ -43,7 +45,8 @@ void SdlPlatform::SetWindowStyle(WindowId window, const WindowSpec& spec) {
         return;
     SDL_SetWindowResizable(w, spec.Resizable ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowBordered(w, spec.Decorated ? SDL_TRUE : SDL_FALSE);
-    SetX11WindowHints(w, spec);
+    if (m_x11)
+        m_x11->SetStyleHints(w, spec);
 }
 
 void SdlPlatform::SetWindowState(WindowId window, WindowShowState state) {

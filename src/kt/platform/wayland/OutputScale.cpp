@@ -19,4 +19,15 @@ double OutputDeviceScale(int modeWidth, int modeHeight, int logicalWidth, int lo
     return scale >= kMinScreenScale && scale <= kMaxScreenScale ? scale : fallback;
 }
 
+int WholeLogicalPixels(int device, double scale, int mostMore) {
+    if (!(scale > 0))
+        return device;
+    for (int padded = device; padded <= device + std::max(0, mostMore); ++padded) {
+        const double logical = padded / scale;
+        if (std::abs(logical - std::round(logical)) < 1e-6)
+            return padded;
+    }
+    return device;
+}
+
 } // namespace kt

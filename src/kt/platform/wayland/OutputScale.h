@@ -10,4 +10,10 @@ namespace kt {
 double OutputDeviceScale(int modeWidth, int modeHeight, int logicalWidth, int logicalHeight,
                          int integerScale);
 
+// The size in device pixels, at or up to `mostMore` above `device`, that is a whole number of
+// logical pixels at `scale` (339 for 338 at 1.5, 225.33 logical pixels being none); `device`
+// itself where none within that is. A compositor shows a buffer of such a size 1:1, where one
+// that ends inside a logical pixel may be resampled whole.
+int WholeLogicalPixels(int device, double scale, int mostMore);
+
 } // namespace kt

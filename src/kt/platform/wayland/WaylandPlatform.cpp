@@ -31,8 +31,8 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
     if (!m_connection->Viewporter())
         m_scale = std::ceil(m_scale);
     if (wl_seat* seat = m_connection->Seat()) {
-        static const wl_seat_listener listener = {SeatCapabilities, SeatName};
-        wl_seat_add_listener(seat, &listener, this);
+        m_connection->SeatChanged = [this](uint32_t capabilities) { SeatChanged(capabilities); };
+        SeatChanged(m_connection->SeatCapabilities());
         // Before any window has the keyboard (WlTextInput.h); one request, no answer awaited.
         if (m_connection->TextInputManager())
             m_textInput = std::make_unique<WlTextInput>(m_connection->TextInputManager(), seat,
@@ -43,10 +43,18 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
                                                                 },
                                                                 m_serial});
     }
+    m_connection->OutputsChanged = [this] { FollowScale(); };
+    m_connection->OutputGone = [this](wl_output* output) {
+        for (auto& [id, w] : m_windows)
+            std::erase(w->Outputs, output);
+        FollowScale();
+    };
     m_connection->Flush();
 }
 
 WaylandPlatform::~WaylandPlatform() {
+    m_connection->OutputsChanged = nullptr;
+    m_connection->OutputGone = nullptr;
     while (!m_order.empty())
         DestroyWindow(m_order.back());
     m_primary.reset();
@@ -56,43 +64,43 @@ WaylandPlatform::~WaylandPlatform() {
     m_pointer.reset();
     m_cursors.reset();
     m_keyboard.reset();
+    m_connection->SeatChanged = nullptr;
     m_connection->Flush();
 }
 
-void WaylandPlatform::SeatName(void*, wl_seat*, const char*) {}
-
-void WaylandPlatform::SeatCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
-    auto* p = static_cast<WaylandPlatform*>(data);
-    auto input = [p] {
-        return WlInput{p->m_events,
-                       [p](wl_surface* s) {
-                           Window* w = p->FindSurface(s);
+void WaylandPlatform::SeatChanged(uint32_t capabilities) {
+    wl_seat* seat = m_connection->Seat();
+    auto input = [this] {
+        return WlInput{m_events,
+                       [this](wl_surface* s) {
+                           Window* w = FindSurface(s);
                            return w ? w->Id : kNoWindow;
                        },
-                       p->m_serial};
+                       m_serial};
     };
     const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
     const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-    if (keyboard && !p->m_keyboard) {
-        p->m_keyboard = std::make_unique<WlKeyboard>(seat, input());
-        if (p->m_textWindow != kNoWindow)
-            p->m_keyboard->StartTextInput(p->m_textWindow);
-    } else if (!keyboard && p->m_keyboard) {
-        p->m_keyboard.reset();
+    if (keyboard && !m_keyboard) {
+        m_keyboard = std::make_unique<WlKeyboard>(seat, input());
+        if (m_textWindow != kNoWindow)
+            m_keyboard->StartTextInput(m_textWindow);
+    } else if (!keyboard && m_keyboard) {
+        m_keyboard.reset();
     }
-    if (pointer && !p->m_pointer) {
-        p->m_pointer = std::make_unique<WlPointer>(
+    if (pointer && !m_pointer) {
+        m_pointer = std::make_unique<WlPointer>(
             seat, input(),
-            [p]() -> uint16_t { return p->m_keyboard ? p->m_keyboard->Modifiers() : 0; },
-            p->m_scale);
-        p->m_pointer->Entered = [p](uint32_t serial) {
-            if (!p->m_cursors)
-                p->m_cursors = std::make_unique<WlCursors>(p->m_connection->Compositor(),
-                                                           p->m_connection->Shm(), p->m_scale);
-            p->m_cursors->Show(p->m_pointer->Get(), serial, p->m_cursor);
+            [this]() -> uint16_t { return m_keyboard ? m_keyboard->Modifiers() : 0; }, m_scale);
+        m_pointer->Entered = [this](uint32_t serial) {
+            if (!m_cursors)
+                m_cursors = std::make_unique<WlCursors>(m_connection->Compositor(),
+                                                        m_connection->Shm(), m_scale);
+            m_cursors->Show(m_pointer->Get(), serial, m_cursor);
         };
-    } else if (!pointer && p->m_pointer) {
-        p->m_pointer.reset();
+        m_pointer->IsOther = [this](wl_surface* s) { return IsFrameSurface(s); };
+        m_pointer->OnOther = [this](const WlPointerOtherEvent& e) { FramePointer(e); };
+    } else if (!pointer && m_pointer) {
+        m_pointer.reset();
     }
 }
 
@@ -120,6 +128,7 @@ Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint 
         if (!m_events.empty()) {
             event = std::move(m_events.front());
             m_events.pop_front();
+            ScaleEventTaken(event);
             if (IsUserInput(event.Kind))
                 m_trace.InputArrived();
             return WaitResult::Event;
@@ -160,6 +169,7 @@ void WaylandPlatform::Dispatch(TimePoint deadline) {
     const size_t clipboard = fds.size();
     fds.insert(fds.end(), m_watched.begin(), m_watched.end());
     m_connection->Dispatch(deadline, fds.empty() ? nullptr : &fds);
+    TakeScale();
     for (size_t i = clipboard; i < fds.size(); ++i)
         if (fds[i].revents)
             Push({.Kind = EventKind::DescriptorReady, .X = fds[i].fd, .Y = fds[i].revents});
@@ -200,12 +210,40 @@ void WaylandPlatform::Present(WindowId window, const PixelView& pixels,
     Window* w = Find(window);
     if (!w)
         return;
+    // The toolkit took the change of scale: this is the window at the new one.
+    const bool rescaled = w->AwaitRescaled && w->ScaleEvents == 0;
+    if (w->ScaleEvents == 0)
+        w->AwaitRescaled = false;
+    TracePhase("painted");
     const std::vector<PlatformRect> clipped = ClipRects(rects, pixels.Width, pixels.Height);
-    if (clipped.empty() || !w->Buffers->Draw(pixels, clipped))
+    const bool drawn =
+        !clipped.empty() && w->Buffers->Draw(pixels, clipped, WholeLogical(*w, pixels.Width),
+                                             WholeLogical(*w, pixels.Height));
+    // A frame of ours drawn at the old scale is made again at the new one; its surfaces show
+    // their change with the window's next commit.
+    if (rescaled && w->Chrome) {
+        ForgetFrame(*w);
+        UpdateFrame(*w);
+    }
+    if (!drawn)
         return;
+    // The program's first frame is committed before Present returns: what the toolkit puts
+    // off until then (the font check, the accessibility bus) would otherwise run ahead of it
+    // while the compositor's first configure waits to be read.
+    if (!m_firstCommitted && !w->Configured && w->XdgSurface)
+        AwaitConfigure(*w);
     // Shown on the compositor's next frame; until then presents gather in the buffer.
     if (w->Configured && !w->Frame)
         Commit(*w);
+}
+
+void WaylandPlatform::AwaitConfigure(Window& w) {
+    // A compositor slower than this gets the frame at its configure, as any later window does.
+    const TimePoint deadline = Clock::now() + std::chrono::milliseconds(500);
+    const WindowId id = w.Id;
+    while (Find(id) == &w && w.XdgSurface && !w.Configured && !m_connection->Interrupted() &&
+           Clock::now() < deadline)
+        Dispatch(deadline);
 }
 
 void WaylandPlatform::SetCursor(CursorShape shape) {
@@ -302,10 +340,6 @@ int WaylandPlatform::Logical(int device) const {
 
 int WaylandPlatform::Device(int logical) const {
     return int(std::lround(logical * m_scale));
-}
-
-void WaylandPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
 }
 
 } // namespace kt

@@ -2,12 +2,15 @@
 // while shown, their configure cycle, and presents on frame callbacks.
 #include "kt/platform/wayland/WaylandPlatform.h"
 
+#include "kt/platform/PresentTrace.h"
 #include "kt/platform/wayland/WlBuffers.h"
 #include "kt/platform/wayland/WlConnection.h"
+#include "kt/platform/wayland/WlDecoration.h"
 #include "kt/platform/wayland/WlKeyboard.h"
 #include "kt/platform/wayland/WlPointer.h"
 #include "kt/platform/wayland/WlTextInput.h"
 
+#include "fractional-scale-client.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-client.h"
 #include "xdg-shell-client.h"
@@ -32,10 +35,24 @@ void ToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height,
     w->ConfigureWidth = width;
     w->ConfigureHeight = height;
     w->ConfigureMaximized = false;
+    w->ConfigureActivated = false;
     const auto* begin = static_cast<const uint32_t*>(states->data);
-    for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i)
+    for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i) {
         if (begin[i] == XDG_TOPLEVEL_STATE_MAXIMIZED)
             w->ConfigureMaximized = true;
+        else if (begin[i] == XDG_TOPLEVEL_STATE_ACTIVATED)
+            w->ConfigureActivated = true;
+    }
+}
+
+// Comes before the xdg_surface configure it belongs to.
+void DecorationConfigure(void* data, zxdg_toplevel_decoration_v1*, uint32_t mode) {
+    static_cast<WaylandPlatform::Window*>(data)->DecorationMode = mode;
+}
+
+uint32_t DecorationModeFor(const WindowSpec& style) {
+    return style.Decorated && !WlOwnFramePreferred() ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
+                                                     : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE;
 }
 
 void ToplevelClose(void* data, xdg_toplevel*);
@@ -78,16 +95,20 @@ const xdg_surface_listener kSurfaceListener = {WaylandWindowEvents::SurfaceConfi
 const xdg_toplevel_listener kToplevelListener = {ToplevelConfigure, ToplevelClose, nullptr,
                                                  nullptr};
 const xdg_popup_listener kPopupListener = {PopupConfigure, PopupDone, nullptr};
+const zxdg_toplevel_decoration_v1_listener kDecorationListener = {DecorationConfigure};
 
 } // namespace
 
 WaylandPlatform::Window::~Window() {
+    Chrome.reset();
     if (Frame)
         wl_callback_destroy(Frame);
     if (Decoration)
         zxdg_toplevel_decoration_v1_destroy(Decoration);
     if (Viewport)
         wp_viewport_destroy(Viewport);
+    if (FractionalScale)
+        wp_fractional_scale_v1_destroy(FractionalScale);
     if (Toplevel)
         xdg_toplevel_destroy(Toplevel);
     if (Popup)
@@ -108,12 +129,7 @@ WindowId WaylandPlatform::CreateWindow(const WindowSpec& spec) {
     w->Height = std::max(1, spec.ClientHeight);
     w->Wanted = spec.State;
     w->Surface = wl_compositor_create_surface(m_connection->Compositor());
-    if (m_scale != 1) {
-        if (wp_viewporter* v = m_connection->Viewporter())
-            w->Viewport = wp_viewporter_get_viewport(v, w->Surface);
-        else
-            wl_surface_set_buffer_scale(w->Surface, int(m_scale));
-    }
+    WatchScale(*w);
     w->Buffers = std::make_unique<WlBuffers>(m_connection->Shm());
     const WindowId id = w->Id;
     m_windows.emplace(id, std::move(w));
@@ -155,9 +171,12 @@ WaylandPlatform::Window* WaylandPlatform::PopupParent() {
 void WaylandPlatform::ApplySizeHints(Window& w) {
     if (!w.Toplevel)
         return;
-    // A fixed size is a window the compositor should float at that size.
-    const int width = w.Style.Resizable ? 1 : Logical(w.Width);
-    const int height = w.Style.Resizable ? 1 : Logical(w.Height);
+    // A fixed size is a window the compositor should float at that size; sizes count a frame
+    // of ours.
+    int frameWidth = 0, frameHeight = 0;
+    FrameExtents(w, false, frameWidth, frameHeight);
+    const int width = (w.Style.Resizable ? 1 : Logical(WholeLogical(w, w.Width))) + frameWidth;
+    const int height = (w.Style.Resizable ? 1 : Logical(WholeLogical(w, w.Height))) + frameHeight;
     xdg_toplevel_set_min_size(w.Toplevel, width, height);
     xdg_toplevel_set_max_size(w.Toplevel, w.Style.Resizable ? 0 : width,
                               w.Style.Resizable ? 0 : height);
@@ -202,10 +221,12 @@ void WaylandPlatform::Map(Window& w) {
         ApplySizeHints(w);
         if (zxdg_decoration_manager_v1* d = m_connection->DecorationManager()) {
             w.Decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(d, w.Toplevel);
-            zxdg_toplevel_decoration_v1_set_mode(
-                w.Decoration, w.Style.Decorated ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
-                                                : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+            w.DecorationMode = 0;
+            zxdg_toplevel_decoration_v1_add_listener(w.Decoration, &kDecorationListener, &w);
+            zxdg_toplevel_decoration_v1_set_mode(w.Decoration, DecorationModeFor(w.Style));
         }
+        if (Window* owner = Find(w.Owner); owner && owner->Toplevel)
+            xdg_toplevel_set_parent(w.Toplevel, owner->Toplevel);
         if (w.Wanted == WindowShowState::Maximized)
             xdg_toplevel_set_maximized(w.Toplevel);
     }
@@ -226,6 +247,7 @@ void WaylandPlatform::Unmap(Window& w) {
         wl_callback_destroy(w.Frame);
         w.Frame = nullptr;
     }
+    ForgetFrame(w);
     if (w.Decoration) {
         zxdg_toplevel_decoration_v1_destroy(w.Decoration);
         w.Decoration = nullptr;
@@ -244,19 +266,30 @@ void WaylandPlatform::Unmap(Window& w) {
     wl_surface_attach(w.Surface, nullptr, 0, 0);
     wl_surface_commit(w.Surface);
     w.Configured = false;
-    // Mapped again, it starts from nothing.
+    // Mapped again, it starts from nothing, on no output yet.
     w.Buffers = std::make_unique<WlBuffers>(m_connection->Shm());
+    w.Outputs.clear();
+    FollowScale(); // another toplevel may lead now
 }
 
 void WaylandPlatform::Configured(Window& w) {
+    TakeScale(); // what came before the configure counts for the frame that answers it
     const bool first = !w.Configured;
+    if (first)
+        TracePhase("configured");
     w.Configured = true;
     if (w.Toplevel) {
         // The compositor's size counts for a window the user may size, or one it maximised;
-        // 0 leaves the size to us.
-        const int width = Device(w.ConfigureWidth), height = Device(w.ConfigureHeight);
-        if ((w.Style.Resizable || w.ConfigureMaximized) && width > 0 && height > 0 &&
-            (width != w.Width || height != w.Height)) {
+        // 0 leaves the size to us. It is the whole window's, a frame of ours included.
+        int frameWidth = 0, frameHeight = 0;
+        FrameExtents(w, w.ConfigureMaximized, frameWidth, frameHeight);
+        // A size given as our frame comes or goes was meant for the window as it was (sway's,
+        // as it hands the frame over): the window keeps its own.
+        const bool frameChanges = bool(w.Chrome) != WantsOwnFrame(w) && !w.ConfigureMaximized;
+        const int width = w.ConfigureWidth > 0 ? Device(w.ConfigureWidth - frameWidth) : 0;
+        const int height = w.ConfigureHeight > 0 ? Device(w.ConfigureHeight - frameHeight) : 0;
+        if ((w.Style.Resizable || w.ConfigureMaximized) && !frameChanges && width > 0 &&
+            height > 0 && (width != w.Width || height != w.Height)) {
             w.Width = width;
             w.Height = height;
             Push({.Kind = EventKind::Resized, .Window = w.Id, .X = w.Width, .Y = w.Height});
@@ -270,6 +303,7 @@ void WaylandPlatform::Configured(Window& w) {
                                                               : EventKind::Restored,
                   .Window = w.Id});
         }
+        UpdateFrame(w);
     }
     if (w.Buffers->Pending()) {
         // Presents made before the first configure hold all the toolkit drew.
@@ -289,20 +323,14 @@ void WaylandPlatform::FrameDone(void* data, wl_callback* callback, uint32_t) {
 }
 
 void WaylandPlatform::Commit(Window& w) {
+    if (w.ScaleEvents > 0 || w.AwaitRescaled)
+        return; // drawn at the old scale
     std::vector<PlatformRect> damage;
     wl_buffer* buffer = w.Buffers->Take(damage);
     if (!buffer)
         return;
     wl_surface_attach(w.Surface, buffer, 0, 0);
-    if (w.Viewport) {
-        // Shown 1:1 on the output: the buffer's device pixels in the logical size they fill.
-        const int width = Logical(w.Buffers->Width()), height = Logical(w.Buffers->Height());
-        if (width != w.LogicalWidth || height != w.LogicalHeight) {
-            wp_viewport_set_destination(w.Viewport, width, height);
-            w.LogicalWidth = width;
-            w.LogicalHeight = height;
-        }
-    }
+    SetSurfaceScale(w, w.Buffers->Width(), w.Buffers->Height());
     for (const PlatformRect& r : damage)
         wl_surface_damage_buffer(w.Surface, r.X, r.Y, r.W, r.H);
     static const wl_callback_listener listener = {FrameDone};
@@ -310,6 +338,7 @@ void WaylandPlatform::Commit(Window& w) {
     wl_callback_add_listener(w.Frame, &listener, &w);
     wl_surface_commit(w.Surface);
     m_connection->Flush();
+    m_firstCommitted = true;
     m_trace.Presented(damage);
 }
 
@@ -340,6 +369,8 @@ void WaylandPlatform::SetWindowTitle(WindowId window, const std::string& title) 
     w->Style.Title = title;
     if (w->Toplevel) {
         xdg_toplevel_set_title(w->Toplevel, title.c_str());
+        if (w->Chrome)
+            UpdateFrame(*w);
         m_connection->Flush();
     }
 }
@@ -354,6 +385,8 @@ void WaylandPlatform::SetClientSize(WindowId window, int width, int height) {
         w->Width = width;
         w->Height = height;
         ApplySizeHints(*w);
+        if (w->Chrome)
+            UpdateFrame(*w);
         if (w->Popup) { // a hint of another size is placed again
             Unmap(*w);
             Map(*w);
@@ -400,9 +433,9 @@ void WaylandPlatform::SetWindowStyle(WindowId window, const WindowSpec& spec) {
     w->Style.TitleButtons = spec.TitleButtons;
     ApplySizeHints(*w);
     if (w->Decoration)
-        zxdg_toplevel_decoration_v1_set_mode(
-            w->Decoration, spec.Decorated ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE
-                                          : ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+        zxdg_toplevel_decoration_v1_set_mode(w->Decoration, DecorationModeFor(w->Style));
+    if (w->Configured)
+        UpdateFrame(*w);
     m_connection->Flush();
 }
 

@@ -1,6 +1,8 @@
 #include "kt/platform/wayland/WlBuffers.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -13,12 +15,42 @@ namespace {
 constexpr size_t kMostBuffers = 3;
 // Beyond this many rectangles a buffer missed, it is drawn whole when next used.
 constexpr size_t kMostMissed = 64;
+// Whole rows are converted into a buffer this large and written from it.
+constexpr size_t kBandBytes = 32 * 1024;
 
 // One row of 24-bit BGR to XRGB8888 (little-endian: B, G, R, X in memory).
 void CopyRow(const uint8_t* from, uint8_t* to, int width) {
     auto* out = reinterpret_cast<uint32_t*>(to);
     for (int x = 0; x < width; ++x, from += 3)
         out[x] = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+}
+
+// Columns x0..x1 of buffer row y from the pixels; rows and columns beyond them repeat their last.
+void ConvertRow(const PixelView& pixels, int y, int x0, int x1, uint8_t* to) {
+    const uint8_t* row =
+        pixels.Data + size_t(std::min(y, pixels.Height - 1)) * size_t(pixels.Stride);
+    const int copied = std::max(0, std::min(x1, pixels.Width) - x0);
+    CopyRow(row + size_t(x0) * 3, to, copied);
+    if (x1 <= pixels.Width)
+        return;
+    uint32_t last = 0;
+    CopyRow(row + size_t(pixels.Width - 1) * 3, reinterpret_cast<uint8_t*>(&last), 1);
+    auto* out = reinterpret_cast<uint32_t*>(to);
+    for (int x = std::max(x0, pixels.Width); x < x1; ++x)
+        out[x - x0] = last;
+}
+
+// Writes `bytes` at `at` of the file.
+bool WriteAt(int fd, const uint8_t* bytes, size_t size, off_t at) {
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = pwrite(fd, bytes + done, size - done, at + off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
 }
 
 } // namespace
@@ -30,8 +62,10 @@ WlBuffers::~WlBuffers() = default;
 WlBuffers::Buffer::~Buffer() {
     if (Proxy)
         wl_buffer_destroy(Proxy);
-    if (Data)
-        munmap(Data, Size);
+    if (Map)
+        munmap(Map, size_t(Width) * 4 * size_t(Height));
+    if (Fd >= 0)
+        close(Fd);
 }
 
 void WlBuffers::Released(void* data, wl_buffer*) {
@@ -41,32 +75,57 @@ void WlBuffers::Released(void* data, wl_buffer*) {
 std::unique_ptr<WlBuffers::Buffer> WlBuffers::Make(int width, int height) {
     const int stride = width * 4;
     const size_t size = size_t(stride) * size_t(height);
+    if (size > size_t(INT32_MAX))
+        return nullptr;
     const int fd = memfd_create("kt-shm", MFD_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    if (ftruncate(fd, off_t(size)) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (data == MAP_FAILED) {
-        close(fd);
-        return nullptr;
-    }
     auto b = std::make_unique<Buffer>();
-    b->Data = static_cast<uint8_t*>(data);
-    b->Size = size;
+    b->Fd = fd;
+    if (ftruncate(fd, off_t(size)) != 0)
+        return nullptr;
     b->Width = width;
     b->Height = height;
     wl_shm_pool* pool = wl_shm_create_pool(m_shm, fd, int32_t(size));
     b->Proxy = wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
-    close(fd);
     static const wl_buffer_listener listener = {Released};
     wl_buffer_add_listener(b->Proxy, &listener, b.get());
     // A new buffer has seen nothing: all of it is to be drawn.
     b->Missed.push_back({0, 0, width, height});
     return b;
+}
+
+bool WlBuffers::WriteRect(Buffer& b, const PixelView& pixels, const PlatformRect& r) {
+    const int x0 = std::clamp(r.X, 0, b.Width), x1 = std::clamp(r.X + r.W, 0, b.Width);
+    const int y0 = std::clamp(r.Y, 0, b.Height), y1 = std::clamp(r.Y + r.H, 0, b.Height);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    const size_t stride = size_t(b.Width) * 4;
+    if (x1 - x0 < b.Width) {
+        // Parts of rows: through a mapping, made now, whose pages come as rows reach them.
+        if (!b.Map) {
+            void* map = mmap(nullptr, stride * size_t(b.Height), PROT_READ | PROT_WRITE, MAP_SHARED,
+                             b.Fd, 0);
+            if (map == MAP_FAILED)
+                return false;
+            b.Map = static_cast<uint8_t*>(map);
+        }
+        for (int y = y0; y < y1; ++y)
+            ConvertRow(pixels, y, x0, x1, b.Map + size_t(y) * stride + size_t(x0) * 4);
+        return true;
+    }
+    // Whole rows are one run of the file: converted in bands and written, not mapped.
+    const int band = std::max(1, int(kBandBytes / stride));
+    for (int y = y0; y < y1; y += band) {
+        const int rows = std::min(band, y1 - y);
+        m_rows.resize(stride * size_t(rows));
+        for (int i = 0; i < rows; ++i)
+            ConvertRow(pixels, y + i, 0, b.Width, m_rows.data() + stride * size_t(i));
+        if (!WriteAt(b.Fd, m_rows.data(), m_rows.size(), off_t(stride * size_t(y))))
+            return false;
+    }
+    return true;
 }
 
 WlBuffers::Buffer* WlBuffers::Free(int width, int height) {
@@ -88,15 +147,30 @@ WlBuffers::Buffer* WlBuffers::Free(int width, int height) {
     return m_buffers.back().get();
 }
 
-bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rects) {
+bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> given, int width,
+                     int height) {
     if (pixels.Width <= 0 || pixels.Height <= 0)
         return false;
-    Buffer* b = Free(pixels.Width, pixels.Height);
+    width = std::max(width, pixels.Width);
+    height = std::max(height, pixels.Height);
+    Buffer* b = Free(width, height);
     if (!b)
         return false;
-    if (m_pending && m_pending != b) {
-        // Drawn, never shown, and of another size: its damage is moot.
-        m_damage.clear();
+    if (pixels.Width != m_pixelsWidth || pixels.Height != m_pixelsHeight) {
+        // A buffer of the same size may hold the pixels at another: where their last row and
+        // column were repeated is not known any more.
+        m_pixelsWidth = pixels.Width;
+        m_pixelsHeight = pixels.Height;
+        for (auto& other : m_buffers)
+            other->Missed.assign(1, {0, 0, other->Width, other->Height});
+    }
+    // What reaches the pixels' last column or row reaches the buffer's, which repeat them.
+    std::vector<PlatformRect> rects(given.begin(), given.end());
+    for (PlatformRect& r : rects) {
+        if (r.X + r.W >= pixels.Width)
+            r.W = width - r.X;
+        if (r.Y + r.H >= pixels.Height)
+            r.H = height - r.Y;
     }
     std::vector<PlatformRect> todo = std::move(b->Missed);
     b->Missed.clear();
@@ -110,13 +184,19 @@ bool WlBuffers::Draw(const PixelView& pixels, std::span<const PlatformRect> rect
         todo.assign(1, {0, 0, b->Width, b->Height});
     else
         todo.insert(todo.end(), rects.begin(), rects.end());
-    const int stride = b->Width * 4;
-    for (const PlatformRect& r : todo) {
-        const int x0 = std::clamp(r.X, 0, b->Width), x1 = std::clamp(r.X + r.W, 0, b->Width);
-        const int y0 = std::clamp(r.Y, 0, b->Height), y1 = std::clamp(r.Y + r.H, 0, b->Height);
-        for (int y = y0; y < y1; ++y)
-            CopyRow(pixels.Data + size_t(y) * size_t(pixels.Stride) + size_t(x0) * 3,
-                    b->Data + size_t(y) * size_t(stride) + size_t(x0) * 4, x1 - x0);
+    for (const PlatformRect& r : todo)
+        if (!WriteRect(*b, pixels, r)) {
+            // Half written, it is not shown; all of it is drawn when it is used next.
+            b->Missed.assign(1, {0, 0, b->Width, b->Height});
+            if (m_pending == b) {
+                m_pending = nullptr;
+                m_damage.clear();
+            }
+            return false;
+        }
+    if (m_pending && m_pending != b) {
+        // Drawn, never shown, and of another size: its damage is moot.
+        m_damage.clear();
     }
     // What the others now lack.
     for (auto& other : m_buffers) {

@@ -1,5 +1,6 @@
 #include "kt/platform/wayland/WlConnection.h"
 
+#include "kt/platform/PresentTrace.h"
 #include "kt/platform/wayland/OutputScale.h"
 
 #include "fractional-scale-client.h"
@@ -65,9 +66,15 @@ void Ping(void*, xdg_wm_base* base, uint32_t serial) {
 }
 const xdg_wm_base_listener kWmBaseListener = {Ping};
 
+// Version 6 tells each surface its preferred buffer scale, where this system's protocol has it.
+#ifdef WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION
+constexpr uint32_t kCompositorVersion = WL_SURFACE_PREFERRED_BUFFER_SCALE_SINCE_VERSION;
+#else
+constexpr uint32_t kCompositorVersion = 4;
+#endif
+
 void OutputGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
                     const char*, int32_t) {}
-void OutputDone(void*, wl_output*) {}
 
 } // namespace
 
@@ -81,17 +88,22 @@ std::unique_ptr<WlConnection> WlConnection::Open() {
     } catch (const Exception& e) {
         throw ENoDisplay(std::string("no display: ") + e.what());
     }
+    TracePhase("wayland loaded");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     wl_display* display =
         name.starts_with('/') || (runtime && *runtime) ? wl_display_connect(nullptr) : nullptr;
     if (!display)
         throw ENoDisplay("no display: cannot connect to the Wayland compositor \"" + DisplayName() +
                          "\": set WAYLAND_DISPLAY or DISPLAY, or run with KT_PLATFORM=headless");
+    TracePhase("connected");
     std::unique_ptr<WlConnection> c(new WlConnection(display));
     c->Roundtrip(); // the globals
+    TracePhase("globals");
     // The outputs' scales and sizes: the first frame is drawn at their device size.
-    if (!c->m_outputs.empty())
+    if (!c->m_outputs.empty()) {
         c->Roundtrip();
+        TracePhase("outputs");
+    }
     if (!c->m_compositor || !c->m_shm || !c->m_wmBase)
         throw ENoDisplay("no display: the Wayland compositor \"" + DisplayName() +
                          "\" offers no xdg-shell windows with shared-memory buffers");
@@ -133,6 +145,8 @@ WlConnection::~WlConnection() {
         zwp_primary_selection_device_manager_v1_destroy(m_primarySelection);
     if (m_viewporter)
         wp_viewporter_destroy(m_viewporter);
+    if (m_subcompositor)
+        wl_subcompositor_destroy(m_subcompositor);
     if (m_fractionalScale)
         wp_fractional_scale_manager_v1_destroy(m_fractionalScale);
     if (m_decorations)
@@ -162,7 +176,8 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
         return wl_registry_bind(registry, name, i, std::min(version, wanted));
     };
     if (what == wl_compositor_interface.name && !c->m_compositor) {
-        c->m_compositor = static_cast<wl_compositor*>(bind(&wl_compositor_interface, 4));
+        c->m_compositor =
+            static_cast<wl_compositor*>(bind(&wl_compositor_interface, kCompositorVersion));
     } else if (what == wl_shm_interface.name && !c->m_shm) {
         c->m_shm = static_cast<wl_shm*>(bind(&wl_shm_interface, 1));
     } else if (what == xdg_wm_base_interface.name && !c->m_wmBase) {
@@ -170,6 +185,9 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
         xdg_wm_base_add_listener(c->m_wmBase, &kWmBaseListener, c);
     } else if (what == wl_seat_interface.name && !c->m_seat) {
         c->m_seat = static_cast<wl_seat*>(bind(&wl_seat_interface, 5));
+        static const wl_seat_listener listener = {Capabilities,
+                                                  [](void*, wl_seat*, const char*) {}};
+        wl_seat_add_listener(c->m_seat, &listener, c);
     } else if (what == wl_data_device_manager_interface.name && !c->m_dataDeviceManager) {
         c->m_dataDeviceManager =
             static_cast<wl_data_device_manager*>(bind(&wl_data_device_manager_interface, 3));
@@ -179,6 +197,8 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
     } else if (what == wp_fractional_scale_manager_v1_interface.name && !c->m_fractionalScale) {
         c->m_fractionalScale = static_cast<wp_fractional_scale_manager_v1*>(
             bind(&wp_fractional_scale_manager_v1_interface, 1));
+    } else if (what == wl_subcompositor_interface.name && !c->m_subcompositorName) {
+        c->m_subcompositorName = name;
     } else if (what == wp_viewporter_interface.name && !c->m_viewporter) {
         c->m_viewporter = static_cast<wp_viewporter*>(bind(&wp_viewporter_interface, 1));
     } else if (what == zxdg_output_manager_v1_interface.name && !c->m_outputManager) {
@@ -195,22 +215,36 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
             static_cast<zwp_text_input_manager_v3*>(bind(&zwp_text_input_manager_v3_interface, 1));
     } else if (what == wl_output_interface.name && version >= 2) {
         auto output = std::make_unique<Output>();
+        output->Connection = c;
         output->Name = name;
         output->Proxy = static_cast<wl_output*>(bind(&wl_output_interface, 2));
-        static const wl_output_listener listener = {OutputGeometry, WlConnection::OutputMode,
-                                                    OutputDone,     OutputScaleChanged,
-                                                    nullptr,        nullptr};
+        static const wl_output_listener listener = {
+            OutputGeometry,
+            WlConnection::OutputMode,
+            [](void* data, wl_output*) { WlConnection::OutputDone(data); },
+            OutputScaleChanged,
+            nullptr,
+            nullptr};
         wl_output_add_listener(output->Proxy, &listener, output.get());
         c->WatchLogicalSize(*output);
         c->m_outputs.push_back(std::move(output));
     }
 }
 
+wl_subcompositor* WlConnection::Subcompositor() {
+    if (!m_subcompositor && m_subcompositorName)
+        m_subcompositor = static_cast<wl_subcompositor*>(
+            wl_registry_bind(m_registry, m_subcompositorName, &wl_subcompositor_interface, 1));
+    return m_subcompositor;
+}
+
 void WlConnection::GlobalRemove(void* data, wl_registry*, uint32_t name) {
     auto* c = static_cast<WlConnection*>(data);
-    std::erase_if(c->m_outputs, [name](const std::unique_ptr<Output>& o) {
+    std::erase_if(c->m_outputs, [c, name](const std::unique_ptr<Output>& o) {
         if (o->Name != name)
             return false;
+        if (c->OutputGone)
+            c->OutputGone(o->Proxy);
         if (o->Logical)
             zxdg_output_v1_destroy(o->Logical);
         wl_output_destroy(o->Proxy);
@@ -230,12 +264,20 @@ void WlConnection::OutputMode(void* data, wl_output*, uint32_t flags, int32_t wi
     }
 }
 
+void WlConnection::Capabilities(void* data, wl_seat*, uint32_t capabilities) {
+    auto* c = static_cast<WlConnection*>(data);
+    c->m_seatCapabilities = capabilities;
+    if (c->SeatChanged)
+        c->SeatChanged(capabilities);
+}
+
 void WlConnection::WatchLogicalSize(Output& output) {
     if (!m_outputManager || output.Logical)
         return;
     output.Logical = zxdg_output_manager_v1_get_xdg_output(m_outputManager, output.Proxy);
     static const zxdg_output_v1_listener listener = {
-        [](void*, zxdg_output_v1*, int32_t, int32_t) {}, LogicalSize, [](void*, zxdg_output_v1*) {},
+        [](void*, zxdg_output_v1*, int32_t, int32_t) {}, LogicalSize,
+        [](void* data, zxdg_output_v1*) { OutputDone(data); },
         [](void*, zxdg_output_v1*, const char*) {}, [](void*, zxdg_output_v1*, const char*) {}};
     zxdg_output_v1_add_listener(output.Logical, &listener, &output);
 }
@@ -243,6 +285,22 @@ void WlConnection::WatchLogicalSize(Output& output) {
 void WlConnection::LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
     static_cast<Output*>(data)->LogicalWidth = width;
     static_cast<Output*>(data)->LogicalHeight = height;
+}
+
+void WlConnection::OutputDone(void* data) {
+    WlConnection* c = static_cast<Output*>(data)->Connection;
+    if (c->OutputsChanged)
+        c->OutputsChanged();
+}
+
+double WlConnection::OutputScale(const wl_output* output) const {
+    for (const auto& o : m_outputs)
+        if (o->Proxy == output)
+            return o->Width > 0 && o->Height > 0
+                       ? OutputDeviceScale(o->Width, o->Height, o->LogicalWidth, o->LogicalHeight,
+                                           o->Scale)
+                       : 0;
+    return 0;
 }
 
 PlatformRect WlConnection::OutputBounds() const {
@@ -325,6 +383,10 @@ void WlConnection::Dispatch(TimePoint deadline, std::vector<pollfd>* extra) {
 void WlConnection::Wake() {
     m_wake.store(true);
     (void)!write(m_pipe[1], "w", 1);
+}
+
+bool WlConnection::Interrupted() const {
+    return m_wake.load() || g_terminate;
 }
 
 bool WlConnection::TakeWake() {

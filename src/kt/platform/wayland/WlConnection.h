@@ -39,10 +39,16 @@ public:
     wl_shm* Shm() const { return m_shm; }
     xdg_wm_base* WmBase() const { return m_wmBase; }
     wl_seat* Seat() const { return m_seat; }
+    // The seat's capabilities as last told (WL_SEAT_CAPABILITY_*), and who hears of a change.
+    // They come while the globals are read, before any platform is there to listen.
+    uint32_t SeatCapabilities() const { return m_seatCapabilities; }
+    std::function<void(uint32_t capabilities)> SeatChanged;
     wl_data_device_manager* DataDeviceManager() const { return m_dataDeviceManager; }
     zxdg_decoration_manager_v1* DecorationManager() const { return m_decorations; }
     wp_fractional_scale_manager_v1* FractionalScale() const { return m_fractionalScale; }
     wp_viewporter* Viewporter() const { return m_viewporter; }
+    // Bound at its first use (a frame of our own drawing): nullptr where there is none.
+    wl_subcompositor* Subcompositor();
     zwp_primary_selection_device_manager_v1* PrimarySelectionManager() const {
         return m_primarySelection;
     }
@@ -53,6 +59,12 @@ public:
     double DeviceScale() const;
     // The first output in device pixels, at 0, 0 (no client learns where outputs are).
     PlatformRect OutputBounds() const;
+    // Device pixels per logical pixel of that output, as DeviceScale; 0 for one not known.
+    double OutputScale(const wl_output* output) const;
+    // After an output told new properties (its scale, mode or logical size).
+    std::function<void()> OutputsChanged;
+    // An output goes away; its proxy is destroyed right after.
+    std::function<void(wl_output*)> OutputGone;
 
     // Sends what is queued; a broken connection ends the program.
     void Flush();
@@ -64,7 +76,9 @@ public:
     // Waits until the compositor has answered everything sent before.
     void Roundtrip();
 
-    void Wake();          // async-signal-safe
+    void Wake(); // async-signal-safe
+    // A Wake() or a signal waits to be taken: Dispatch would not sleep.
+    bool Interrupted() const;
     bool TakeWake();      // Wake() was called since the last call
     bool TakeTerminate(); // a SIGTERM/SIGINT arrived since the last call
 
@@ -73,6 +87,7 @@ public:
 
 private:
     struct Output {
+        WlConnection* Connection = nullptr;
         uint32_t Name = 0;
         wl_output* Proxy = nullptr;
         int Scale = 1;
@@ -91,6 +106,8 @@ private:
     static void OutputMode(void* data, wl_output* output, uint32_t flags, int32_t width,
                            int32_t height, int32_t refresh);
     static void LogicalSize(void* data, zxdg_output_v1* output, int32_t width, int32_t height);
+    static void OutputDone(void* data);
+    static void Capabilities(void* data, wl_seat* seat, uint32_t capabilities);
 
     wl_display* m_display = nullptr;
     wl_registry* m_registry = nullptr;
@@ -98,11 +115,14 @@ private:
     wl_shm* m_shm = nullptr;
     xdg_wm_base* m_wmBase = nullptr;
     wl_seat* m_seat = nullptr;
+    uint32_t m_seatCapabilities = 0;
     wl_data_device_manager* m_dataDeviceManager = nullptr;
     zxdg_decoration_manager_v1* m_decorations = nullptr;
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
     wp_viewporter* m_viewporter = nullptr;
     zxdg_output_manager_v1* m_outputManager = nullptr;
+    uint32_t m_subcompositorName = 0; // its global, while not bound
+    wl_subcompositor* m_subcompositor = nullptr;
     zwp_primary_selection_device_manager_v1* m_primarySelection = nullptr;
     zwp_text_input_manager_v3* m_textInput = nullptr;
     std::vector<std::unique_ptr<Output>> m_outputs;

@@ -7,6 +7,7 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kt {
 
@@ -18,6 +19,8 @@ WlKeyboard::WlKeyboard(wl_seat* seat, WlInput input)
 }
 
 WlKeyboard::~WlKeyboard() {
+    if (m_keymapFd >= 0)
+        close(m_keymapFd);
     m_composer.reset();
     if (m_state)
         xkb_state_unref(m_state);
@@ -33,35 +36,48 @@ WlKeyboard::~WlKeyboard() {
 
 void WlKeyboard::Keymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
     auto* k = static_cast<WlKeyboard*>(data);
+    if (k->m_keymapFd >= 0)
+        close(k->m_keymapFd); // never read: this one replaces it
+    k->m_keymapFd = -1;
     if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) {
         close(fd);
         return;
     }
-    void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    k->m_keymapFd = fd;
+    k->m_keymapSize = size;
+}
+
+bool WlKeyboard::KeymapReady() {
+    if (m_keymapFd < 0)
+        return m_state != nullptr;
+    const int fd = std::exchange(m_keymapFd, -1);
+    void* map = mmap(nullptr, m_keymapSize, PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
     if (map == MAP_FAILED)
-        return;
-    if (!k->m_context)
-        k->m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        return m_state != nullptr;
+    if (!m_context)
+        m_context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     xkb_keymap* keymap =
-        k->m_context
-            ? xkb_keymap_new_from_string(k->m_context, static_cast<const char*>(map),
+        m_context
+            ? xkb_keymap_new_from_string(m_context, static_cast<const char*>(map),
                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS)
             : nullptr;
-    munmap(map, size);
+    munmap(map, m_keymapSize);
     if (!keymap)
-        return; // keys stay as the old keymap read them
+        return m_state != nullptr; // keys stay as the old keymap read them
     xkb_state* state = xkb_state_new(keymap);
     if (!state) {
         xkb_keymap_unref(keymap);
-        return;
+        return m_state != nullptr;
     }
-    if (k->m_state)
-        xkb_state_unref(k->m_state);
-    if (k->m_keymap)
-        xkb_keymap_unref(k->m_keymap);
-    k->m_keymap = keymap;
-    k->m_state = state;
+    if (m_state)
+        xkb_state_unref(m_state);
+    if (m_keymap)
+        xkb_keymap_unref(m_keymap);
+    m_keymap = keymap;
+    m_state = state;
+    xkb_state_update_mask(m_state, m_mods[0], m_mods[1], m_mods[2], 0, 0, m_mods[3]);
+    return true;
 }
 
 void WlKeyboard::Enter(void* data, wl_keyboard*, uint32_t serial, wl_surface* surface, wl_array*) {
@@ -98,12 +114,19 @@ uint16_t WlKeyboard::CoreState() const {
                    : 0;
 }
 
-uint16_t WlKeyboard::Modifiers() const {
+uint16_t WlKeyboard::Modifiers() {
+    // Without virtual modifiers in the mask, the effective real ones are the mask's own (the
+    // first eight of every XKB keymap): a click reads no keymap for them.
+    if (m_keymapFd >= 0 || !m_state) {
+        const uint32_t mask = m_mods[0] | m_mods[1] | m_mods[2];
+        if (!(mask & ~0xFFu) || !KeymapReady())
+            return XStateModifiers(uint16_t(mask & 0xFF));
+    }
     return XStateModifiers(CoreState());
 }
 
 void WlKeyboard::Translate(uint32_t keycode, bool press) {
-    if (!m_state || m_focus == kNoWindow)
+    if (m_focus == kNoWindow || !KeymapReady())
         return;
     const bool text = m_textWindow == m_focus;
     if (text && !m_composer && m_context) // the first key typed as text
@@ -140,7 +163,12 @@ void WlKeyboard::RepeatDue(TimePoint now) {
 void WlKeyboard::ModifiersChanged(void* data, wl_keyboard*, uint32_t, uint32_t depressed,
                                   uint32_t latched, uint32_t locked, uint32_t group) {
     auto* k = static_cast<WlKeyboard*>(data);
-    if (k->m_state)
+    k->m_mods[0] = depressed;
+    k->m_mods[1] = latched;
+    k->m_mods[2] = locked;
+    k->m_mods[3] = group;
+    // Told for the newest keymap: one not read yet takes them when it is.
+    if (k->m_state && k->m_keymapFd < 0)
         xkb_state_update_mask(k->m_state, depressed, latched, locked, 0, 0, group);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The seat's keyboard: the keymap the compositor hands over (read with xkbcommon, loaded when
-// it first comes), key events to KeyDown and KeyUp with the virtual keys of the other
-// platforms, text while a control takes it (with the locale's compose sequences), and the
+// The seat's keyboard: the keymap the compositor hands over (kept as it came, and read with
+// xkbcommon, loaded then, when a key first needs it: reading one costs milliseconds and
+// megabytes that a start-up does without), key events to KeyDown and KeyUp with the virtual keys of
+// the other platforms, text while a control takes it (with the locale's compose sequences), and the
 // repeat of a held key on our own clock at the compositor's rate and delay.
 #include "kt/platform/Platform.h"
 #include "kt/platform/wayland/WlInput.h"
@@ -31,7 +32,7 @@ public:
 
     WindowId Focus() const { return m_focus; } // the window with the keyboard, if ours
     // kModShift, kModCtrl and kModAlt held now.
-    uint16_t Modifiers() const;
+    uint16_t Modifiers();
 
     void StartTextInput(WindowId window);
     void StopTextInput(WindowId window);
@@ -54,6 +55,8 @@ private:
     static void RepeatInfo(void* data, wl_keyboard* k, int32_t rate, int32_t delay);
     void Translate(uint32_t keycode, bool press);
     uint16_t CoreState() const;
+    // Reads the keymap that came last, if it is not read yet; false while there is none.
+    bool KeymapReady();
 
     wl_keyboard* m_keyboard = nullptr;
     WlInput m_input;
@@ -61,6 +64,10 @@ private:
     xkb_context* m_context = nullptr;
     xkb_keymap* m_keymap = nullptr;
     xkb_state* m_state = nullptr;
+    int m_keymapFd = -1; // a keymap not read yet, of m_keymapSize bytes
+    uint32_t m_keymapSize = 0;
+    // The modifiers as last told (depressed, latched, locked, group), for a keymap read later.
+    uint32_t m_mods[4] = {};
     std::unique_ptr<XkbComposer> m_composer; // made at the first key typed as text
     WindowId m_focus = kNoWindow;
     WindowId m_textWindow = kNoWindow;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace kt {
 
@@ -86,6 +87,16 @@ void WlPointer::Enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surf
                       int32_t y) {
     auto* p = static_cast<WlPointer*>(data);
     p->m_enterSerial = serial;
+    p->m_other = surface && p->IsOther && p->IsOther(surface) ? surface : nullptr;
+    if (p->m_other) {
+        p->m_window = kNoWindow;
+        p->OnOther({.What = OtherEvent::Enter,
+                    .Surface = surface,
+                    .X = wl_fixed_to_double(x),
+                    .Y = wl_fixed_to_double(y),
+                    .Serial = serial});
+        return;
+    }
     p->m_window = surface ? p->m_input.WindowOf(surface) : kNoWindow;
     p->m_x = p->Whole(x);
     p->m_y = p->Whole(y);
@@ -96,6 +107,8 @@ void WlPointer::Enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surf
 
 void WlPointer::Leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
     auto* p = static_cast<WlPointer*>(data);
+    if (wl_surface* other = std::exchange(p->m_other, nullptr))
+        p->OnOther({.What = OtherEvent::Leave, .Surface = other});
     if (p->m_window != kNoWindow)
         p->m_input.Events.push_back({.Kind = EventKind::MouseLeave, .Window = p->m_window});
     p->m_window = kNoWindow;
@@ -105,6 +118,13 @@ void WlPointer::Leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
 
 void WlPointer::Motion(void* data, wl_pointer*, uint32_t, int32_t x, int32_t y) {
     auto* p = static_cast<WlPointer*>(data);
+    if (p->m_other) {
+        p->OnOther({.What = OtherEvent::Motion,
+                    .Surface = p->m_other,
+                    .X = wl_fixed_to_double(x),
+                    .Y = wl_fixed_to_double(y)});
+        return;
+    }
     const int nx = p->Whole(x), ny = p->Whole(y);
     if (nx == p->m_x && ny == p->m_y)
         return;
@@ -118,9 +138,18 @@ void WlPointer::Button(void* data, wl_pointer*, uint32_t serial, uint32_t time, 
     auto* p = static_cast<WlPointer*>(data);
     p->m_input.Serial = serial;
     PlatformEvent out;
+    const bool press = state == WL_POINTER_BUTTON_STATE_PRESSED;
+    if (p->m_other && ButtonId(button, out.Button)) {
+        p->OnOther({.What = OtherEvent::Press,
+                    .Surface = p->m_other,
+                    .Serial = serial,
+                    .Time = time,
+                    .Button = out.Button,
+                    .Pressed = press});
+        return;
+    }
     if (p->m_window == kNoWindow || !ButtonId(button, out.Button))
         return;
-    const bool press = state == WL_POINTER_BUTTON_STATE_PRESSED;
     const uint16_t bit = ButtonModifier(out.Button);
     // The buttons held once this event is done with, as SDL reports them.
     p->m_buttons = press ? uint16_t(p->m_buttons | bit) : uint16_t(p->m_buttons & ~bit);

@@ -17,6 +17,17 @@ struct wl_surface;
 
 namespace kt {
 
+struct WlPointerOtherEvent {
+    enum Kind : uint8_t { Enter, Motion, Leave, Press } What = Motion; // Press: or release
+    wl_surface* Surface = nullptr;
+    double X = 0;
+    double Y = 0;
+    uint32_t Serial = 0; // of the entry, or of the press or release
+    uint32_t Time = 0;
+    MouseButtonId Button = MouseButtonId::Left;
+    bool Pressed = false;
+};
+
 class WlPointer {
 public:
     // `keyModifiers` gives kModShift, kModCtrl and kModAlt as the keyboard has them; `scale`
@@ -24,6 +35,11 @@ public:
     WlPointer(wl_seat* seat, WlInput input, std::function<uint16_t()> keyModifiers, double scale);
     // Called at each entry into one of our windows, with its serial: the cursor is set then.
     std::function<void(uint32_t serial)> Entered;
+    // Surfaces of ours that are no window's (the frames we draw around windows): what the
+    // pointer does over them goes to OnOther, in their logical pixels, and not to the queue.
+    using OtherEvent = WlPointerOtherEvent;
+    std::function<bool(wl_surface*)> IsOther;
+    std::function<void(const OtherEvent&)> OnOther;
     ~WlPointer();
     WlPointer(const WlPointer&) = delete;
     WlPointer& operator=(const WlPointer&) = delete;
@@ -34,6 +50,13 @@ public:
     wl_pointer* Get() const { return m_pointer; }
     // A window is gone: nothing more is reported of it.
     void Forget(WindowId window);
+    // The windows are drawn at another scale now; positions from now on are turned by it.
+    void SetScale(double scale) { m_scale = scale; }
+    // One of IsOther's surfaces is gone.
+    void ForgetOther(wl_surface* surface) {
+        if (m_other == surface)
+            m_other = nullptr;
+    }
 
 private:
     struct Click {
@@ -61,6 +84,7 @@ private:
     std::function<uint16_t()> m_keyModifiers;
     double m_scale;
     WindowId m_window = kNoWindow;
+    wl_surface* m_other = nullptr; // under the pointer, when it is one of IsOther's
     uint32_t m_enterSerial = 0;
     int m_x = 0;
     int m_y = 0;

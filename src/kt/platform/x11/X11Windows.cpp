@@ -209,13 +209,8 @@ void X11Platform::SendPendingIcon(xcb_window_t window, Window& w) {
 }
 
 void X11Platform::SendIcon(xcb_window_t window, const std::vector<uint32_t>& data) {
-    XcbConnection& c = *m_connection;
-    if (data.empty())
-        xcb_delete_property(c.Get(), window, c.Atom("_NET_WM_ICON"));
-    else
-        xcb_change_property(c.Get(), XCB_PROP_MODE_REPLACE, window, c.Atom("_NET_WM_ICON"),
-                            XCB_ATOM_CARDINAL, 32, uint32_t(data.size()), data.data());
-    c.Flush();
+    SetXcbIcon(*m_connection, window, data);
+    m_connection->Flush();
 }
 
 } // namespace kt

@@ -46,7 +46,7 @@ int PollTimeout(TimePoint deadline) {
 
 } // namespace
 
-std::unique_ptr<XcbConnection> XcbConnection::Open() {
+std::unique_ptr<XcbConnection> XcbConnection::Open(Signals signals) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         throw ENoDisplay("no display: set DISPLAY or run with KT_PLATFORM=headless");
@@ -57,10 +57,11 @@ std::unique_ptr<XcbConnection> XcbConnection::Open() {
         throw ENoDisplay(std::string("no display: cannot open display \"") + display +
                          "\": set DISPLAY or run with KT_PLATFORM=headless");
     }
-    return std::unique_ptr<XcbConnection>(new XcbConnection(connection, screen));
+    return std::unique_ptr<XcbConnection>(new XcbConnection(connection, screen, signals));
 }
 
-XcbConnection::XcbConnection(xcb_connection_t* connection, int screen) : m_connection(connection) {
+XcbConnection::XcbConnection(xcb_connection_t* connection, int screen, Signals signals)
+    : m_connection(connection) {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (; it.rem && screen > 0; --screen)
         xcb_screen_next(&it);
@@ -69,6 +70,8 @@ XcbConnection::XcbConnection(xcb_connection_t* connection, int screen) : m_conne
         xcb_disconnect(connection);
         throw EOutOfResources("Cannot make a pipe for the event loop");
     }
+    if (signals == Signals::Leave)
+        return;
     g_terminate = 0; // a signal before this connection is no concern of it
     m_oldPipe = g_signalPipe.exchange(m_pipe[1]);
     m_termSignal = std::make_unique<TerminateSignal>(SIGTERM, OnTerminateSignal);
@@ -76,9 +79,11 @@ XcbConnection::XcbConnection(xcb_connection_t* connection, int screen) : m_conne
 }
 
 XcbConnection::~XcbConnection() {
-    m_intSignal.reset();
-    m_termSignal.reset();
-    g_signalPipe.store(m_oldPipe);
+    if (m_termSignal) {
+        m_intSignal.reset();
+        m_termSignal.reset();
+        g_signalPipe.store(m_oldPipe);
+    }
     m_putAside.clear();
     for (auto& [name, cookie] : m_asked)
         xcb_discard_reply(m_connection, cookie.sequence);

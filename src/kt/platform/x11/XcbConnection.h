@@ -31,8 +31,12 @@ template <typename T> using XcbReply = std::unique_ptr<T, FreeXcbEvent>;
 
 class XcbConnection {
 public:
+    // Whether SIGTERM and SIGINT end Next's wait (TakeTerminate): not where another library's
+    // loop takes them.
+    enum class Signals { Take, Leave };
+
     // Connects to DISPLAY; raises ENoDisplay("no display: ...") when no server answers.
-    static std::unique_ptr<XcbConnection> Open();
+    static std::unique_ptr<XcbConnection> Open(Signals signals = Signals::Take);
     ~XcbConnection();
     XcbConnection(const XcbConnection&) = delete;
     XcbConnection& operator=(const XcbConnection&) = delete;
@@ -72,7 +76,7 @@ public:
     static uint8_t EventType(const xcb_generic_event_t& e) { return e.response_type & 0x7f; }
 
 private:
-    XcbConnection(xcb_connection_t* connection, int screen);
+    XcbConnection(xcb_connection_t* connection, int screen, Signals signals);
     // Sleeps in poll() on the socket and the pipe until either is readable or the deadline;
     // false at the deadline.
     bool Sleep(TimePoint deadline, bool withWatched = false);

@@ -1,6 +1,6 @@
 #include "kt/platform/x11/XcbMessageBox.h"
 
-#include "kt/platform/x11/MessageText.h"
+#include "kt/platform/MessageText.h"
 #include "kt/platform/x11/XcbCoreFont.h"
 #include "kt/platform/x11/XcbCoreKeys.h"
 #include "kt/platform/x11/XcbWindowHints.h"

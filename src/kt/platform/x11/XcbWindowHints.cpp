@@ -120,6 +120,14 @@ void SetXcbWmHints(XcbConnection& c, xcb_window_t w, bool input, bool iconic) {
     Replace(c, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints.data());
 }
 
+void SetXcbIcon(XcbConnection& c, xcb_window_t w, const std::vector<uint32_t>& data) {
+    if (data.empty())
+        xcb_delete_property(c.Get(), w, c.Atom("_NET_WM_ICON"));
+    else
+        Replace(c, w, c.Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 32, uint32_t(data.size()),
+                data.data());
+}
+
 void SetXcbMaximizedState(XcbConnection& c, xcb_window_t w, bool maximized) {
     const xcb_atom_t state = c.Atom("_NET_WM_STATE");
     if (!maximized) {

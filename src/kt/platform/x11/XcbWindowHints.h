@@ -4,7 +4,9 @@
 #include "kt/platform/Platform.h"
 #include "kt/platform/x11/XcbConnection.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kt {
 
@@ -21,6 +23,8 @@ void SetXcbNormalHints(XcbConnection& c, xcb_window_t w, const WindowSpec& spec,
                        int width, int height);
 // WM_HINTS: whether the window takes the keyboard, and whether it is mapped as an icon.
 void SetXcbWmHints(XcbConnection& c, xcb_window_t w, bool input, bool iconic);
+// _NET_WM_ICON: the images as NetWmIconData gives them; none deletes it.
+void SetXcbIcon(XcbConnection& c, xcb_window_t w, const std::vector<uint32_t>& data);
 // _NET_WM_STATE of a window not mapped yet: maximised or nothing.
 void SetXcbMaximizedState(XcbConnection& c, xcb_window_t w, bool maximized);
 // Asks the window manager to maximise a mapped window, or to restore it.

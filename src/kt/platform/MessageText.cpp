@@ -1,4 +1,4 @@
-#include "kt/platform/x11/MessageText.h"
+#include "kt/platform/MessageText.h"
 
 namespace kt {
 
