@@ -100,13 +100,34 @@ TEST_F(EditPrimarySelection, WhatTheUserSelectsIsOfferedAndNothingElse) {
         platform->SetPrimarySelectionText("elsewhere");
         c.act();
         Pump();
-        if (c.offered.empty()) {
-            EXPECT_EQ(platform->PrimarySelectionOffers(), before + 1);
-            EXPECT_EQ(platform->PrimarySelectionText(), "elsewhere");
-        } else {
-            EXPECT_EQ(platform->PrimarySelectionText(), c.offered);
-        }
+        // Taken once, however many steps made the selection.
+        EXPECT_EQ(platform->PrimarySelectionOffers(), before + (c.offered.empty() ? 0 : 1));
+        EXPECT_EQ(platform->PrimarySelectionText(), c.offered.empty() ? "elsewhere" : c.offered);
     }
+}
+
+TEST_F(EditPrimarySelection, TheOfferedTextOutlivesItsSelectionAndItsBox) {
+    const WindowId w = Window(form);
+    platform->Key(w, VK_TAB); // to B
+    platform->Key(w, VK_HOME);
+    platform->Key(w, VK_RIGHT, kModShift);
+    platform->Key(w, VK_RIGHT, kModShift);
+    platform->Click(w, MouseButtonId::Left, At(b, 4).X, At(b, 4).Y); // selects nothing
+    platform->Type(w, "X");
+    Application->ProcessMessages();
+    EXPECT_EQ(b->Text(), "abcdXef");
+    EXPECT_EQ(platform->PrimarySelectionText(), "ab");
+    platform->Click(w, MouseButtonId::Middle, At(a, 0).X, At(a, 0).Y);
+    Application->ProcessMessages();
+    EXPECT_EQ(a->Text(), "abhello world");
+    // Typing over the offered selection keeps what it was.
+    platform->Key(w, 'A', kModCtrl);
+    platform->Type(w, "Z");
+    Application->ProcessMessages();
+    EXPECT_EQ(platform->PrimarySelectionText(), "abhello world");
+    // A selection whose box is gone is no more.
+    delete a;
+    EXPECT_EQ(platform->PrimarySelectionText(), "");
 }
 
 TEST_F(EditPrimarySelection, MiddleClickPastesOneLineAtThePointAsTypingDoes) {

@@ -101,8 +101,8 @@ std::string TWindowHost::PrimarySelectionText() {
     return m_platform.PrimarySelectionText();
 }
 
-void TWindowHost::SetPrimarySelectionText(const std::string& text) {
-    m_platform.SetPrimarySelectionText(text);
+void TWindowHost::SetPrimarySelection(const Platform::TextSource& source) {
+    m_platform.SetPrimarySelection(source);
 }
 
 void TWindowHost::SetFocus(TWinControl* control) {

@@ -161,8 +161,11 @@ void TEdit::Select(int anchor, int caret) {
     const int size = int(text.size());
     m_anchor = int(Utf8CharStart(text, size_t(std::clamp(anchor, 0, size))));
     m_caret = int(Utf8CharStart(text, size_t(std::clamp(caret, 0, size))));
-    m_selStart = std::min(m_anchor, m_caret);
-    m_selEnd = std::max(m_anchor, m_caret);
+    const int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
+    if (start != m_selStart || end != m_selEnd)
+        KeepPrimarySelection();
+    m_selStart = start;
+    m_selEnd = end;
     ScrollToCaret();
     Invalidate();
     if (Focused())
@@ -212,9 +215,38 @@ void TEdit::PasteFromClipboard() {
 }
 
 void TEdit::OfferPrimarySelection() {
-    if (m_selEnd > m_selStart)
-        if (TWindowHost* host = Host())
-            host->SetPrimarySelectionText(SelText());
+    TWindowHost* host = Host();
+    if (m_selEnd == m_selStart || !host)
+        return;
+    if (!m_primarySource)
+        m_primarySource = std::make_shared<const std::function<std::string()>>(
+            [this] { return PrimarySelectionText(); });
+    m_primaryPlace.reset();
+    m_primaryKept.reset();
+    m_offered = true;
+    host->SetPrimarySelection(m_primarySource);
+}
+
+std::string TEdit::PrimarySelectionText() const {
+    if (m_primaryKept)
+        return *m_primaryKept;
+    if (m_primaryPlace)
+        return Text().substr(size_t(m_primaryPlace->first),
+                             size_t(m_primaryPlace->second - m_primaryPlace->first));
+    return SelText();
+}
+
+void TEdit::KeepPrimarySelection() {
+    if (m_offered && !m_primaryPlace && !m_primaryKept && !m_selecting)
+        m_primaryPlace = std::pair(m_selStart, m_selEnd);
+}
+
+void TEdit::FreezePrimarySelection() {
+    KeepPrimarySelection();
+    if (m_primaryPlace) {
+        m_primaryKept = PrimarySelectionText();
+        m_primaryPlace.reset();
+    }
 }
 
 void TEdit::PastePrimarySelectionAt(int x) {
@@ -232,6 +264,7 @@ void TEdit::PastePrimarySelectionAt(int x) {
 void TEdit::ReplaceSelection(const std::string& text) {
     if (m_readOnly)
         return;
+    FreezePrimarySelection();
     std::string insert = text;
     if (m_maxLength > 0) {
         const TTextAdvances& advances = Advances();
@@ -266,7 +299,9 @@ void TEdit::TextChanged() {
     m_measureFrom = std::min(m_measureFrom, m_settingText ? m_changedFrom : 0);
     m_changedFrom = 0;
     if (!m_settingText) {
-        // Text written from outside: the caret goes to the start.
+        // Text written from outside: the caret goes to the start, and a selection offered
+        // before is gone with the text.
+        m_primaryPlace.reset();
         m_anchor = m_caret = m_selStart = m_selEnd = 0;
         m_scroll = 0;
     }
@@ -312,6 +347,7 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
     const bool selects =
         (ext && (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END)) ||
         (ctrl && key == 'A');
+    m_selecting = selects;
     switch (key) {
     case VK_LEFT:
         if (!ext && m_selEnd > m_selStart)
@@ -370,6 +406,7 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
     default:
         break;
     }
+    m_selecting = false;
     if (selects)
         OfferPrimarySelection();
 }
@@ -409,8 +446,11 @@ void TEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TEdit::MouseMove(TShiftState shift, int x, int y) {
-    if (shift.Contains(ssLeft))
+    if (shift.Contains(ssLeft)) {
+        m_selecting = true; // offered at the release
         Select(m_anchor, PositionAt(x));
+        m_selecting = false;
+    }
     TCustomControl::MouseMove(shift, x, y);
 }
 

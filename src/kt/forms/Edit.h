@@ -25,6 +25,12 @@
 #include "kt/controls/CustomControl.h"
 #include "kt/graphics/TextAdvances.h"
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace kt {
 
 /// A single-line edit box with a sunken border, a caret, selection and the clipboard; its text
@@ -131,8 +137,13 @@ private:
     const TTextAdvances& Advances();
     void ScrollToCaret();
     void ReplaceSelection(const std::string& text);
-    // The user's selection, if any, becomes the desktop's primary selection.
+    // The user's selection, if any, becomes the desktop's primary selection: its text is asked
+    // for when a program pastes it. When the offered selection changes otherwise than by the
+    // user's selecting, its place is kept, and its text once the text is about to change.
     void OfferPrimarySelection();
+    void KeepPrimarySelection();
+    void FreezePrimarySelection();
+    std::string PrimarySelectionText() const;
     // The primary selection at the caret's place for client x, as a middle click pastes it.
     void PastePrimarySelectionAt(int x);
     // Sets a text that differs from the current one only from byte `changedFrom` on.
@@ -152,6 +163,12 @@ private:
     int m_selEnd = 0;
     int64_t m_scroll = 0;
     bool m_settingText = false;
+    // What the platform asks for the primary selection's text; made at the first offer.
+    std::shared_ptr<const std::function<std::string()>> m_primarySource;
+    bool m_offered = false;   // the selection was offered and is what the source gives
+    bool m_selecting = false; // the user extends the selection, which is offered after
+    std::optional<std::pair<int, int>> m_primaryPlace; // the offered bytes, once deselected
+    std::optional<std::string> m_primaryKept;          // their text, once the text changed
     size_t m_changedFrom = 0;
     TTextAdvances m_advances;
     // Where the text is to be measured again from; npos when the measures are current.

@@ -84,13 +84,24 @@ public:
     void SetCaretBlink(CaretBlinkSettings value) { m_caretBlink = value; }
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
-    // Kept in memory, as the clipboard is.
-    std::string PrimarySelectionText() override { return m_primary; }
-    void SetPrimarySelectionText(const std::string& text) override {
-        m_primary = text;
+    // In memory, as the clipboard is: ours asked of its source, or another program's.
+    std::string PrimarySelectionText() override {
+        return m_primaryOurs ? SourceText(m_primarySource) : m_primary;
+    }
+    void SetPrimarySelection(const TextSource& source) override {
+        if (m_primaryOurs && SameSource(source, m_primarySource))
+            return;
+        m_primaryOurs = true;
+        m_primarySource = source;
         ++m_primaryOffers;
     }
-    // How often a program offered a primary selection.
+    // Another program takes the primary selection with `text`.
+    void SetPrimarySelectionText(const std::string& text) {
+        m_primary = text;
+        m_primaryOurs = false;
+        m_primarySource.reset();
+    }
+    // How often the program took the primary selection.
     int PrimarySelectionOffers() const { return m_primaryOffers; }
     void SetTextInputCaret(WindowId window, const PlatformRect& caret) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
@@ -165,7 +176,9 @@ private:
     std::vector<std::pair<int, short>> m_watched;
     std::vector<Message> m_messages;
     std::string m_clipboard;
-    std::string m_primary;
+    std::string m_primary; // another program's
+    bool m_primaryOurs = false;
+    TextSource m_primarySource;
     int m_primaryOffers = 0;
     CursorShape m_cursor = CursorShape::Arrow;
     TimePoint m_now = TimePoint{} + std::chrono::hours(1);

@@ -324,8 +324,8 @@ std::string WaylandPlatform::PrimarySelectionText() {
     return PrimarySelection().Text();
 }
 
-void WaylandPlatform::SetPrimarySelectionText(const std::string& text) {
-    PrimarySelection().SetText(text, m_serial);
+void WaylandPlatform::SetPrimarySelection(const TextSource& source) {
+    PrimarySelection().SetSource(source, m_serial);
 }
 
 int WaylandPlatform::PixelsPerInch() {

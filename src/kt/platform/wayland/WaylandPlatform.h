@@ -79,7 +79,7 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     std::string PrimarySelectionText() override;
-    void SetPrimarySelectionText(const std::string& text) override;
+    void SetPrimarySelection(const TextSource& source) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
     int PixelsPerInch() override;
 

@@ -60,15 +60,15 @@ void WlPrimarySelection::Selection(void* data, zwp_primary_selection_device_v1*,
 }
 
 std::string WlPrimarySelection::Text() {
-    if (m_source && m_text)
-        return *m_text; // our own
+    if (m_source)
+        return SourceText(m_text); // our own
     if (!m_device)
         return {};
     return WlReadSelection(
         m_connection,
         [this](int fd) {
             const std::string* type = m_selection ? WlBestTextType(m_selection->Types) : nullptr;
-            if (!type || (m_source && m_text))
+            if (!type || m_source)
                 return false;
             zwp_primary_selection_offer_v1_receive(m_selection->Proxy, type->c_str(), fd);
             return true;
@@ -76,14 +76,12 @@ std::string WlPrimarySelection::Text() {
         m_generation);
 }
 
-void WlPrimarySelection::SetText(const std::string& text, uint32_t serial) {
-    if (!m_device)
+void WlPrimarySelection::SetSource(const Platform::TextSource& source, uint32_t serial) {
+    if (!m_device || (m_source && SameSource(source, m_text)))
         return;
-    if (m_source && m_text && *m_text == text)
-        return; // ours already, with that text
     if (m_source)
         zwp_primary_selection_source_v1_destroy(m_source);
-    m_text = std::make_shared<const std::string>(text);
+    m_text = source;
     m_source = zwp_primary_selection_device_manager_v1_create_source(
         m_connection.PrimarySelectionManager());
     static const zwp_primary_selection_source_v1_listener listener = {SourceSend, SourceCancelled};
@@ -97,11 +95,11 @@ void WlPrimarySelection::SetText(const std::string& text, uint32_t serial) {
 void WlPrimarySelection::SourceSend(void* data, zwp_primary_selection_source_v1* source,
                                     const char*, int32_t fd) {
     auto* p = static_cast<WlPrimarySelection*>(data);
-    if (source != p->m_source || !p->m_text) {
+    if (source != p->m_source) {
         close(fd);
         return;
     }
-    p->m_sends.Add(fd, p->m_text);
+    p->m_sends.Add(fd, std::make_shared<const std::string>(SourceText(p->m_text)));
 }
 
 void WlPrimarySelection::SourceCancelled(void* data, zwp_primary_selection_source_v1* source) {

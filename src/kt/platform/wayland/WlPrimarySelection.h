@@ -3,6 +3,8 @@
 // zwp_primary_selection_device_manager_v1: what the user selected last, in any program, read as
 // the clipboard is (WlTransfer.h); what we offer is written to its readers from the event loop.
 // Without the protocol there is none: the text is empty and offers go nowhere.
+#include "kt/platform/Platform.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,8 +30,9 @@ public:
 
     // As UTF-8; empty when there is none or its owner stalled.
     std::string Text();
-    // Takes the primary selection with `text`; `serial` is that of the input that made it.
-    void SetText(const std::string& text, uint32_t serial);
+    // Takes the primary selection with what `source` gives when asked; `serial` is that of the
+    // input that made it. The same source again while it is ours changes nothing.
+    void SetSource(const Platform::TextSource& source, uint32_t serial);
 
 private:
     struct Offer {
@@ -51,7 +54,7 @@ private:
     std::vector<std::unique_ptr<Offer>> m_offers;        // announced; the newest is the selection
     Offer* m_selection = nullptr;                        // another program's
     zwp_primary_selection_source_v1* m_source = nullptr; // ours, while we own it
-    std::shared_ptr<const std::string> m_text;           // what we offer
+    Platform::TextSource m_text;                         // what we offer
     uint64_t m_generation = 0;                           // selections announced
 };
 

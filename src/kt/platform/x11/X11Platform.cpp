@@ -190,8 +190,8 @@ std::string X11Platform::PrimarySelectionText() {
     return Clipboard().PrimaryText();
 }
 
-void X11Platform::SetPrimarySelectionText(const std::string& text) {
-    Clipboard().SetPrimaryText(text);
+void X11Platform::SetPrimarySelection(const TextSource& source) {
+    Clipboard().SetPrimarySource(source);
 }
 
 void X11Platform::ShowMessage(WindowId owner, const std::string& title, const std::string& text) {

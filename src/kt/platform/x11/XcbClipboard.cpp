@@ -46,8 +46,10 @@ XcbClipboard::Selection* XcbClipboard::Find(xcb_atom_t atom) {
 std::string XcbClipboard::Text(Selection& selection) {
     // Asking ourselves would wait for an answer that only our own loop could give.
     const xcb_window_t owner = SelectionOwner(m_connection.Get(), selection.Atom);
-    if (owner == m_window)
-        return selection.Owned ? *selection.Owned : std::string();
+    if (owner == m_window) {
+        const SharedText text = Current(selection);
+        return text ? *text : std::string();
+    }
     if (owner == XCB_WINDOW_NONE)
         return {};
     return m_reader.Read(selection.Atom, ServerTime()).value_or(std::string());
@@ -55,10 +57,35 @@ std::string XcbClipboard::Text(Selection& selection) {
 
 void XcbClipboard::SetText(Selection& selection, const std::string& text) {
     selection.Owned = std::make_shared<const std::string>(text);
+    selection.Source.reset();
+    Take(selection);
+}
+
+void XcbClipboard::SetPrimarySource(const Platform::TextSource& source) {
+    if (m_primary.Ours && !m_primary.Owned && SameSource(source, m_primary.Source))
+        return;
+    m_primary.Owned.reset();
+    m_primary.Source = source;
+    Take(m_primary);
+}
+
+void XcbClipboard::Take(Selection& selection) {
+    selection.Ours = true;
     selection.OwnedSince = ServerTime();
     xcb_set_selection_owner(m_connection.Get(), m_window, selection.Atom, selection.OwnedSince);
-    if (SelectionOwner(m_connection.Get(), selection.Atom) != m_window)
+    if (SelectionOwner(m_connection.Get(), selection.Atom) != m_window) {
+        selection.Ours = false;
         selection.Owned.reset();
+        selection.Source.reset();
+    }
+}
+
+SharedText XcbClipboard::Current(const Selection& selection) {
+    if (!selection.Ours)
+        return nullptr;
+    if (selection.Owned)
+        return selection.Owned;
+    return std::make_shared<const std::string>(SourceText(selection.Source));
 }
 
 // ICCCM wants the time of the change of owner, not CurrentTime: a zero-length append to our
@@ -86,8 +113,8 @@ bool XcbClipboard::HandleEvent(const xcb_generic_event_t& event) {
         if (e.owner != m_window)
             break;
         const Selection* s = Find(e.selection);
-        const bool ours = s && s->Owned && (e.time == XCB_CURRENT_TIME || e.time >= s->OwnedSince);
-        m_server.Answer(e, ours ? s->Owned : nullptr, s ? s->OwnedSince : XCB_CURRENT_TIME);
+        const bool ours = s && s->Ours && (e.time == XCB_CURRENT_TIME || e.time >= s->OwnedSince);
+        m_server.Answer(e, ours ? Current(*s) : nullptr, s ? s->OwnedSince : XCB_CURRENT_TIME);
         taken = true;
         break;
     }
@@ -96,8 +123,11 @@ bool XcbClipboard::HandleEvent(const xcb_generic_event_t& event) {
         if (e.owner != m_window)
             break;
         // A late notice of a loss that a newer SetText has undone is no loss.
-        if (Selection* s = Find(e.selection); s && e.time >= s->OwnedSince)
+        if (Selection* s = Find(e.selection); s && e.time >= s->OwnedSince) {
+            s->Ours = false;
             s->Owned.reset();
+            s->Source.reset();
+        }
         taken = true;
         break;
     }

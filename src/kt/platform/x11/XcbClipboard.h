@@ -25,9 +25,10 @@ public:
     // it has no text or it does not answer in time.
     std::string Text() { return Text(m_clipboard); }
     void SetText(const std::string& text) { SetText(m_clipboard, text); }
-    // The same of PRIMARY: what the user selected last.
+    // The same of PRIMARY, what the user selected last; our text is asked of `source` when a
+    // client pastes it. The same source again while PRIMARY is ours changes nothing.
     std::string PrimaryText() { return Text(m_primary); }
-    void SetPrimaryText(const std::string& text) { SetText(m_primary, text); }
+    void SetPrimarySource(const Platform::TextSource& source);
 
     // Every event may go here; true when it was the clipboard's (requests for our text, notices
     // of its loss, property changes of our window and of requestors' windows in a transfer).
@@ -36,11 +37,15 @@ public:
 private:
     struct Selection {
         xcb_atom_t Atom = XCB_ATOM_NONE;
-        SharedText Owned{}; // null unless we own it
+        bool Ours = false;
+        SharedText Owned{};            // what we own it with, or null: then Source gives it
+        Platform::TextSource Source{}; // while ours
         xcb_timestamp_t OwnedSince = XCB_CURRENT_TIME;
     };
     std::string Text(Selection& selection);
     void SetText(Selection& selection, const std::string& text);
+    void Take(Selection& selection);
+    static SharedText Current(const Selection& selection); // null unless ours
     Selection* Find(xcb_atom_t atom);
     xcb_timestamp_t ServerTime();
 
