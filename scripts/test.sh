@@ -24,6 +24,6 @@ export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 (cd build-asan && ctest --output-on-failure -j 2 -LE e2e)
 
 # The real program on its own Xvfb, driven by xdotool (needs no display of the machine's);
-# from the sanitizer build, its normal exit and a run of random input.
+# from the sanitizer build, its normal exit, a run of random input and the Wayland clipboard.
 (cd build && ctest --output-on-failure -L e2e)
-(cd build-asan && ctest --output-on-failure -L e2e -R 'e2e_platform_clean_exit|e2e_random_input')
+(cd build-asan && ctest --output-on-failure -L e2e -R 'e2e_platform_clean_exit|e2e_random_input|e2e_wayland_clipboard')

@@ -4,7 +4,8 @@
 # then the demo pastes its own clipboard. Large texts cross in pieces (ICCCM's INCR): xclip sends
 # that way from 1 MiB on, the demo above the server's largest request (256 KiB on Xvfb). First, an
 # owner that never answers: the paste gives up, and the keys typed meanwhile still arrive; one that
-# sends slowly, whose paste gives up after 3 s in all; then an owner of Latin-1 text.
+# sends slowly, whose paste gives up after 3 s in all; then an owner of Latin-1 text. Last, PRIMARY
+# both ways.
 #   clipboard_e2e.sh BIN
 set -euo pipefail
 bin=$1
@@ -143,6 +144,28 @@ for c in "${cases[@]}"; do
         fail "$name: pasting its own clipboard gave $(clipboard_bytes) bytes"
     echo "ok: $name, pasted from the demo's own clipboard"
 done
+
+# PRIMARY: what the edit box's user selects is offered, a middle click pastes another's.
+# The SDL platform keeps none.
+if [ "${KT_PLATFORM:-}" != sdl ]; then
+    primary_is() { [ "$(timeout 5 xclip -o -selection primary 2>/dev/null)" = "$1" ]; }
+    xdotool key ctrl+a BackSpace
+    xdotool type "hello world"
+    xdotool key shift+Home
+    wait_until 5 primary_is "hello world" ||
+        fail "primary: Shift+Home did not offer the selection: \"$(timeout 5 xclip -o -selection primary || true)\""
+    printf XY | xclip -selection primary -quiet -i >/dev/null 2>&1 &
+    sender_pid=$!
+    wait_until 5 primary_is XY || fail "primary: xclip did not take it"
+    xdotool mousemove --window "$win" $((ex + ew - 4)) $((ey + eh / 2)) click 2
+    printf 'hello worldXY' >"$work/primary.txt"
+    xdotool key ctrl+a ctrl+c # Ctrl+A takes PRIMARY back: xclip ends
+    wait_until 10 clipboard_is "$work/primary.txt" ||
+        fail "primary: after a middle click the edit box holds \"$(timeout 5 xclip -o -selection clipboard || true)\""
+    wait_until 5 eval '! kill -0 "$sender_pid" 2>/dev/null' || fail "primary: xclip kept it after Ctrl+A"
+    sender_pid=""
+    echo "ok: PRIMARY: the edit box offers its user's selection, a middle click pastes another's"
+fi
 
 kill -TERM "$demo_pid"
 rc=0

@@ -29,6 +29,12 @@
 #                                   before the first configure: the first buffer is already of
 #                                   the device size, and KWin's screenshot of the window is the
 #                                   headless demo's at KT_SCALE=1.5, to the pixel
+#   wayland_e2e.sh input-method BIN an input method of our own (input-method) commits "é€ü" to
+#                                   the edit box with the focus, which shows it; keys typed
+#                                   meanwhile arrive once; leaving the box disables its text input,
+#                                   coming back enables it again
+#   wayland_e2e.sh primary BIN      the primary selection against wl-clipboard: the edit box's
+#                                   selection is offered, a middle click pastes another's
 #   wayland_e2e.sh sdl BIN          the demo on the SDL platform shows its window there too
 #   wayland_e2e.sh weston BIN       on weston's headless backend, which has no seat: the demo
 #                                   presents its first frame, in a frame of our own drawing
@@ -651,6 +657,126 @@ if [ "$mode" = frame ]; then
     app_pid=""
     [ "$rc" -eq 0 ] || fail "the demo ended with code $rc at its close button: $(cat "$work/demo.log")"
     echo "ok: a click on our close button ends the demo as the form's close does (code 0)"
+    exit 0
+fi
+
+# wait_for_line SECONDS FILE TEXT: until the line TEXT is in FILE.
+wait_for_line() {
+    local tries=$(($1 * 10))
+    for ((; tries > 0; tries--)); do
+        grep -qxF "$3" "$2" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# edit_text: the edit box's whole text, through Ctrl+A, Ctrl+C and the clipboard.
+edit_text() {
+    ctrl a
+    ctrl c
+    sleep 0.3
+    timeout 5 wl-paste -n 2>/dev/null
+}
+# until_text SECONDS WANT: until the edit box holds WANT.
+until_text() {
+    local tries=$(($1 * 2)) got=""
+    for ((; tries > 0; tries--)); do
+        got=$(edit_text) && [ "$got" = "$2" ] && return 0
+    done
+    echo "$got"
+    return 1
+}
+
+if [ "$mode" = input-method ]; then
+    command -v wl-paste >/dev/null || {
+        echo "SKIP: wl-paste is missing"
+        exit 77
+    }
+    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    hold_keyboard
+    for _ in $(seq 9); do key Tab; done # the switch, the panel's eight, the edit box
+    # The input method comes while the edit box has the focus: the compositor then enters the
+    # demo's text input, which enables itself.
+    mkfifo "$work/im"
+    "$bin/input-method" <"$work/im" >"$work/im.log" 2>&1 &
+    im_pid=$!
+    exec {im}>"$work/im"
+    trap 'exec {im}>&-; kill "$holder" "$im_pid" 2>/dev/null || true; display_session_end' EXIT
+    wait_for_line 5 "$work/im.log" activate ||
+        fail "the edit box's text input did not become active: $(cat "$work/im.log")"
+    echo "ok: the edit box with the focus enables its text input for the input method"
+    # What is being composed is not shown, and breaks nothing; the commit is typed text.
+    echo "preedit abc" >&"$im"
+    echo "commit é€ü" >&"$im"
+    for _ in $(seq 50); do
+        [ "$(grep -cx sent "$work/im.log")" -ge 2 ] && break
+        sleep 0.1
+    done
+    [ "$(grep -cx sent "$work/im.log")" -ge 2 ] ||
+        fail "the input method did not send both: $(cat "$work/im.log")"
+    key k # the keyboard's own text, once
+    out=$(until_text 5 "é€ük") || fail "the edit box holds \"$out\", not \"é€ük\""
+    echo "ok: the input method's \"é€ü\" and a typed k reach the edit box, each once"
+    "$bin/demo-pixels" edit "é€ük" "$work/edit.png" entered
+    read -r _ ex ey _ _ < <("$bin/demo-pixels" layout | grep '^edit ')
+    for i in $(seq 30); do
+        shot
+        "$bin/demo-pixels" compare "$work/shot.png" "$ex" "$ey" "$work/edit.png" >/dev/null && break
+        [ "$i" -lt 30 ] || fail "the edit box does not show \"é€ük\" as the demo draws it"
+        sleep 0.1
+    done
+    echo "ok: the edit box shows it"
+    key Tab # away from the edit box: the text input is disabled
+    wait_for_line 5 "$work/im.log" deactivate ||
+        fail "leaving the edit box did not disable the text input: $(cat "$work/im.log")"
+    echo "ok: leaving the edit box disables its text input"
+    # Back with Shift+Tab (the text input entered already): enabled again; the commit replaces
+    # the text that entering selected.
+    wtype -M shift -k Tab -m shift
+    for _ in $(seq 50); do
+        [ "$(grep -cx activate "$work/im.log")" -ge 2 ] && break
+        sleep 0.1
+    done
+    [ "$(grep -cx activate "$work/im.log")" -ge 2 ] ||
+        fail "coming back to the edit box did not enable its text input: $(cat "$work/im.log")"
+    echo "commit ß" >&"$im"
+    out=$(until_text 5 "ß") || fail "the edit box holds \"$out\", not \"ß\""
+    echo "ok: back in the edit box, the input method's text replaces the selection"
+    exit 0
+fi
+
+if [ "$mode" = primary ]; then
+    command -v wl-copy >/dev/null || {
+        echo "SKIP: wl-copy is missing"
+        exit 77
+    }
+    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+    hold_keyboard
+    mkfifo "$work/pointer"
+    "$bin/virtual-pointer" <"$work/pointer" &
+    pointer_pid=$!
+    exec {pointer}>"$work/pointer"
+    trap 'exec {pointer}>&-; kill "$holder" "$pointer_pid" 2>/dev/null || true; display_session_end' EXIT
+    for _ in $(seq 9); do key Tab; done
+    primary_is() { [ "$(timeout 5 wl-paste --primary -n 2>/dev/null)" = "$1" ]; }
+    wtype "hello world"
+    wtype -M shift -k Home -m shift
+    for _ in $(seq 30); do primary_is "hello world" && break; sleep 0.1; done
+    primary_is "hello world" ||
+        fail "Shift+Home did not offer the selection: the primary selection is \"$(timeout 5 wl-paste --primary -n)\""
+    echo "ok: a selection made with Shift+Home is the primary selection"
+    wl-copy --primary "XY"
+    for _ in $(seq 30); do primary_is XY && break; sleep 0.1; done
+    read -r _ ex ey ew eh < <("$bin/demo-pixels" layout | grep '^edit ')
+    # A middle click right of the text: pasted at its end.
+    echo "move $((wx + ex + ew - 4)) $((wy + ey + eh / 2))" >&"$pointer"
+    echo "click middle" >&"$pointer"
+    echo "move $((wx + ww + 40)) $((wy + wh + 40))" >&"$pointer"
+    out=$(until_text 5 "hello worldXY") || fail "after a middle click the edit box holds \"$out\""
+    echo "ok: a middle click pastes the primary selection at the point"
     exit 0
 fi
 

@@ -92,6 +92,19 @@ void TWindowHost::SetClipboardText(const std::string& text) {
     m_platform.SetClipboardText(text);
 }
 
+void TWindowHost::SetTextInputCaret(const TRect& caret) {
+    m_platform.SetTextInputCaret(
+        m_window, {caret.Left, caret.Top, caret.Right - caret.Left, caret.Bottom - caret.Top});
+}
+
+std::string TWindowHost::PrimarySelectionText() {
+    return m_platform.PrimarySelectionText();
+}
+
+void TWindowHost::SetPrimarySelection(const Platform::TextSource& source) {
+    m_platform.SetPrimarySelection(source);
+}
+
 void TWindowHost::SetFocus(TWinControl* control) {
     if (control == m_focus)
         return;

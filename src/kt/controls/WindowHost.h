@@ -72,6 +72,10 @@ public:
     void StopTextInput();
     std::string ClipboardText();
     void SetClipboardText(const std::string& text);
+    // The caret of the control that takes text, in client coordinates, for an input method.
+    void SetTextInputCaret(const TRect& caret);
+    std::string PrimarySelectionText();
+    void SetPrimarySelection(const Platform::TextSource& source);
 
     TWinControl* Focus() const { return m_focus; }
     // Moves the focus, sending WM_KILLFOCUS to the old control and WM_SETFOCUS to the new.

@@ -32,6 +32,14 @@ std::string Truncate(const std::string& s, int count) {
     return s.substr(0, pos);
 }
 
+// A paste into one line ends at the first line break.
+std::string FirstLine(std::string text) {
+    text.erase(
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+        text.end());
+    return text;
+}
+
 // Pixel coordinates near the box are exact; those far outside only need to stay outside.
 int ToPixel(int64_t x) {
     constexpr int64_t far = 1 << 24;
@@ -153,8 +161,11 @@ void TEdit::Select(int anchor, int caret) {
     const int size = int(text.size());
     m_anchor = int(Utf8CharStart(text, size_t(std::clamp(anchor, 0, size))));
     m_caret = int(Utf8CharStart(text, size_t(std::clamp(caret, 0, size))));
-    m_selStart = std::min(m_anchor, m_caret);
-    m_selEnd = std::max(m_anchor, m_caret);
+    const int start = std::min(m_anchor, m_caret), end = std::max(m_anchor, m_caret);
+    if (start != m_selStart || end != m_selEnd)
+        KeepPrimarySelection();
+    m_selStart = start;
+    m_selEnd = end;
     ScrollToCaret();
     Invalidate();
     if (Focused())
@@ -199,19 +210,61 @@ void TEdit::CutToClipboard() {
 }
 
 void TEdit::PasteFromClipboard() {
-    if (TWindowHost* host = Host()) {
-        std::string text = host->ClipboardText();
-        // One line: a pasted line break ends the text.
-        text.erase(
-            std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
-            text.end());
-        ReplaceSelection(text);
+    if (TWindowHost* host = Host())
+        ReplaceSelection(FirstLine(host->ClipboardText()));
+}
+
+void TEdit::OfferPrimarySelection() {
+    TWindowHost* host = Host();
+    if (m_selEnd == m_selStart || !host)
+        return;
+    if (!m_primarySource)
+        m_primarySource = std::make_shared<const std::function<std::string()>>(
+            [this] { return PrimarySelectionText(); });
+    m_primaryPlace.reset();
+    m_primaryKept.reset();
+    m_offered = true;
+    host->SetPrimarySelection(m_primarySource);
+}
+
+std::string TEdit::PrimarySelectionText() const {
+    if (m_primaryKept)
+        return *m_primaryKept;
+    if (m_primaryPlace)
+        return Text().substr(size_t(m_primaryPlace->first),
+                             size_t(m_primaryPlace->second - m_primaryPlace->first));
+    return SelText();
+}
+
+void TEdit::KeepPrimarySelection() {
+    if (m_offered && !m_primaryPlace && !m_primaryKept && !m_selecting)
+        m_primaryPlace = std::pair(m_selStart, m_selEnd);
+}
+
+void TEdit::FreezePrimarySelection() {
+    KeepPrimarySelection();
+    if (m_primaryPlace) {
+        m_primaryKept = PrimarySelectionText();
+        m_primaryPlace.reset();
     }
+}
+
+void TEdit::PastePrimarySelectionAt(int x) {
+    TWindowHost* host = Host();
+    if (m_readOnly || !host)
+        return;
+    const std::string text = FirstLine(host->PrimarySelectionText());
+    if (text.empty())
+        return;
+    const int pos = PositionAt(x);
+    Select(pos, pos);
+    ReplaceSelection(text);
 }
 
 void TEdit::ReplaceSelection(const std::string& text) {
     if (m_readOnly)
         return;
+    FreezePrimarySelection();
     std::string insert = text;
     if (m_maxLength > 0) {
         const TTextAdvances& advances = Advances();
@@ -246,7 +299,9 @@ void TEdit::TextChanged() {
     m_measureFrom = std::min(m_measureFrom, m_settingText ? m_changedFrom : 0);
     m_changedFrom = 0;
     if (!m_settingText) {
-        // Text written from outside: the caret goes to the start.
+        // Text written from outside: the caret goes to the start, and a selection offered
+        // before is gone with the text.
+        m_primaryPlace.reset();
         m_anchor = m_caret = m_selStart = m_selEnd = 0;
         m_scroll = 0;
     }
@@ -288,6 +343,11 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
     const bool ext = shift.Contains(ssShift);
     const bool ctrl = shift.Contains(ssCtrl);
     const std::string& text = Text();
+    // What these keys select is the user's selection.
+    const bool selects =
+        (ext && (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END)) ||
+        (ctrl && key == 'A');
+    m_selecting = selects;
     switch (key) {
     case VK_LEFT:
         if (!ext && m_selEnd > m_selStart)
@@ -346,6 +406,9 @@ void TEdit::KeyDown(uint16_t& key, TShiftState shift) {
     default:
         break;
     }
+    m_selecting = false;
+    if (selects)
+        OfferPrimarySelection();
 }
 
 void TEdit::TextInput(const std::string& text) {
@@ -370,13 +433,24 @@ void TEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
             SelectAll();
         else
             Select(shift.Contains(ssShift) ? m_anchor : pos, pos);
+    } else if (button == mbMiddle) {
+        PastePrimarySelectionAt(x);
     }
     TCustomControl::MouseDown(button, shift, x, y);
 }
 
+void TEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (button == mbLeft)
+        OfferPrimarySelection();
+    TCustomControl::MouseUp(button, shift, x, y);
+}
+
 void TEdit::MouseMove(TShiftState shift, int x, int y) {
-    if (shift.Contains(ssLeft))
+    if (shift.Contains(ssLeft)) {
+        m_selecting = true; // offered at the release
         Select(m_anchor, PositionAt(x));
+        m_selecting = false;
+    }
     TCustomControl::MouseMove(shift, x, y);
 }
 
@@ -460,11 +534,16 @@ void TEdit::Paint() {
         if (from < to)
             c.TextOut(penX(from), y0, text.substr(from, to - from));
     }
+    const int cx = penX(size_t(m_caret));
     if (CaretShown()) {
-        const int cx = penX(size_t(m_caret));
         c.Brush().SetColor(clWindowText);
         c.FillRect({cx, y0, cx + 1, y0 + textH});
     }
+    if (focused)
+        if (TWindowHost* host = Host()) {
+            const TPoint at = ClientToWindow({cx, y0});
+            host->SetTextInputCaret({at.X, at.Y, at.X + 1, at.Y + textH});
+        }
     // The sunken border last, so text scrolled under it is covered.
     c.Brush().SetColor(clBtnShadow);
     c.FillRect({0, 0, w, 1});

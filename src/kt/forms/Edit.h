@@ -11,7 +11,12 @@
 // | press                 | focus, caret to the point (Shift: selection to the point)  |
 // | drag                  | selection from the press to the pointer                    |
 // | double click          | select all                                                 |
+// | middle click          | the primary selection pasted at the point, as typing does  |
 //
+// What the user selects (a drag or Shift+click, Shift with the caret keys, Ctrl+A, a double
+// click) is offered as the primary selection, as X11 and Wayland desktops do; a selection made
+// by code or by AutoSelect is not, so tabbing through a form leaves it as it was. While the box
+// has the focus, the caret's place as last drawn goes to the platform for an input method.
 // Positions are byte offsets into the UTF-8 text, always on character boundaries (characters as
 // the text renderer draws them, see graphics/Utf8.h). The text scrolls so the caret stays
 // inside the box. Clicks, caret moves and painting cost the same for a megabyte of text as for
@@ -19,6 +24,12 @@
 #include "kt/Export.h"
 #include "kt/controls/CustomControl.h"
 #include "kt/graphics/TextAdvances.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace kt {
 
@@ -107,6 +118,8 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     /// A drag selects from the press to the pointer.
     void MouseMove(TShiftState shift, int x, int y) override;
+    /// The end of a press that selected: the selection is offered as the primary selection.
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     /// Selects all.
     void DblClick() override;
     /// Text written from outside puts the caret at the start; repaints and raises OnChange.
@@ -124,6 +137,15 @@ private:
     const TTextAdvances& Advances();
     void ScrollToCaret();
     void ReplaceSelection(const std::string& text);
+    // The user's selection, if any, becomes the desktop's primary selection: its text is asked
+    // for when a program pastes it. When the offered selection changes otherwise than by the
+    // user's selecting, its place is kept, and its text once the text is about to change.
+    void OfferPrimarySelection();
+    void KeepPrimarySelection();
+    void FreezePrimarySelection();
+    std::string PrimarySelectionText() const;
+    // The primary selection at the caret's place for client x, as a middle click pastes it.
+    void PastePrimarySelectionAt(int x);
     // Sets a text that differs from the current one only from byte `changedFrom` on.
     void SetTextKeepingSelection(const std::string& text, size_t changedFrom);
     // The caret blinks at the desktop's rate while the box has the focus in an active window;
@@ -141,6 +163,12 @@ private:
     int m_selEnd = 0;
     int64_t m_scroll = 0;
     bool m_settingText = false;
+    // What the platform asks for the primary selection's text; made at the first offer.
+    std::shared_ptr<const std::function<std::string()>> m_primarySource;
+    bool m_offered = false;   // the selection was offered and is what the source gives
+    bool m_selecting = false; // the user extends the selection, which is offered after
+    std::optional<std::pair<int, int>> m_primaryPlace; // the offered bytes, once deselected
+    std::optional<std::string> m_primaryKept;          // their text, once the text changed
     size_t m_changedFrom = 0;
     TTextAdvances m_advances;
     // Where the text is to be measured again from; npos when the measures are current.

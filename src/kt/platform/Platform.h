@@ -249,10 +249,25 @@ public:
 
     virtual void StartTextInput(WindowId window) = 0;
     virtual void StopTextInput(WindowId window) = 0;
+    // Where the caret of the control that takes text stands, in the window's client pixels: an
+    // input method shows what it offers beside it. Ignored where no input method asks.
+    virtual void SetTextInputCaret(WindowId window, const PlatformRect& caret) {
+        (void)window;
+        (void)caret;
+    }
     virtual void SetCursor(CursorShape shape) = 0;
 
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
+    // The primary selection: the text the user selected last, in any program, which a middle
+    // click pastes. A platform without one keeps none: it answers empty.
+    virtual std::string PrimarySelectionText() { return {}; }
+    // The text of a selection, asked for only when a program pastes it, so that a selection of
+    // megabytes costs nothing while the user extends it; empty once its owner has gone.
+    using TextSource = std::weak_ptr<const std::function<std::string()>>;
+    // Takes the primary selection with what `source` gives; the same source again while it is
+    // ours changes nothing.
+    virtual void SetPrimarySelection(const TextSource& source) { (void)source; }
 
     // Shows a modal message box and returns when it is closed.
     virtual void ShowMessage(WindowId owner, const std::string& title, const std::string& text) = 0;
@@ -261,5 +276,16 @@ public:
     // that cannot tell answers 96; one whose screens change scale says so with ScaleChanged.
     virtual int PixelsPerInch() { return 96; }
 };
+
+// What a selection's source gives now; empty when it has gone.
+inline std::string SourceText(const Platform::TextSource& source) {
+    const auto text = source.lock();
+    return text && *text ? (*text)() : std::string();
+}
+
+// Whether two sources are the same one.
+inline bool SameSource(const Platform::TextSource& a, const Platform::TextSource& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 
 } // namespace kt

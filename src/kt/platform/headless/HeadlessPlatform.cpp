@@ -171,6 +171,11 @@ void HeadlessPlatform::StopTextInput(WindowId window) {
         it->second.TextInput = false;
 }
 
+void HeadlessPlatform::SetTextInputCaret(WindowId window, const PlatformRect& caret) {
+    if (auto it = m_windows.find(window); it != m_windows.end())
+        it->second.TextCaret = caret;
+}
+
 void HeadlessPlatform::ShowMessage(WindowId, const std::string& title, const std::string& text) {
     m_messages.push_back({title, text});
 }

@@ -17,6 +17,7 @@ public:
         WindowSpec Spec; // Left, Top, the client size and the frame follow the window
         bool Visible = false;
         bool TextInput = false;
+        PlatformRect TextCaret{};                        // as SetTextInputCaret told it last
         WindowShowState State = WindowShowState::Normal; // while hidden: how it will show
         bool Zoomed = false;                             // has the bounds of a maximised window
         PlatformRect Restore{};      // the bounds it had before (X, Y, client width and height)
@@ -83,6 +84,26 @@ public:
     void SetCaretBlink(CaretBlinkSettings value) { m_caretBlink = value; }
     std::string ClipboardText() override { return m_clipboard; }
     void SetClipboardText(const std::string& text) override { m_clipboard = text; }
+    // In memory, as the clipboard is: ours asked of its source, or another program's.
+    std::string PrimarySelectionText() override {
+        return m_primaryOurs ? SourceText(m_primarySource) : m_primary;
+    }
+    void SetPrimarySelection(const TextSource& source) override {
+        if (m_primaryOurs && SameSource(source, m_primarySource))
+            return;
+        m_primaryOurs = true;
+        m_primarySource = source;
+        ++m_primaryOffers;
+    }
+    // Another program takes the primary selection with `text`.
+    void SetPrimarySelectionText(const std::string& text) {
+        m_primary = text;
+        m_primaryOurs = false;
+        m_primarySource.reset();
+    }
+    // How often the program took the primary selection.
+    int PrimarySelectionOffers() const { return m_primaryOffers; }
+    void SetTextInputCaret(WindowId window, const PlatformRect& caret) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
     int PixelsPerInch() override { return m_pixelsPerInch; }
     // A screen of another resolution; values below 1 raise Exception.
@@ -155,6 +176,10 @@ private:
     std::vector<std::pair<int, short>> m_watched;
     std::vector<Message> m_messages;
     std::string m_clipboard;
+    std::string m_primary; // another program's
+    bool m_primaryOurs = false;
+    TextSource m_primarySource;
+    int m_primaryOffers = 0;
     CursorShape m_cursor = CursorShape::Arrow;
     TimePoint m_now = TimePoint{} + std::chrono::hours(1);
     CaretBlinkSettings m_caretBlink;

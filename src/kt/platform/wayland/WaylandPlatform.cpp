@@ -8,6 +8,9 @@
 #include "kt/platform/wayland/WlCursors.h"
 #include "kt/platform/wayland/WlKeyboard.h"
 #include "kt/platform/wayland/WlPointer.h"
+#include "kt/platform/wayland/WlPrimarySelection.h"
+#include "kt/platform/wayland/WlTextInput.h"
+#include "kt/platform/wayland/WlTransfer.h"
 
 #include "kt/platform/wayland/WlClient.h"
 
@@ -27,9 +30,18 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<WlConnection> connection)
     // Without a viewport only whole buffer scales can be told; the compositor shrinks the rest.
     if (!m_connection->Viewporter())
         m_scale = std::ceil(m_scale);
-    if (m_connection->Seat()) {
+    if (wl_seat* seat = m_connection->Seat()) {
         m_connection->SeatChanged = [this](uint32_t capabilities) { SeatChanged(capabilities); };
         SeatChanged(m_connection->SeatCapabilities());
+        // Before any window has the keyboard (WlTextInput.h); one request, no answer awaited.
+        if (m_connection->TextInputManager())
+            m_textInput = std::make_unique<WlTextInput>(m_connection->TextInputManager(), seat,
+                                                        WlInput{m_events,
+                                                                [this](wl_surface* s) {
+                                                                    Window* w = FindSurface(s);
+                                                                    return w ? w->Id : kNoWindow;
+                                                                },
+                                                                m_serial});
     }
     m_connection->OutputsChanged = [this] { FollowScale(); };
     m_connection->OutputGone = [this](wl_output* output) {
@@ -45,7 +57,10 @@ WaylandPlatform::~WaylandPlatform() {
     m_connection->OutputGone = nullptr;
     while (!m_order.empty())
         DestroyWindow(m_order.back());
+    m_primary.reset();
     m_clipboard.reset();
+    m_sends.reset();
+    m_textInput.reset();
     m_pointer.reset();
     m_cursors.reset();
     m_keyboard.reset();
@@ -139,8 +154,8 @@ Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint 
         TimePoint wake = deadline;
         if (m_keyboard)
             wake = std::min(wake, m_keyboard->NextRepeat());
-        if (m_clipboard)
-            wake = std::min(wake, m_clipboard->NextGiveUp());
+        if (m_sends)
+            wake = std::min(wake, m_sends->NextGiveUp());
         Dispatch(wake);
     }
 }
@@ -149,8 +164,8 @@ void WaylandPlatform::Dispatch(TimePoint deadline) {
     // Readers of what we copied take it in pieces meanwhile; the descriptors others watch
     // (WatchDescriptor) come after them.
     std::vector<pollfd> fds;
-    if (m_clipboard)
-        m_clipboard->AddPollFds(fds);
+    if (m_sends)
+        m_sends->AddPollFds(fds);
     const size_t clipboard = fds.size();
     fds.insert(fds.end(), m_watched.begin(), m_watched.end());
     m_connection->Dispatch(deadline, fds.empty() ? nullptr : &fds);
@@ -158,9 +173,9 @@ void WaylandPlatform::Dispatch(TimePoint deadline) {
     for (size_t i = clipboard; i < fds.size(); ++i)
         if (fds[i].revents)
             Push({.Kind = EventKind::DescriptorReady, .X = fds[i].fd, .Y = fds[i].revents});
-    if (m_clipboard) {
+    if (m_sends) {
         fds.resize(clipboard);
-        m_clipboard->Pump(fds);
+        m_sends->Pump(fds);
     }
 }
 
@@ -248,6 +263,8 @@ void WaylandPlatform::StartTextInput(WindowId window) {
     m_textWindow = window; // also for a keyboard that comes later
     if (m_keyboard)
         m_keyboard->StartTextInput(window);
+    if (m_textInput)
+        m_textInput->Start(window);
 }
 
 void WaylandPlatform::StopTextInput(WindowId window) {
@@ -257,11 +274,28 @@ void WaylandPlatform::StopTextInput(WindowId window) {
         m_textWindow = kNoWindow;
     if (m_keyboard)
         m_keyboard->StopTextInput(window);
+    if (m_textInput)
+        m_textInput->Stop(window);
+}
+
+void WaylandPlatform::SetTextInputCaret(WindowId window, const PlatformRect& caret) {
+    if (!m_textInput || !Find(window))
+        return;
+    // The surface's logical pixels: the corners apart, so that the size rounds with them.
+    const int x = int(std::lround(caret.X / m_scale)), y = int(std::lround(caret.Y / m_scale));
+    m_textInput->SetCaret(window, {x, y, std::max(1, Logical(caret.X + caret.W) - x),
+                                   std::max(1, Logical(caret.Y + caret.H) - y)});
+}
+
+WlSends& WaylandPlatform::Sends() {
+    if (!m_sends)
+        m_sends = std::make_unique<WlSends>();
+    return *m_sends;
 }
 
 WlClipboard& WaylandPlatform::Clipboard() {
     if (!m_clipboard) {
-        m_clipboard = std::make_unique<WlClipboard>(*m_connection, m_connection->Seat());
+        m_clipboard = std::make_unique<WlClipboard>(*m_connection, m_connection->Seat(), Sends());
         // The compositor names the clipboard's offer at once.
         m_connection->Roundtrip();
     }
@@ -274,6 +308,24 @@ std::string WaylandPlatform::ClipboardText() {
 
 void WaylandPlatform::SetClipboardText(const std::string& text) {
     Clipboard().SetText(text, m_serial);
+}
+
+WlPrimarySelection& WaylandPlatform::PrimarySelection() {
+    if (!m_primary) {
+        m_primary =
+            std::make_unique<WlPrimarySelection>(*m_connection, m_connection->Seat(), Sends());
+        // As the clipboard's: the compositor names the selection at once.
+        m_connection->Roundtrip();
+    }
+    return *m_primary;
+}
+
+std::string WaylandPlatform::PrimarySelectionText() {
+    return PrimarySelection().Text();
+}
+
+void WaylandPlatform::SetPrimarySelection(const TextSource& source) {
+    PrimarySelection().SetSource(source, m_serial);
 }
 
 int WaylandPlatform::PixelsPerInch() {

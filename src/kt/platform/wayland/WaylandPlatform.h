@@ -40,6 +40,9 @@ class WlCursors;
 class WlDecoration;
 class WlKeyboard;
 class WlPointer;
+class WlPrimarySelection;
+class WlSends;
+class WlTextInput;
 
 class WaylandPlatform : public Platform {
 public:
@@ -71,9 +74,12 @@ public:
     void UnwatchDescriptor(int fd) override;
     void StartTextInput(WindowId window) override;
     void StopTextInput(WindowId window) override;
+    void SetTextInputCaret(WindowId window, const PlatformRect& caret) override;
     void SetCursor(CursorShape shape) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
+    std::string PrimarySelectionText() override;
+    void SetPrimarySelection(const TextSource& source) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
     int PixelsPerInch() override;
 
@@ -132,7 +138,9 @@ private:
     void Push(const PlatformEvent& event);
     // Sleeps in the connection's wait, the clipboard's readers watched too.
     void Dispatch(TimePoint deadline);
-    WlClipboard& Clipboard(); // made on first use
+    WlClipboard& Clipboard();               // made on first use
+    WlPrimarySelection& PrimarySelection(); // made on first use
+    WlSends& Sends();
     // WaylandWindows.cpp
     void Map(Window& w);
     void Unmap(Window& w);
@@ -188,10 +196,13 @@ private:
     std::unique_ptr<WlKeyboard> m_keyboard;
     std::unique_ptr<WlCursors> m_cursors; // made when the pointer first enters
     CursorShape m_cursor = CursorShape::Arrow;
-    WindowId m_textWindow = kNoWindow;        // whose control takes text
-    uint32_t m_serial = 0;                    // of the user's last press or key
-    std::vector<pollfd> m_watched;            // WatchDescriptor's
-    std::unique_ptr<WlClipboard> m_clipboard; // made on first use
+    WindowId m_textWindow = kNoWindow;             // whose control takes text
+    uint32_t m_serial = 0;                         // of the user's last press or key
+    std::vector<pollfd> m_watched;                 // WatchDescriptor's
+    std::unique_ptr<WlSends> m_sends;              // our clipboards' texts on their way out
+    std::unique_ptr<WlClipboard> m_clipboard;      // made on first use
+    std::unique_ptr<WlPrimarySelection> m_primary; // made on first use
+    std::unique_ptr<WlTextInput> m_textInput;      // where the compositor offers it
     // Device pixels per logical pixel: the toolkit draws at the device size, the compositor
     // shows it 1:1 (through the viewport, at fractional scales). Guessed from the first output
     // at start, then what the compositor says of the first toplevel (FollowScale).

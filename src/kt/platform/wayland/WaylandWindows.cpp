@@ -8,6 +8,7 @@
 #include "kt/platform/wayland/WlDecoration.h"
 #include "kt/platform/wayland/WlKeyboard.h"
 #include "kt/platform/wayland/WlPointer.h"
+#include "kt/platform/wayland/WlTextInput.h"
 
 #include "fractional-scale-client.h"
 #include "viewporter-client.h"
@@ -144,6 +145,8 @@ void WaylandPlatform::DestroyWindow(WindowId window) {
         m_pointer->Forget(window);
     if (m_keyboard)
         m_keyboard->Forget(window);
+    if (m_textInput)
+        m_textInput->Forget(window);
     if (m_textWindow == window)
         m_textWindow = kNoWindow;
     Unmap(*it->second);

@@ -1,26 +1,15 @@
 #include "kt/platform/wayland/WlClipboard.h"
 
 #include "kt/platform/wayland/WlConnection.h"
+#include "kt/platform/wayland/WlTransfer.h"
 
 #include "kt/platform/wayland/WlClient.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 namespace kt {
 
 namespace {
-
-// A program that sends or takes nothing for this long has stalled.
-constexpr auto kStall = std::chrono::seconds(3);
-// What we offer and, best first, what we take: all of them UTF-8 (plain text and STRING in
-// practice are too, on Wayland).
-constexpr const char* kTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT",
-                                  "STRING"};
 
 // Events we take no notice of; libwayland calls every listener slot of the bound version.
 void OfferSourceActions(void*, wl_data_offer*, uint32_t) {}
@@ -32,34 +21,10 @@ void SourceAction(void*, wl_data_source*, uint32_t) {}
 void DeviceMotion(void*, wl_data_device*, uint32_t, wl_fixed_t, wl_fixed_t) {}
 void DeviceDrop(void*, wl_data_device*) {}
 
-// A write to a reader that has gone is an error (EPIPE), not a signal that ends the program;
-// the program's own handling of SIGPIPE stays as it is.
-ssize_t WriteNoSignal(int fd, const char* data, size_t size) {
-    sigset_t pipe, old;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &old);
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EPIPE) {
-        const int saved = errno;
-        const timespec none{};
-        sigtimedwait(&pipe, nullptr, &none); // the signal this write raised
-        errno = saved;
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return n;
-}
-
-int MillisecondsTo(TimePoint when) {
-    const auto left = when - Clock::now();
-    if (left <= Clock::duration::zero())
-        return 0;
-    return int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-}
-
 } // namespace
 
-WlClipboard::WlClipboard(WlConnection& connection, wl_seat* seat) : m_connection(connection) {
+WlClipboard::WlClipboard(WlConnection& connection, wl_seat* seat, WlSends& sends)
+    : m_connection(connection), m_sends(sends) {
     if (!connection.DataDeviceManager() || !seat)
         return;
     m_device = wl_data_device_manager_get_data_device(connection.DataDeviceManager(), seat);
@@ -69,8 +34,6 @@ WlClipboard::WlClipboard(WlConnection& connection, wl_seat* seat) : m_connection
 }
 
 WlClipboard::~WlClipboard() {
-    for (Send& s : m_sends)
-        close(s.Fd);
     for (auto& o : m_offers)
         wl_data_offer_destroy(o->Proxy);
     if (m_source)
@@ -107,12 +70,20 @@ void WlClipboard::Forget(wl_data_offer* proxy) {
 
 void WlClipboard::Selection(void* data, wl_data_device*, wl_data_offer* proxy) {
     auto* c = static_cast<WlClipboard*>(data);
-    if (c->m_selection && c->m_selection->Proxy != proxy && c->m_selection->Proxy != c->m_dragOffer)
-        c->Forget(c->m_selection->Proxy);
+    ++c->m_generation;
+    // Every older offer is void now (the compositor makes a new one at each entry of the
+    // keyboard); a drag's stays until the drag leaves.
     c->m_selection = nullptr;
-    for (auto& o : c->m_offers)
-        if (o->Proxy == proxy)
+    std::erase_if(c->m_offers, [&](const std::unique_ptr<Offer>& o) {
+        if (o->Proxy == proxy) {
             c->m_selection = o.get();
+            return false;
+        }
+        if (o->Proxy == c->m_dragOffer)
+            return false;
+        wl_data_offer_destroy(o->Proxy);
+        return true;
+    });
 }
 
 void WlClipboard::Enter(void* data, wl_data_device*, uint32_t, wl_surface*, int32_t, int32_t,
@@ -126,7 +97,7 @@ void WlClipboard::Enter(void* data, wl_data_device*, uint32_t, wl_surface*, int3
 
 void WlClipboard::Leave(void* data, wl_data_device*) {
     auto* c = static_cast<WlClipboard*>(data);
-    if (c->m_dragOffer)
+    if (c->m_dragOffer && (!c->m_selection || c->m_selection->Proxy != c->m_dragOffer))
         c->Forget(c->m_dragOffer);
     c->m_dragOffer = nullptr;
 }
@@ -134,52 +105,18 @@ void WlClipboard::Leave(void* data, wl_data_device*) {
 std::string WlClipboard::Text() {
     if (m_source && m_text)
         return *m_text; // our own
-    if (!m_selection)
+    if (!m_device)
         return {};
-    const std::string* type = nullptr;
-    for (const char* wanted : kTypes) {
-        for (const std::string& t : m_selection->Types)
-            if (t == wanted) {
-                type = &t;
-                break;
-            }
-        if (type)
-            break;
-    }
-    if (!type)
-        return {};
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
-        return {};
-    wl_data_offer_receive(m_selection->Proxy, type->c_str(), fds[1]);
-    close(fds[1]);
-    m_connection.Flush();
-    std::string text;
-    char buffer[65536];
-    TimePoint giveUp = Clock::now() + kStall;
-    for (;;) {
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, size_t(n));
-            giveUp = Clock::now() + kStall;
-            continue;
-        }
-        if (n == 0)
-            break; // all of it
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN) {
-            text.clear();
-            break;
-        }
-        pollfd p{fds[0], POLLIN, 0};
-        if (poll(&p, 1, MillisecondsTo(giveUp)) == 0) {
-            text.clear(); // stalled: nothing rather than a part
-            break;
-        }
-    }
-    close(fds[0]);
-    return text;
+    return WlReadSelection(
+        m_connection,
+        [this](int fd) {
+            const std::string* type = m_selection ? WlBestTextType(m_selection->Types) : nullptr;
+            if (!type || (m_source && m_text))
+                return false;
+            wl_data_offer_receive(m_selection->Proxy, type->c_str(), fd);
+            return true;
+        },
+        m_generation);
 }
 
 void WlClipboard::SetText(const std::string& text, uint32_t serial) {
@@ -193,7 +130,7 @@ void WlClipboard::SetText(const std::string& text, uint32_t serial) {
                                                      SourceCancelled, SourceDropPerformed,
                                                      SourceFinished,  SourceAction};
     wl_data_source_add_listener(m_source, &listener, this);
-    for (const char* type : kTypes)
+    for (const char* type : kWlTextTypes)
         wl_data_source_offer(m_source, type);
     wl_data_device_set_selection(m_device, m_source, serial);
     m_connection.Flush();
@@ -205,9 +142,7 @@ void WlClipboard::SourceSend(void* data, wl_data_source* source, const char*, in
         close(fd);
         return;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    c->m_sends.push_back({fd, c->m_text, 0, Clock::now() + kStall});
-    c->WriteSome(c->m_sends.back());
+    c->m_sends.Add(fd, c->m_text);
 }
 
 void WlClipboard::SourceCancelled(void* data, wl_data_source* source) {
@@ -217,51 +152,6 @@ void WlClipboard::SourceCancelled(void* data, wl_data_source* source) {
         c->m_source = nullptr;
         c->m_text.reset();
     }
-}
-
-void WlClipboard::WriteSome(Send& s) {
-    while (s.Done < s.Data->size()) {
-        const ssize_t n = WriteNoSignal(s.Fd, s.Data->data() + s.Done, s.Data->size() - s.Done);
-        if (n > 0) {
-            s.Done += size_t(n);
-            s.GiveUp = Clock::now() + kStall;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && errno == EAGAIN)
-            return; // the pipe is full: more when the reader has read
-        break;      // the reader went away
-    }
-    close(s.Fd);
-    s.Fd = -1;
-}
-
-void WlClipboard::AddPollFds(std::vector<pollfd>& fds) const {
-    for (const Send& s : m_sends)
-        fds.push_back({s.Fd, POLLOUT, 0});
-}
-
-TimePoint WlClipboard::NextGiveUp() const {
-    TimePoint next = kNoDeadline;
-    for (const Send& s : m_sends)
-        next = std::min(next, s.GiveUp);
-    return next;
-}
-
-void WlClipboard::Pump(const std::vector<pollfd>& fds) {
-    const TimePoint now = Clock::now();
-    for (Send& s : m_sends) {
-        auto it =
-            std::find_if(fds.begin(), fds.end(), [&](const pollfd& p) { return p.fd == s.Fd; });
-        if (it != fds.end() && it->revents)
-            WriteSome(s);
-        if (s.Fd >= 0 && now >= s.GiveUp) {
-            close(s.Fd);
-            s.Fd = -1;
-        }
-    }
-    std::erase_if(m_sends, [](const Send& s) { return s.Fd < 0; });
 }
 
 } // namespace kt

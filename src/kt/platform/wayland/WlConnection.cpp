@@ -4,6 +4,8 @@
 #include "kt/platform/wayland/OutputScale.h"
 
 #include "fractional-scale-client.h"
+#include "primary-selection-client.h"
+#include "text-input-client.h"
 #include "viewporter-client.h"
 #include "xdg-decoration-client.h"
 #include "xdg-output-client.h"
@@ -137,6 +139,10 @@ WlConnection::~WlConnection() {
     }
     if (m_outputManager)
         zxdg_output_manager_v1_destroy(m_outputManager);
+    if (m_textInput)
+        zwp_text_input_manager_v3_destroy(m_textInput);
+    if (m_primarySelection)
+        zwp_primary_selection_device_manager_v1_destroy(m_primarySelection);
     if (m_viewporter)
         wp_viewporter_destroy(m_viewporter);
     if (m_subcompositor)
@@ -200,6 +206,13 @@ void WlConnection::Global(void* data, wl_registry* registry, uint32_t name, cons
             static_cast<zxdg_output_manager_v1*>(bind(&zxdg_output_manager_v1_interface, 2));
         for (auto& o : c->m_outputs)
             c->WatchLogicalSize(*o);
+    } else if (what == zwp_primary_selection_device_manager_v1_interface.name &&
+               !c->m_primarySelection) {
+        c->m_primarySelection = static_cast<zwp_primary_selection_device_manager_v1*>(
+            bind(&zwp_primary_selection_device_manager_v1_interface, 1));
+    } else if (what == zwp_text_input_manager_v3_interface.name && !c->m_textInput) {
+        c->m_textInput =
+            static_cast<zwp_text_input_manager_v3*>(bind(&zwp_text_input_manager_v3_interface, 1));
     } else if (what == wl_output_interface.name && version >= 2) {
         auto output = std::make_unique<Output>();
         output->Connection = c;

@@ -20,6 +20,8 @@ struct wp_fractional_scale_manager_v1;
 struct wp_viewporter;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
+struct zwp_primary_selection_device_manager_v1;
+struct zwp_text_input_manager_v3;
 
 namespace kt {
 
@@ -47,6 +49,10 @@ public:
     wp_viewporter* Viewporter() const { return m_viewporter; }
     // Bound at its first use (a frame of our own drawing): nullptr where there is none.
     wl_subcompositor* Subcompositor();
+    zwp_primary_selection_device_manager_v1* PrimarySelectionManager() const {
+        return m_primarySelection;
+    }
+    zwp_text_input_manager_v3* TextInputManager() const { return m_textInput; }
     // Device pixels per logical pixel of the first output: its mode's width over its logical
     // width (xdg-output) where the compositor tells both, so 1.5 at a fractional scale of 150 %;
     // else its integer scale; 1 without outputs.
@@ -117,6 +123,8 @@ private:
     zxdg_output_manager_v1* m_outputManager = nullptr;
     uint32_t m_subcompositorName = 0; // its global, while not bound
     wl_subcompositor* m_subcompositor = nullptr;
+    zwp_primary_selection_device_manager_v1* m_primarySelection = nullptr;
+    zwp_text_input_manager_v3* m_textInput = nullptr;
     std::vector<std::unique_ptr<Output>> m_outputs;
     int m_pipe[2] = {-1, -1}; // read end, write end; non-blocking
     std::atomic<bool> m_wake{false};

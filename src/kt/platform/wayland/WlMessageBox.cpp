@@ -3,9 +3,9 @@
 #include "kt/graphics/Bitmap.h"
 #include "kt/platform/VirtualKeys.h"
 #include "kt/platform/wayland/WaylandPlatform.h"
-#include "kt/platform/wayland/WlClipboard.h"
 #include "kt/platform/wayland/WlConnection.h"
 #include "kt/platform/wayland/WlKeyboard.h"
+#include "kt/platform/wayland/WlTransfer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,17 +101,17 @@ void WaylandPlatform::ShowMessage(WindowId owner, const std::string& title,
         TimePoint wake = kNoDeadline;
         if (m_keyboard)
             wake = std::min(wake, m_keyboard->NextRepeat());
-        if (m_clipboard)
-            wake = std::min(wake, m_clipboard->NextGiveUp());
+        if (m_sends)
+            wake = std::min(wake, m_sends->NextGiveUp());
         // The descriptors the program watches wait for the main loop, as X11's box leaves
         // them: watched here, one that stays ready would wake the box at once, again and
-        // again. Readers of our clipboard are served.
+        // again. Readers of our clipboard and primary selection are served.
         std::vector<pollfd> fds;
-        if (m_clipboard)
-            m_clipboard->AddPollFds(fds);
+        if (m_sends)
+            m_sends->AddPollFds(fds);
         m_connection->Dispatch(wake, fds.empty() ? nullptr : &fds);
-        if (m_clipboard)
-            m_clipboard->Pump(fds);
+        if (m_sends)
+            m_sends->Pump(fds);
     }
     DestroyWindow(box);
     if (woke)

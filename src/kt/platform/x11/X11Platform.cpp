@@ -186,6 +186,14 @@ void X11Platform::SetClipboardText(const std::string& text) {
     Clipboard().SetText(text);
 }
 
+std::string X11Platform::PrimarySelectionText() {
+    return Clipboard().PrimaryText();
+}
+
+void X11Platform::SetPrimarySelection(const TextSource& source) {
+    Clipboard().SetPrimarySource(source);
+}
+
 void X11Platform::ShowMessage(WindowId owner, const std::string& title, const std::string& text) {
     ShowXcbMessageBox(*m_connection, Find(owner) ? owner : xcb_window_t(XCB_WINDOW_NONE), title,
                       text);

@@ -60,6 +60,8 @@ public:
     void SetCursor(CursorShape shape) override;
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
+    std::string PrimarySelectionText() override;
+    void SetPrimarySelection(const TextSource& source) override;
     void ShowMessage(WindowId owner, const std::string& title, const std::string& text) override;
     int PixelsPerInch() override;
 

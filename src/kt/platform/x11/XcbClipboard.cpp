@@ -27,29 +27,65 @@ xcb_window_t SelectionOwner(xcb_connection_t* c, xcb_atom_t selection) {
 XcbClipboard::XcbClipboard(XcbConnection& connection)
     : m_connection(connection), m_atoms(SelectionAtoms::Intern(connection)),
       m_window(CreateHiddenWindow(connection)), m_server(connection, m_atoms),
-      m_reader(connection, m_window, m_atoms) {}
+      m_reader(connection, m_window, m_atoms),
+      m_clipboard{m_atoms.Clipboard}, m_primary{XCB_ATOM_PRIMARY} {}
 
 XcbClipboard::~XcbClipboard() {
     xcb_destroy_window(m_connection.Get(), m_window);
     m_connection.Flush();
 }
 
-std::string XcbClipboard::Text() {
-    // Asking ourselves would wait for an answer that only our own loop could give.
-    const xcb_window_t owner = SelectionOwner(m_connection.Get(), m_atoms.Clipboard);
-    if (owner == m_window)
-        return m_owned ? *m_owned : std::string();
-    if (owner == XCB_WINDOW_NONE)
-        return {};
-    return m_reader.Read(ServerTime()).value_or(std::string());
+XcbClipboard::Selection* XcbClipboard::Find(xcb_atom_t atom) {
+    if (atom == m_clipboard.Atom)
+        return &m_clipboard;
+    if (atom == m_primary.Atom)
+        return &m_primary;
+    return nullptr;
 }
 
-void XcbClipboard::SetText(const std::string& text) {
-    m_owned = std::make_shared<const std::string>(text);
-    m_ownedSince = ServerTime();
-    xcb_set_selection_owner(m_connection.Get(), m_window, m_atoms.Clipboard, m_ownedSince);
-    if (SelectionOwner(m_connection.Get(), m_atoms.Clipboard) != m_window)
-        m_owned.reset();
+std::string XcbClipboard::Text(Selection& selection) {
+    // Asking ourselves would wait for an answer that only our own loop could give.
+    const xcb_window_t owner = SelectionOwner(m_connection.Get(), selection.Atom);
+    if (owner == m_window) {
+        const SharedText text = Current(selection);
+        return text ? *text : std::string();
+    }
+    if (owner == XCB_WINDOW_NONE)
+        return {};
+    return m_reader.Read(selection.Atom, ServerTime()).value_or(std::string());
+}
+
+void XcbClipboard::SetText(Selection& selection, const std::string& text) {
+    selection.Owned = std::make_shared<const std::string>(text);
+    selection.Source.reset();
+    Take(selection);
+}
+
+void XcbClipboard::SetPrimarySource(const Platform::TextSource& source) {
+    if (m_primary.Ours && !m_primary.Owned && SameSource(source, m_primary.Source))
+        return;
+    m_primary.Owned.reset();
+    m_primary.Source = source;
+    Take(m_primary);
+}
+
+void XcbClipboard::Take(Selection& selection) {
+    selection.Ours = true;
+    selection.OwnedSince = ServerTime();
+    xcb_set_selection_owner(m_connection.Get(), m_window, selection.Atom, selection.OwnedSince);
+    if (SelectionOwner(m_connection.Get(), selection.Atom) != m_window) {
+        selection.Ours = false;
+        selection.Owned.reset();
+        selection.Source.reset();
+    }
+}
+
+SharedText XcbClipboard::Current(const Selection& selection) {
+    if (!selection.Ours)
+        return nullptr;
+    if (selection.Owned)
+        return selection.Owned;
+    return std::make_shared<const std::string>(SourceText(selection.Source));
 }
 
 // ICCCM wants the time of the change of owner, not CurrentTime: a zero-length append to our
@@ -76,9 +112,9 @@ bool XcbClipboard::HandleEvent(const xcb_generic_event_t& event) {
         const auto& e = reinterpret_cast<const xcb_selection_request_event_t&>(event);
         if (e.owner != m_window)
             break;
-        const bool ours = m_owned && e.selection == m_atoms.Clipboard &&
-                          (e.time == XCB_CURRENT_TIME || e.time >= m_ownedSince);
-        m_server.Answer(e, ours ? m_owned : nullptr, m_ownedSince);
+        const Selection* s = Find(e.selection);
+        const bool ours = s && s->Ours && (e.time == XCB_CURRENT_TIME || e.time >= s->OwnedSince);
+        m_server.Answer(e, ours ? Current(*s) : nullptr, s ? s->OwnedSince : XCB_CURRENT_TIME);
         taken = true;
         break;
     }
@@ -87,8 +123,11 @@ bool XcbClipboard::HandleEvent(const xcb_generic_event_t& event) {
         if (e.owner != m_window)
             break;
         // A late notice of a loss that a newer SetText has undone is no loss.
-        if (e.selection == m_atoms.Clipboard && e.time >= m_ownedSince)
-            m_owned.reset();
+        if (Selection* s = Find(e.selection); s && e.time >= s->OwnedSince) {
+            s->Ours = false;
+            s->Owned.reset();
+            s->Source.reset();
+        }
         taken = true;
         break;
     }

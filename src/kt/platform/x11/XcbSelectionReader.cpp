@@ -32,11 +32,11 @@ XcbSelectionReader::XcbSelectionReader(XcbConnection& connection, xcb_window_t w
                                        const SelectionAtoms& atoms)
     : m_connection(connection), m_window(window), m_atoms(atoms) {}
 
-std::optional<std::string> XcbSelectionReader::Read(xcb_timestamp_t time) {
+std::optional<std::string> XcbSelectionReader::Read(xcb_atom_t selection, xcb_timestamp_t time) {
     const TimePoint deadline = Clock::now() + kPatience;
     for (const xcb_atom_t target : {m_atoms.Utf8, xcb_atom_t(XCB_ATOM_STRING)}) {
         std::string text;
-        switch (Convert(target, time, deadline, text)) {
+        switch (Convert(selection, target, time, deadline, text)) {
         case Answer::Text:
             return text;
         case Answer::Refused:
@@ -48,11 +48,12 @@ std::optional<std::string> XcbSelectionReader::Read(xcb_timestamp_t time) {
     return std::nullopt;
 }
 
-XcbSelectionReader::Answer XcbSelectionReader::Convert(xcb_atom_t target, xcb_timestamp_t time,
-                                                       TimePoint deadline, std::string& text) {
+XcbSelectionReader::Answer XcbSelectionReader::Convert(xcb_atom_t selection, xcb_atom_t target,
+                                                       xcb_timestamp_t time, TimePoint deadline,
+                                                       std::string& text) {
     xcb_connection_t* c = m_connection.Get();
     xcb_delete_property(c, m_window, m_atoms.Transfer);
-    xcb_convert_selection(c, m_window, m_atoms.Clipboard, target, m_atoms.Transfer, time);
+    xcb_convert_selection(c, m_window, selection, target, m_atoms.Transfer, time);
     m_connection.Flush();
     const auto ours = [&](const xcb_generic_event_t& e) {
         return IsOurProperty(e) ||
@@ -68,7 +69,7 @@ XcbSelectionReader::Answer XcbSelectionReader::Convert(xcb_atom_t target, xcb_ti
             continue;
         const auto& notify = reinterpret_cast<const xcb_selection_notify_event_t&>(*event);
         // An owner that woke late may still answer an earlier paste: its time tells.
-        if (notify.selection != m_atoms.Clipboard || notify.target != target ||
+        if (notify.selection != selection || notify.target != target ||
             (notify.time != time && notify.time != XCB_CURRENT_TIME))
             continue;
         if (notify.property == XCB_ATOM_NONE)
