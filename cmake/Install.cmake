@@ -66,7 +66,7 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfi
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfig.cmake
     ${CMAKE_CURRENT_BINARY_DIR}/ktRotarySwitchConfigVersion.cmake cmake/KtFormResources.cmake
     cmake/KtFormResource.cmake cmake/EmbedResource.cmake cmake/KtStartup.cmake
-    cmake/kt-startup.ld
+    cmake/kt-startup.ld cmake/kt-startup-hot.ld
     DESTINATION ${kt_cmake_dir} COMPONENT dev)
 
 # pkg-config. With static libraries every program links the dependencies: Requires. With

@@ -13,8 +13,10 @@
 include(CheckLinkerFlag)
 check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" KT_HAVE_PACK_RELATIVE_RELOCS)
 
-# What a start-up does not touch goes after the rest (GNU ld's INSERT).
+# What a start-up does not touch goes after the rest (GNU ld's INSERT), what it runs before it
+# (kt-startup-hot.ld, from scripts/startup-profile.sh; needs -ffunction-sections).
 set(kt_startup_script ${CMAKE_CURRENT_LIST_DIR}/kt-startup.ld)
+set(kt_startup_hot_script ${CMAKE_CURRENT_LIST_DIR}/kt-startup-hot.ld)
 check_linker_flag(CXX "LINKER:-T,${kt_startup_script}" KT_HAVE_LATE_SCRIPT)
 
 set(kt_startup_archives)
@@ -59,8 +61,10 @@ function(kt_fast_startup target)
         target_link_options(${target} PRIVATE LINKER:-z,pack-relative-relocs)
     endif()
     if(kt_startup_archives AND KT_HAVE_LATE_SCRIPT)
-        target_link_options(${target} PRIVATE LINKER:-T,${kt_startup_script})
-        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${kt_startup_script})
+        target_link_options(${target} PRIVATE LINKER:-T,${kt_startup_script}
+            LINKER:-T,${kt_startup_hot_script})
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${kt_startup_script}
+            ${kt_startup_hot_script})
     endif()
     if(kt_startup_archives)
         set_target_properties(${target} PROPERTIES KT_FAST_STARTUP ON)

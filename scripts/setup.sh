@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libxcb1-dev libxcb-sh
     clang libclang-rt-14-dev imagemagick python3 dpkg-dev lintian xfonts-base openbox groff-base doxygen
     time libsystemd-dev dbus at-spi2-core python3-pyatspi orca
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools libgtk-4-dev libfltk1.3-dev
-    libwayland-dev libwayland-bin wayland-protocols sway grim wtype wl-clipboard weston)
+    libwayland-dev libwayland-bin wayland-protocols sway grim wtype wl-clipboard weston valgrind)
 # Without what they recommend: an X input method server for the keyboard's end-to-end test,
 # not its front ends for the GTK and Qt toolkits; KDE's compositor for the Wayland test at a
 # fractional scale, not a whole Plasma desktop, and the D-Bus bindings its screenshot client uses.

@@ -73,6 +73,21 @@ long PeakResidentKb() {
     return kb;
 }
 
+// Copies /proc/self/smaps to `path`; a trace's aid, so failures pass silently.
+void CopySmaps(const char* path) {
+    FILE* in = std::fopen("/proc/self/smaps", "r");
+    if (!in)
+        return;
+    if (FILE* out = std::fopen(path, "w")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+            std::fwrite(buf, 1, n, out);
+        std::fclose(out);
+    }
+    std::fclose(in);
+}
+
 // The first thing of ours to run: what exec and the dynamic loader took shows as its time.
 __attribute__((constructor(101))) void MarkLoaded() {
     TracePhase("loaded");
@@ -131,6 +146,8 @@ void PresentTrace::Presented(std::span<const PlatformRect> rects) {
         std::snprintf(text, sizeof text, "kt-trace: memory at present 1: %ld kB peak resident\n",
                       PeakResidentKb());
         line = phases + line + text;
+        if (const char* smaps = std::getenv("KT_TRACE_SMAPS"); smaps && *smaps)
+            CopySmaps(smaps);
     }
     std::fputs(line.c_str(), stderr);
     m_inputNs = -1;

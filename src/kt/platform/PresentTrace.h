@@ -14,6 +14,9 @@
 //
 //   kt-trace: phase main at 1.20 ms
 //   kt-trace: memory at present 1: 4420 kB peak resident
+//
+// With KT_TRACE_SMAPS=FILE as well, the first present copies /proc/self/smaps to FILE: what
+// each mapping has resident then.
 #include "kt/Export.h"
 #include "kt/platform/Platform.h"
 
