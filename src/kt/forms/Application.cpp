@@ -71,8 +71,10 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     TracePhase("initialize");
-    // The first frame uses the recorded font answers; they are checked after it.
+    // The first frame uses the recorded font answers and the glyphs the last run kept; both are
+    // checked after it.
     DeferFontRecordCheck();
+    UseGlyphCache();
     if (!m_platform)
         SetPlatform(Platform::Select());
     TracePhase("platform");

@@ -1,4 +1,5 @@
 #include "kt/graphics/FontFace.h"
+#include "kt/graphics/CacheFile.h"
 #include "kt/graphics/FontModules.h"
 #include "kt/graphics/FontResolutionCache.h"
 #include "kt/graphics/FontconfigResolver.h"
@@ -13,8 +14,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <tuple>
 #include <unordered_set>
+#include <utility>
 
 namespace kt {
 
@@ -108,6 +112,7 @@ std::string Lower(std::string s) {
 // its own on it.
 struct OpenFile {
     FT_Face face = nullptr;
+    std::optional<TFileIdentity> identity;
     ~OpenFile() {
         if (face)
             FT_Done_Face(face);
@@ -126,13 +131,17 @@ struct FontSystem {
     std::map<std::pair<std::string, int>, std::weak_ptr<OpenFile>> opened;
     unsigned generation = 1;
     bool allModules = false;
+    bool libraryTried = false;
 
-    FontSystem() {
-        if (FT_New_Library(&g_freetypeMemory, &library) != 0) {
-            library = nullptr;
-            return;
+    // Made on first use: a frame drawn from kept glyphs needs none.
+    FT_Library Library() {
+        if (!std::exchange(libraryTried, true)) {
+            if (FT_New_Library(&g_freetypeMemory, &library) != 0)
+                library = nullptr;
+            else
+                allModules = AddFirstFontModules(library);
         }
-        allModules = AddFirstFontModules(library);
+        return library;
     }
     ~FontSystem();
 };
@@ -140,6 +149,25 @@ struct FontSystem {
 FontSystem& System() {
     static FontSystem system;
     return system;
+}
+
+// What decides the pixels besides the font file: FreeType's version (as it runs, which a shared
+// library may change under the same program) and how glyphs are loaded (Render, Advance).
+std::string RendererKey() {
+    static const std::string key = [] {
+        FT_Library library = System().library;
+        FT_Library own = nullptr;
+        if (!library && FT_New_Library(&g_freetypeMemory, &own) == 0)
+            library = own;
+        FT_Int major = 0, minor = 0, patch = 0;
+        if (library)
+            FT_Library_Version(library, &major, &minor, &patch);
+        if (own)
+            FT_Done_Library(own);
+        return "freetype " + std::to_string(major) + "." + std::to_string(minor) + "." +
+               std::to_string(patch) + " load-default render-normal coverage-255 1";
+    }();
+    return key;
 }
 
 size_t CacheBytesNow() {
@@ -211,7 +239,10 @@ struct TFontFace::Impl {
 // only while the cache alone holds them. `keepFace` and its glyph `keepGlyph` (when given) are
 // what the caller is about to use.
 struct FontCache {
-    static void Close(TFontFace& face) { face.m_impl.reset(); }
+    static void Close(TFontFace& face) {
+        face.m_impl.reset();
+        face.m_openLater = false;
+    }
 
     static void Trim(const TFontFace* keepFace, const TGlyph* keepGlyph) {
         if (CacheBytesNow() <= kCacheLimit)
@@ -259,6 +290,154 @@ struct FontCache {
     }
 };
 
+// The glyphs kept from the last run, until their faces take them, and what this run drew, kept
+// for the next after its first frame.
+struct GlyphStore {
+    struct State {
+        bool wanted = false;
+        bool loaded = false;
+        bool saved = false;
+        std::string directory, path;
+        std::vector<TCachedFace> faces; // as read (File empty: its file changed)
+        std::optional<size_t> readHash; // of the file as read
+        std::vector<std::pair<std::string, TFileIdentity>> served;
+    };
+    static State& Get() {
+        static State state;
+        return state;
+    }
+
+    static void Load() {
+        State& st = Get();
+        if (!st.wanted || std::exchange(st.loaded, true))
+            return;
+        if (const char* off = std::getenv("KT_GLYPH_CACHE"); off && std::string(off) == "0")
+            return;
+        st.directory = TFontResolutionCache::DefaultDirectory();
+        const std::string program = System().fontconfig.Program();
+        if (st.directory.empty() || program.empty())
+            return;
+        st.path = st.directory + "/glyphs-" + program;
+        std::optional<std::string> bytes = ReadCacheFile(st.path, TGlyphCache::MaxBytes);
+        if (!bytes)
+            return;
+        st.readHash = std::hash<std::string>{}(*bytes);
+        std::optional<TGlyphCache> cache = ParseGlyphCache(*bytes);
+        if (cache && cache->Renderer == RendererKey())
+            st.faces = std::move(cache->Faces);
+    }
+
+    static std::optional<TCachedFace> Take(const std::string& file, int index, int height) {
+        Load();
+        for (TCachedFace& kept : Get().faces) {
+            if (kept.File.empty() || kept.File != file || kept.Index != index ||
+                kept.Height != height)
+                continue;
+            // Copied: fonts of other names or styles may come to the same file and height.
+            if (IdentifyFile(file) == kept.Identity) {
+                Get().served.emplace_back(file, kept.Identity);
+                return kept;
+            }
+            kept.File.clear();
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // After the first frame: true when a file whose kept glyphs it drew changed since. Else
+    // what the open faces hold is kept for the next run, if it differs from what was read.
+    static bool CheckAndSave() {
+        State& st = Get();
+        if (!st.wanted || std::exchange(st.saved, true))
+            return false;
+        st.faces.clear();
+        st.faces.shrink_to_fit();
+        for (const auto& [file, identity] : st.served)
+            if (IdentifyFile(file) != identity)
+                return true;
+        if (st.path.empty())
+            return false;
+        std::optional<std::string> bytes = FormatGlyphCache(Collect());
+        if (bytes && std::hash<std::string>{}(*bytes) != st.readHash)
+            WriteCacheFile(st.directory, st.path, *bytes);
+        return false;
+    }
+
+    static TGlyphCache Collect() {
+        TGlyphCache cache;
+        cache.Renderer = RendererKey();
+        std::map<std::tuple<std::string, int, int>, const TFontFace*> faces;
+        for (const auto& [key, face] : System().faces)
+            if (face && face->m_identity && !face->m_fileName.empty())
+                faces.emplace(std::tuple(face->m_fileName, face->m_faceIndex, face->m_rasterHeight),
+                              face.get());
+        // The bound is kept here so that a run with too much text still keeps what fits.
+        size_t bytes = TGlyphCache::Magic.size() + 4 + cache.Renderer.size() + 4 + 8;
+        for (const auto& [key, face] : faces) {
+            const size_t header = 4 + face->m_fileName.size() + 5 * 8 + 2 * 4 + 16 * 4 + 8 + 4;
+            if (cache.Faces.size() == TGlyphCache::MaxFaces ||
+                bytes + header > TGlyphCache::MaxBytes)
+                break;
+            bytes += header;
+            TCachedFace& c = cache.Faces.emplace_back();
+            c.File = face->m_fileName;
+            c.Identity = *face->m_identity;
+            c.Index = face->m_faceIndex;
+            c.Height = face->m_rasterHeight;
+            c.Ascent = face->m_ascent;
+            c.Descent = face->m_descent;
+            c.InternalLeading = face->m_internalLeading;
+            c.ExternalLeading = face->m_externalLeading;
+            c.AveCharWidth = face->m_aveCharWidth;
+            c.MaxCharWidth = face->m_maxCharWidth;
+            c.Weight = face->m_weight;
+            c.Italic = face->m_italic;
+            c.HasOutline = face->m_hasOutline;
+            c.MacAscent = face->m_macAscent;
+            c.MacDescent = face->m_macDescent;
+            c.MacLineGap = face->m_macLineGap;
+            c.UnitsPerEm = int(face->m_unitsPerEm);
+            c.UnderlinePosition = face->m_underlinePosition;
+            c.UnderlineThickness = face->m_underlineThickness;
+            c.Ppem = face->m_ppem;
+            std::vector<char32_t> chars;
+            for (const auto& [ch, entry] : face->m_glyphs)
+                chars.push_back(ch);
+            std::sort(chars.begin(), chars.end());
+            for (char32_t ch : chars) {
+                const TFontFace::Entry& entry = face->m_glyphs.at(ch);
+                const TGlyph& g = entry.Glyph;
+                if (c.Glyphs.size() == TGlyphCache::MaxGlyphs)
+                    break;
+                if (std::abs(g.Advance) > TGlyphCache::MaxMetric ||
+                    std::abs(g.Left) > TGlyphCache::MaxMetric ||
+                    std::abs(g.Top) > TGlyphCache::MaxMetric)
+                    continue;
+                TCachedGlyph kept;
+                kept.Char = ch;
+                kept.Advance = g.Advance;
+                // A bitmap too large to keep is rendered again; its advance is kept.
+                kept.Rendered = entry.Rendered && g.Width <= TGlyphCache::MaxSide &&
+                                g.Height <= TGlyphCache::MaxSide;
+                const size_t size =
+                    9 + (kept.Rendered ? 16 + size_t(g.Width) * size_t(g.Height) : 0);
+                if (bytes + size > TGlyphCache::MaxBytes)
+                    return cache;
+                bytes += size;
+                if (kept.Rendered) {
+                    kept.Left = g.Left;
+                    kept.Top = g.Top;
+                    kept.Width = g.Width;
+                    kept.Height = g.Height;
+                    kept.Coverage = g.Coverage;
+                }
+                c.Glyphs.push_back(std::move(kept));
+            }
+        }
+        return cache;
+    }
+};
+
 FontSystem::~FontSystem() {
     faces.clear();
     // Faces still held (by canvases that outlive this) let go of FreeType before it goes.
@@ -302,7 +481,11 @@ TFontFace* TFontFace::Find(const TFont& font) {
     sys.live.insert(face.get());
     std::string file;
     int index = 0;
-    if (!sys.library || !ResolveFile(font, file, index) || !face->Open(file, index, height))
+    if (!ResolveFile(font, file, index))
+        face.reset();
+    else if (std::optional<TCachedFace> cached = GlyphStore::Take(file, index, height))
+        face->Adopt(std::move(*cached));
+    else if (!sys.Library() || !face->Open(file, index, height))
         face.reset();
     TFontFace* result = face.get();
     if (face)
@@ -314,6 +497,9 @@ TFontFace* TFontFace::Find(const TFont& font) {
 
 bool TFontFace::Open(const std::string& file, int index, int height) {
     m_impl = std::make_unique<Impl>();
+    m_openLater = false;
+    m_faceIndex = index;
+    m_rasterHeight = height;
     FontSystem& sys = System();
     m_impl->file = [&]() -> std::shared_ptr<OpenFile> {
         auto it = sys.opened.find({file, index});
@@ -322,6 +508,8 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
     if (!m_impl->file) {
         std::erase_if(sys.opened, [](const auto& entry) { return entry.second.expired(); });
         auto opened = std::make_shared<OpenFile>();
+        // Before it is read: a file changed meanwhile shows as changed next time.
+        opened->identity = IdentifyFile(file);
         FT_Error error = FT_New_Face(sys.library, file.c_str(), index, &opened->face);
         if (error != 0 && !sys.allModules) {
             // A kind of font file the first modules do not read.
@@ -337,6 +525,7 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
         m_impl->file = std::move(opened);
     }
     FT_Face face = m_impl->face = m_impl->file->face;
+    m_identity = m_impl->file->identity;
     if (FT_New_Size(face, &m_impl->size) != 0 || FT_Activate_Size(m_impl->size) != 0)
         return false;
     m_fileName = file;
@@ -428,6 +617,49 @@ void TFontFace::DropGlyph(char32_t ch) {
     m_glyphs.erase(it);
 }
 
+void TFontFace::Adopt(TCachedFace&& c) {
+    m_openLater = true;
+    m_fileName = std::move(c.File);
+    m_faceIndex = c.Index;
+    m_rasterHeight = c.Height;
+    m_identity = c.Identity;
+    m_ascent = c.Ascent;
+    m_descent = c.Descent;
+    m_internalLeading = c.InternalLeading;
+    m_externalLeading = c.ExternalLeading;
+    m_aveCharWidth = c.AveCharWidth;
+    m_maxCharWidth = c.MaxCharWidth;
+    m_weight = c.Weight;
+    m_italic = c.Italic != 0;
+    m_hasOutline = c.HasOutline != 0;
+    m_macAscent = c.MacAscent;
+    m_macDescent = c.MacDescent;
+    m_macLineGap = c.MacLineGap;
+    m_unitsPerEm = unsigned(std::max(0, c.UnitsPerEm));
+    m_ppem = c.Ppem;
+    m_underlinePosition = c.UnderlinePosition;
+    m_underlineThickness = c.UnderlineThickness;
+    for (TCachedGlyph& kept : c.Glyphs) {
+        Entry& entry = EntryFor(kept.Char);
+        TGlyph& glyph = entry.Glyph;
+        glyph.Advance = kept.Advance;
+        if (!kept.Rendered)
+            continue;
+        glyph.Left = kept.Left;
+        glyph.Top = kept.Top;
+        glyph.Width = kept.Width;
+        glyph.Height = kept.Height;
+        glyph.Coverage = std::move(kept.Coverage);
+        BuildSpans(glyph);
+        glyph.SpanCoverage.shrink_to_fit();
+        glyph.Spans.shrink_to_fit();
+        entry.Rendered = true;
+        SetEntryBytes(entry, sizeof(Entry) + kEntryOverhead + glyph.Coverage.capacity() +
+                                 glyph.Spans.capacity() * sizeof(TGlyph::Span) +
+                                 glyph.SpanCoverage.capacity());
+    }
+}
+
 TFontFace::Entry& TFontFace::EntryFor(char32_t ch) {
     auto [it, made] = m_glyphs.try_emplace(ch);
     if (made) {
@@ -439,6 +671,14 @@ TFontFace::Entry& TFontFace::EntryFor(char32_t ch) {
 }
 
 bool TFontFace::Load(char32_t ch, int flags) {
+    if (m_openLater) {
+        // Kept glyphs ran out: the font file opens as it would have at first.
+        if (!System().Library() || !Open(m_fileName, m_faceIndex, m_rasterHeight)) {
+            m_openLater = false;
+            m_impl.reset();
+            return false;
+        }
+    }
     // The file's other faces may have made their own size the active one since.
     return m_impl && m_impl->face && FT_Activate_Size(m_impl->size) == 0 &&
            FT_Load_Char(m_impl->face, ch, flags) == 0;
@@ -543,10 +783,15 @@ void DeferFontRecordCheck() {
 
 bool CheckFontRecord() {
     FontSystem& sys = System();
-    if (!sys.files.Check())
+    const bool glyphsStale = GlyphStore::CheckAndSave();
+    if (!sys.files.Check() && !glyphsStale)
         return false;
     DropFaces();
     return true;
+}
+
+void UseGlyphCache() {
+    GlyphStore::Get().wanted = true;
 }
 
 } // namespace kt

@@ -21,10 +21,12 @@
 // file's memory is counted once and it closes with the last face that uses it.
 #include "kt/Export.h"
 #include "kt/graphics/Font.h"
+#include "kt/graphics/GlyphCache.h"
 #include "kt/graphics/Utf8.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,7 +105,10 @@ private:
         bool Rendered = false; // else only Glyph.Advance is known
     };
     friend struct FontCache;
+    friend struct GlyphStore;
     bool Open(const std::string& file, int index, int height);
+    // Takes metrics and glyphs kept from an earlier run; the file opens when a glyph is missing.
+    void Adopt(TCachedFace&& cached);
     bool Load(char32_t ch, int flags);
     void Render(char32_t ch, TGlyph& glyph);
     void DropGlyph(char32_t ch);
@@ -112,6 +117,10 @@ private:
 
     std::unique_ptr<Impl> m_impl;
     std::string m_fileName;
+    int m_faceIndex = 0;
+    int m_rasterHeight = 0;
+    std::optional<TFileIdentity> m_identity; // of the file when it was read
+    bool m_openLater = false;                // adopted: FreeType opens it on the first miss
     int m_ascent = 0, m_descent = 0, m_internalLeading = 0, m_externalLeading = 0;
     int m_aveCharWidth = 0, m_maxCharWidth = 0, m_weight = 400;
     bool m_italic = false;
@@ -137,5 +146,11 @@ KT_API void UnregisterFontFile(const std::string& family);
 // faces are then dropped (Generation changes) and whatever measured text measures again.
 KT_API void DeferFontRecordCheck();
 KT_API bool CheckFontRecord();
+
+// A program's faces come from the glyphs its last run kept (GlyphCache.h) while their font
+// files are unchanged; CheckFontRecord, after the first frame, checks them again and keeps what
+// this run drew. Asked before the first face; off where the font record is (KT_FONT_CACHE=0)
+// and with KT_GLYPH_CACHE=0.
+KT_API void UseGlyphCache();
 
 } // namespace kt
