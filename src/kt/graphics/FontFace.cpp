@@ -39,6 +39,8 @@ constexpr size_t kFaceOverhead = sizeof(TFontFace) + 160;
 // The glyph bytes and FreeType bytes live now, and the clock of uses.
 size_t g_glyphBytes = 0;
 size_t g_freetypeBytes = 0;
+// What the library and its modules take, made once and dropped by no trim: not the cache's.
+size_t g_libraryBytes = 0;
 uint64_t g_clock = 0;
 bool g_systemGone = false;
 
@@ -136,10 +138,12 @@ struct FontSystem {
     // Made on first use: a frame drawn from kept glyphs needs none.
     FT_Library Library() {
         if (!std::exchange(libraryTried, true)) {
+            const size_t before = g_freetypeBytes;
             if (FT_New_Library(&g_freetypeMemory, &library) != 0)
                 library = nullptr;
             else
                 allModules = AddFirstFontModules(library);
+            g_libraryBytes += g_freetypeBytes - before;
         }
         return library;
     }
@@ -171,7 +175,7 @@ std::string RendererKey() {
 }
 
 size_t CacheBytesNow() {
-    return g_glyphBytes + g_freetypeBytes + System().faces.size() * kFaceOverhead;
+    return g_glyphBytes + g_freetypeBytes - g_libraryBytes + System().faces.size() * kFaceOverhead;
 }
 
 bool ResolveFile(const TFont& font, std::string& file, int& index) {
@@ -229,6 +233,9 @@ struct TFontFace::Impl {
     std::shared_ptr<OpenFile> file;
     FT_Face face = nullptr; // file's
     FT_Size size = nullptr; // this face's, on it
+    int index = 0, height = 0;
+    std::optional<TFileIdentity> identity; // of the file when it was read
+    bool openLater = false;                // adopted: FreeType opens the file on the first miss
     ~Impl() {
         if (size)
             FT_Done_Size(size);
@@ -239,10 +246,7 @@ struct TFontFace::Impl {
 // only while the cache alone holds them. `keepFace` and its glyph `keepGlyph` (when given) are
 // what the caller is about to use.
 struct FontCache {
-    static void Close(TFontFace& face) {
-        face.m_impl.reset();
-        face.m_openLater = false;
-    }
+    static void Close(TFontFace& face) { face.m_impl.reset(); }
 
     static void Trim(const TFontFace* keepFace, const TGlyph* keepGlyph) {
         if (CacheBytesNow() <= kCacheLimit)
@@ -368,9 +372,10 @@ struct GlyphStore {
         cache.Renderer = RendererKey();
         std::map<std::tuple<std::string, int, int>, const TFontFace*> faces;
         for (const auto& [key, face] : System().faces)
-            if (face && face->m_identity && !face->m_fileName.empty())
-                faces.emplace(std::tuple(face->m_fileName, face->m_faceIndex, face->m_rasterHeight),
-                              face.get());
+            if (face && face->m_impl && face->m_impl->identity && !face->m_fileName.empty())
+                faces.emplace(
+                    std::tuple(face->m_fileName, face->m_impl->index, face->m_impl->height),
+                    face.get());
         // The bound is kept here so that a run with too much text still keeps what fits.
         size_t bytes = TGlyphCache::Magic.size() + 4 + cache.Renderer.size() + 4 + 8;
         for (const auto& [key, face] : faces) {
@@ -381,9 +386,9 @@ struct GlyphStore {
             bytes += header;
             TCachedFace& c = cache.Faces.emplace_back();
             c.File = face->m_fileName;
-            c.Identity = *face->m_identity;
-            c.Index = face->m_faceIndex;
-            c.Height = face->m_rasterHeight;
+            c.Identity = *face->m_impl->identity;
+            c.Index = face->m_impl->index;
+            c.Height = face->m_impl->height;
             c.Ascent = face->m_ascent;
             c.Descent = face->m_descent;
             c.InternalLeading = face->m_internalLeading;
@@ -497,9 +502,8 @@ TFontFace* TFontFace::Find(const TFont& font) {
 
 bool TFontFace::Open(const std::string& file, int index, int height) {
     m_impl = std::make_unique<Impl>();
-    m_openLater = false;
-    m_faceIndex = index;
-    m_rasterHeight = height;
+    m_impl->index = index;
+    m_impl->height = height;
     FontSystem& sys = System();
     m_impl->file = [&]() -> std::shared_ptr<OpenFile> {
         auto it = sys.opened.find({file, index});
@@ -513,7 +517,9 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
         FT_Error error = FT_New_Face(sys.library, file.c_str(), index, &opened->face);
         if (error != 0 && !sys.allModules) {
             // A kind of font file the first modules do not read.
+            const size_t before = g_freetypeBytes;
             AddAllFontModules(sys.library);
+            g_libraryBytes += g_freetypeBytes - before;
             sys.allModules = true;
             error = FT_New_Face(sys.library, file.c_str(), index, &opened->face);
         }
@@ -525,7 +531,7 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
         m_impl->file = std::move(opened);
     }
     FT_Face face = m_impl->face = m_impl->file->face;
-    m_identity = m_impl->file->identity;
+    m_impl->identity = m_impl->file->identity;
     if (FT_New_Size(face, &m_impl->size) != 0 || FT_Activate_Size(m_impl->size) != 0)
         return false;
     m_fileName = file;
@@ -618,11 +624,12 @@ void TFontFace::DropGlyph(char32_t ch) {
 }
 
 void TFontFace::Adopt(TCachedFace&& c) {
-    m_openLater = true;
+    m_impl = std::make_unique<Impl>();
+    m_impl->openLater = true;
+    m_impl->index = c.Index;
+    m_impl->height = c.Height;
+    m_impl->identity = c.Identity;
     m_fileName = std::move(c.File);
-    m_faceIndex = c.Index;
-    m_rasterHeight = c.Height;
-    m_identity = c.Identity;
     m_ascent = c.Ascent;
     m_descent = c.Descent;
     m_internalLeading = c.InternalLeading;
@@ -660,6 +667,15 @@ void TFontFace::Adopt(TCachedFace&& c) {
     }
 }
 
+void TFontFace::OpenKeptFace() {
+    // Before any entry is held: opening measures, and a measure may trim the cache.
+    if (!m_impl || !std::exchange(m_impl->openLater, false))
+        return;
+    const int index = m_impl->index, height = m_impl->height;
+    if (!System().Library() || !Open(m_fileName, index, height))
+        m_impl.reset();
+}
+
 TFontFace::Entry& TFontFace::EntryFor(char32_t ch) {
     auto [it, made] = m_glyphs.try_emplace(ch);
     if (made) {
@@ -671,14 +687,6 @@ TFontFace::Entry& TFontFace::EntryFor(char32_t ch) {
 }
 
 bool TFontFace::Load(char32_t ch, int flags) {
-    if (m_openLater) {
-        // Kept glyphs ran out: the font file opens as it would have at first.
-        if (!System().Library() || !Open(m_fileName, m_faceIndex, m_rasterHeight)) {
-            m_openLater = false;
-            m_impl.reset();
-            return false;
-        }
-    }
     // The file's other faces may have made their own size the active one since.
     return m_impl && m_impl->face && FT_Activate_Size(m_impl->size) == 0 &&
            FT_Load_Char(m_impl->face, ch, flags) == 0;
@@ -694,6 +702,7 @@ int TFontFace::Advance(char32_t ch) {
         entry->Used = ++g_clock;
         return entry->Glyph.Advance;
     }
+    OpenKeptFace();
     // The advance alone, without the cost of a bitmap: text is measured before it is drawn,
     // and much of what is measured is never drawn.
     Entry& made = EntryFor(ch);
@@ -709,6 +718,11 @@ const TGlyph& TFontFace::Glyph(char32_t ch) {
     if (ch < 128 && m_ascii[ch] && m_ascii[ch]->Rendered) {
         m_ascii[ch]->Used = ++g_clock;
         return m_ascii[ch]->Glyph;
+    }
+    if (m_impl && m_impl->openLater) {
+        auto kept = m_glyphs.find(ch);
+        if (kept == m_glyphs.end() || !kept->second.Rendered)
+            OpenKeptFace();
     }
     Entry& entry = EntryFor(ch);
     entry.Used = ++g_clock;

@@ -26,7 +26,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -109,6 +108,7 @@ private:
     bool Open(const std::string& file, int index, int height);
     // Takes metrics and glyphs kept from an earlier run; the file opens when a glyph is missing.
     void Adopt(TCachedFace&& cached);
+    void OpenKeptFace(); // the file of an adopted face, for a glyph it was not given
     bool Load(char32_t ch, int flags);
     void Render(char32_t ch, TGlyph& glyph);
     void DropGlyph(char32_t ch);
@@ -117,10 +117,6 @@ private:
 
     std::unique_ptr<Impl> m_impl;
     std::string m_fileName;
-    int m_faceIndex = 0;
-    int m_rasterHeight = 0;
-    std::optional<TFileIdentity> m_identity; // of the file when it was read
-    bool m_openLater = false;                // adopted: FreeType opens it on the first miss
     int m_ascent = 0, m_descent = 0, m_internalLeading = 0, m_externalLeading = 0;
     int m_aveCharWidth = 0, m_maxCharWidth = 0, m_weight = 400;
     bool m_italic = false;
