@@ -218,6 +218,10 @@ bool ReadFace(Reader& in, TCachedFace& f) {
 
 } // namespace
 
+uint64_t GlyphCacheChecksum(std::string_view bytes) {
+    return Fnv1a(bytes);
+}
+
 std::optional<TFileIdentity> IdentifyFile(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))

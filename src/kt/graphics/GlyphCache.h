@@ -79,5 +79,7 @@ struct KT_API TGlyphCache {
 // The file's bytes; nothing when they would exceed MaxBytes or break an order or bound.
 KT_API std::optional<std::string> FormatGlyphCache(const TGlyphCache& cache);
 KT_API std::optional<TGlyphCache> ParseGlyphCache(std::string_view bytes);
+// The checksum that ends the file, of the bytes before it.
+KT_API uint64_t GlyphCacheChecksum(std::string_view bytes);
 
 } // namespace kt
