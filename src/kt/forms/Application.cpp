@@ -14,6 +14,7 @@
 #include "kt/platform/PresentTrace.h"
 
 #include <cerrno>
+#include <string_view>
 
 namespace kt {
 
@@ -74,9 +75,11 @@ void TApplication::Initialize() {
     // The first frame uses the recorded font answers and the glyphs the last run kept; both are
     // checked after it.
     DeferFontRecordCheck();
-    UseGlyphCache();
     if (!m_platform)
         SetPlatform(Platform::Select());
+    // Headless runs (the tests) draw from the font files, whatever an earlier run kept.
+    if (m_platform && std::string_view(m_platform->Name()) != "headless")
+        UseGlyphCache();
     TracePhase("platform");
     // The first frame does not wait for the icon's decoding; the window gets it right after.
     if (!m_iconPending && m_icon.Empty() && FindResource("MAINICON")) {
