@@ -155,23 +155,30 @@ FontSystem& System() {
     return system;
 }
 
-// What decides the pixels besides the font file: FreeType's version (as it runs, which a shared
-// library may change under the same program) and how glyphs are loaded (Render, Advance).
-std::string RendererKey() {
-    static const std::string key = [] {
-        FT_Library library = System().library;
-        FT_Library own = nullptr;
-        if (!library && FT_New_Library(&g_freetypeMemory, &own) == 0)
-            library = own;
-        FT_Int major = 0, minor = 0, patch = 0;
-        if (library)
-            FT_Library_Version(library, &major, &minor, &patch);
-        if (own)
-            FT_Done_Library(own);
-        return "freetype " + std::to_string(major) + "." + std::to_string(minor) + "." +
-               std::to_string(patch) + " load-default render-normal coverage-255 1";
-    }();
-    return key;
+// What decides the pixels besides the font file: FreeType's version and how glyphs are loaded
+// (Render, Advance).
+std::string RendererKey(int major, int minor, int patch) {
+    return "freetype " + std::to_string(major) + "." + std::to_string(minor) + "." +
+           std::to_string(patch) + " load-default render-normal coverage-255 1";
+}
+
+// The key for the FreeType this was built with, compared before the first frame without
+// starting FreeType; a shared library may be another, which RunningRendererKey finds after it.
+std::string BuiltRendererKey() {
+    return RendererKey(FREETYPE_MAJOR, FREETYPE_MINOR, FREETYPE_PATCH);
+}
+
+std::string RunningRendererKey() {
+    FT_Library library = System().library;
+    FT_Library own = nullptr;
+    if (!library && FT_New_Library(&g_freetypeMemory, &own) == 0)
+        library = own;
+    FT_Int major = 0, minor = 0, patch = 0;
+    if (library)
+        FT_Library_Version(library, &major, &minor, &patch);
+    if (own)
+        FT_Done_Library(own);
+    return RendererKey(major, minor, patch);
 }
 
 size_t CacheBytesNow() {
@@ -327,7 +334,7 @@ struct GlyphStore {
             return;
         st.readHash = std::hash<std::string>{}(*bytes);
         std::optional<TGlyphCache> cache = ParseGlyphCache(*bytes);
-        if (cache && cache->Renderer == RendererKey())
+        if (cache && cache->Renderer == BuiltRendererKey())
             st.faces = std::move(cache->Faces);
     }
 
@@ -356,20 +363,23 @@ struct GlyphStore {
             return false;
         st.faces.clear();
         st.faces.shrink_to_fit();
+        if (st.path.empty())
+            return false;
+        const std::string renderer = RunningRendererKey();
+        if (!st.served.empty() && renderer != BuiltRendererKey())
+            return true;
         for (const auto& [file, identity] : st.served)
             if (IdentifyFile(file) != identity)
                 return true;
-        if (st.path.empty())
-            return false;
-        std::optional<std::string> bytes = FormatGlyphCache(Collect());
+        std::optional<std::string> bytes = FormatGlyphCache(Collect(renderer));
         if (bytes && std::hash<std::string>{}(*bytes) != st.readHash)
             WriteCacheFile(st.directory, st.path, *bytes);
         return false;
     }
 
-    static TGlyphCache Collect() {
+    static TGlyphCache Collect(const std::string& renderer) {
         TGlyphCache cache;
-        cache.Renderer = RendererKey();
+        cache.Renderer = renderer;
         std::map<std::tuple<std::string, int, int>, const TFontFace*> faces;
         for (const auto& [key, face] : System().faces)
             if (face && face->m_impl && face->m_impl->identity && !face->m_fileName.empty())
