@@ -14,6 +14,7 @@
 #include "kt/platform/PresentTrace.h"
 
 #include <cerrno>
+#include <string_view>
 
 namespace kt {
 
@@ -71,10 +72,14 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     TracePhase("initialize");
-    // The first frame uses the recorded font answers; they are checked after it.
+    // The first frame uses the recorded font answers and the glyphs the last run kept; both are
+    // checked after it.
     DeferFontRecordCheck();
     if (!m_platform)
         SetPlatform(Platform::Select());
+    // Headless runs (the tests) draw from the font files, whatever an earlier run kept.
+    if (m_platform && std::string_view(m_platform->Name()) != "headless")
+        UseGlyphCache();
     TracePhase("platform");
     // The first frame does not wait for the icon's decoding; the window gets it right after.
     if (!m_iconPending && m_icon.Empty() && FindResource("MAINICON")) {

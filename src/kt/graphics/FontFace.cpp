@@ -1,4 +1,5 @@
 #include "kt/graphics/FontFace.h"
+#include "kt/graphics/CacheFile.h"
 #include "kt/graphics/FontModules.h"
 #include "kt/graphics/FontResolutionCache.h"
 #include "kt/graphics/FontconfigResolver.h"
@@ -13,8 +14,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <tuple>
 #include <unordered_set>
+#include <utility>
 
 namespace kt {
 
@@ -35,6 +39,8 @@ constexpr size_t kFaceOverhead = sizeof(TFontFace) + 160;
 // The glyph bytes and FreeType bytes live now, and the clock of uses.
 size_t g_glyphBytes = 0;
 size_t g_freetypeBytes = 0;
+// What the library and its modules take, made once and dropped by no trim: not the cache's.
+size_t g_libraryBytes = 0;
 uint64_t g_clock = 0;
 bool g_systemGone = false;
 
@@ -108,6 +114,7 @@ std::string Lower(std::string s) {
 // its own on it.
 struct OpenFile {
     FT_Face face = nullptr;
+    std::optional<TFileIdentity> identity;
     ~OpenFile() {
         if (face)
             FT_Done_Face(face);
@@ -126,13 +133,19 @@ struct FontSystem {
     std::map<std::pair<std::string, int>, std::weak_ptr<OpenFile>> opened;
     unsigned generation = 1;
     bool allModules = false;
+    bool libraryTried = false;
 
-    FontSystem() {
-        if (FT_New_Library(&g_freetypeMemory, &library) != 0) {
-            library = nullptr;
-            return;
+    // Made on first use: a frame drawn from kept glyphs needs none.
+    FT_Library Library() {
+        if (!std::exchange(libraryTried, true)) {
+            const size_t before = g_freetypeBytes;
+            if (FT_New_Library(&g_freetypeMemory, &library) != 0)
+                library = nullptr;
+            else
+                allModules = AddFirstFontModules(library);
+            g_libraryBytes += g_freetypeBytes - before;
         }
-        allModules = AddFirstFontModules(library);
+        return library;
     }
     ~FontSystem();
 };
@@ -142,8 +155,34 @@ FontSystem& System() {
     return system;
 }
 
+// What decides the pixels besides the font file: FreeType's version and how glyphs are loaded
+// (Render, Advance).
+std::string RendererKey(int major, int minor, int patch) {
+    return "freetype " + std::to_string(major) + "." + std::to_string(minor) + "." +
+           std::to_string(patch) + " load-default render-normal coverage-255 1";
+}
+
+// The key for the FreeType this was built with, compared before the first frame without
+// starting FreeType; a shared library may be another, which RunningRendererKey finds after it.
+std::string BuiltRendererKey() {
+    return RendererKey(FREETYPE_MAJOR, FREETYPE_MINOR, FREETYPE_PATCH);
+}
+
+std::string RunningRendererKey() {
+    FT_Library library = System().library;
+    FT_Library own = nullptr;
+    if (!library && FT_New_Library(&g_freetypeMemory, &own) == 0)
+        library = own;
+    FT_Int major = 0, minor = 0, patch = 0;
+    if (library)
+        FT_Library_Version(library, &major, &minor, &patch);
+    if (own)
+        FT_Done_Library(own);
+    return RendererKey(major, minor, patch);
+}
+
 size_t CacheBytesNow() {
-    return g_glyphBytes + g_freetypeBytes + System().faces.size() * kFaceOverhead;
+    return g_glyphBytes + g_freetypeBytes - g_libraryBytes + System().faces.size() * kFaceOverhead;
 }
 
 bool ResolveFile(const TFont& font, std::string& file, int& index) {
@@ -201,6 +240,9 @@ struct TFontFace::Impl {
     std::shared_ptr<OpenFile> file;
     FT_Face face = nullptr; // file's
     FT_Size size = nullptr; // this face's, on it
+    int index = 0, height = 0;
+    std::optional<TFileIdentity> identity; // of the file when it was read
+    bool openLater = false;                // adopted: FreeType opens the file on the first miss
     ~Impl() {
         if (size)
             FT_Done_Size(size);
@@ -259,6 +301,158 @@ struct FontCache {
     }
 };
 
+// The glyphs kept from the last run, until their faces take them, and what this run drew, kept
+// for the next after its first frame.
+struct GlyphStore {
+    struct State {
+        bool wanted = false;
+        bool loaded = false;
+        bool saved = false;
+        std::string directory, path;
+        std::vector<TCachedFace> faces; // as read (File empty: its file changed)
+        std::optional<size_t> readHash; // of the file as read
+        std::vector<std::pair<std::string, TFileIdentity>> served;
+    };
+    static State& Get() {
+        static State state;
+        return state;
+    }
+
+    static void Load() {
+        State& st = Get();
+        if (!st.wanted || std::exchange(st.loaded, true))
+            return;
+        if (const char* off = std::getenv("KT_GLYPH_CACHE"); off && std::string(off) == "0")
+            return;
+        st.directory = TFontResolutionCache::DefaultDirectory();
+        const std::string program = System().fontconfig.Program();
+        if (st.directory.empty() || program.empty())
+            return;
+        st.path = st.directory + "/glyphs-" + program;
+        std::optional<std::string> bytes = ReadCacheFile(st.path, TGlyphCache::MaxBytes);
+        if (!bytes)
+            return;
+        st.readHash = std::hash<std::string>{}(*bytes);
+        std::optional<TGlyphCache> cache = ParseGlyphCache(*bytes);
+        if (cache && cache->Renderer == BuiltRendererKey())
+            st.faces = std::move(cache->Faces);
+    }
+
+    static std::optional<TCachedFace> Take(const std::string& file, int index, int height) {
+        Load();
+        for (TCachedFace& kept : Get().faces) {
+            if (kept.File.empty() || kept.File != file || kept.Index != index ||
+                kept.Height != height)
+                continue;
+            // Copied: fonts of other names or styles may come to the same file and height.
+            if (IdentifyFile(file) == kept.Identity) {
+                Get().served.emplace_back(file, kept.Identity);
+                return kept;
+            }
+            kept.File.clear();
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    // After the first frame: true when a file whose kept glyphs it drew changed since. Else
+    // what the open faces hold is kept for the next run, if it differs from what was read.
+    static bool CheckAndSave() {
+        State& st = Get();
+        if (!st.wanted || std::exchange(st.saved, true))
+            return false;
+        st.faces.clear();
+        st.faces.shrink_to_fit();
+        if (st.path.empty())
+            return false;
+        const std::string renderer = RunningRendererKey();
+        if (!st.served.empty() && renderer != BuiltRendererKey())
+            return true;
+        for (const auto& [file, identity] : st.served)
+            if (IdentifyFile(file) != identity)
+                return true;
+        std::optional<std::string> bytes = FormatGlyphCache(Collect(renderer));
+        if (bytes && std::hash<std::string>{}(*bytes) != st.readHash)
+            WriteCacheFile(st.directory, st.path, *bytes);
+        return false;
+    }
+
+    static TGlyphCache Collect(const std::string& renderer) {
+        TGlyphCache cache;
+        cache.Renderer = renderer;
+        std::map<std::tuple<std::string, int, int>, const TFontFace*> faces;
+        for (const auto& [key, face] : System().faces)
+            if (face && face->m_impl && face->m_impl->identity && !face->m_fileName.empty())
+                faces.emplace(
+                    std::tuple(face->m_fileName, face->m_impl->index, face->m_impl->height),
+                    face.get());
+        // The bound is kept here so that a run with too much text still keeps what fits.
+        size_t bytes = TGlyphCache::Magic.size() + 4 + cache.Renderer.size() + 4 + 8;
+        for (const auto& [key, face] : faces) {
+            const size_t header = 4 + face->m_fileName.size() + 5 * 8 + 2 * 4 + 16 * 4 + 8 + 4;
+            if (cache.Faces.size() == TGlyphCache::MaxFaces ||
+                bytes + header > TGlyphCache::MaxBytes)
+                break;
+            bytes += header;
+            TCachedFace& c = cache.Faces.emplace_back();
+            c.File = face->m_fileName;
+            c.Identity = *face->m_impl->identity;
+            c.Index = face->m_impl->index;
+            c.Height = face->m_impl->height;
+            c.Ascent = face->m_ascent;
+            c.Descent = face->m_descent;
+            c.InternalLeading = face->m_internalLeading;
+            c.ExternalLeading = face->m_externalLeading;
+            c.AveCharWidth = face->m_aveCharWidth;
+            c.MaxCharWidth = face->m_maxCharWidth;
+            c.Weight = face->m_weight;
+            c.Italic = face->m_italic;
+            c.HasOutline = face->m_hasOutline;
+            c.MacAscent = face->m_macAscent;
+            c.MacDescent = face->m_macDescent;
+            c.MacLineGap = face->m_macLineGap;
+            c.UnitsPerEm = int(face->m_unitsPerEm);
+            c.UnderlinePosition = face->m_underlinePosition;
+            c.UnderlineThickness = face->m_underlineThickness;
+            c.Ppem = face->m_ppem;
+            std::vector<char32_t> chars;
+            for (const auto& [ch, entry] : face->m_glyphs)
+                chars.push_back(ch);
+            std::sort(chars.begin(), chars.end());
+            for (char32_t ch : chars) {
+                const TFontFace::Entry& entry = face->m_glyphs.at(ch);
+                const TGlyph& g = entry.Glyph;
+                if (c.Glyphs.size() == TGlyphCache::MaxGlyphs)
+                    break;
+                if (std::abs(g.Advance) > TGlyphCache::MaxMetric ||
+                    std::abs(g.Left) > TGlyphCache::MaxMetric ||
+                    std::abs(g.Top) > TGlyphCache::MaxMetric)
+                    continue;
+                TCachedGlyph kept;
+                kept.Char = ch;
+                kept.Advance = g.Advance;
+                // A bitmap too large to keep is rendered again; its advance is kept.
+                kept.Rendered = entry.Rendered && g.Width <= TGlyphCache::MaxSide &&
+                                g.Height <= TGlyphCache::MaxSide;
+                const size_t size =
+                    9 + (kept.Rendered ? 16 + size_t(g.Width) * size_t(g.Height) : 0);
+                if (bytes + size > TGlyphCache::MaxBytes)
+                    return cache;
+                bytes += size;
+                if (kept.Rendered) {
+                    kept.Left = g.Left;
+                    kept.Top = g.Top;
+                    kept.Width = g.Width;
+                    kept.Height = g.Height;
+                    kept.Coverage = g.Coverage;
+                }
+                c.Glyphs.push_back(std::move(kept));
+            }
+        }
+        return cache;
+    }
+};
+
 FontSystem::~FontSystem() {
     faces.clear();
     // Faces still held (by canvases that outlive this) let go of FreeType before it goes.
@@ -302,7 +496,11 @@ TFontFace* TFontFace::Find(const TFont& font) {
     sys.live.insert(face.get());
     std::string file;
     int index = 0;
-    if (!sys.library || !ResolveFile(font, file, index) || !face->Open(file, index, height))
+    if (!ResolveFile(font, file, index))
+        face.reset();
+    else if (std::optional<TCachedFace> cached = GlyphStore::Take(file, index, height))
+        face->Adopt(std::move(*cached));
+    else if (!sys.Library() || !face->Open(file, index, height))
         face.reset();
     TFontFace* result = face.get();
     if (face)
@@ -314,6 +512,8 @@ TFontFace* TFontFace::Find(const TFont& font) {
 
 bool TFontFace::Open(const std::string& file, int index, int height) {
     m_impl = std::make_unique<Impl>();
+    m_impl->index = index;
+    m_impl->height = height;
     FontSystem& sys = System();
     m_impl->file = [&]() -> std::shared_ptr<OpenFile> {
         auto it = sys.opened.find({file, index});
@@ -322,10 +522,14 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
     if (!m_impl->file) {
         std::erase_if(sys.opened, [](const auto& entry) { return entry.second.expired(); });
         auto opened = std::make_shared<OpenFile>();
+        // Before it is read: a file changed meanwhile shows as changed next time.
+        opened->identity = IdentifyFile(file);
         FT_Error error = FT_New_Face(sys.library, file.c_str(), index, &opened->face);
         if (error != 0 && !sys.allModules) {
             // A kind of font file the first modules do not read.
+            const size_t before = g_freetypeBytes;
             AddAllFontModules(sys.library);
+            g_libraryBytes += g_freetypeBytes - before;
             sys.allModules = true;
             error = FT_New_Face(sys.library, file.c_str(), index, &opened->face);
         }
@@ -337,6 +541,7 @@ bool TFontFace::Open(const std::string& file, int index, int height) {
         m_impl->file = std::move(opened);
     }
     FT_Face face = m_impl->face = m_impl->file->face;
+    m_impl->identity = m_impl->file->identity;
     if (FT_New_Size(face, &m_impl->size) != 0 || FT_Activate_Size(m_impl->size) != 0)
         return false;
     m_fileName = file;
@@ -428,6 +633,59 @@ void TFontFace::DropGlyph(char32_t ch) {
     m_glyphs.erase(it);
 }
 
+void TFontFace::Adopt(TCachedFace&& c) {
+    m_impl = std::make_unique<Impl>();
+    m_impl->openLater = true;
+    m_impl->index = c.Index;
+    m_impl->height = c.Height;
+    m_impl->identity = c.Identity;
+    m_fileName = std::move(c.File);
+    m_ascent = c.Ascent;
+    m_descent = c.Descent;
+    m_internalLeading = c.InternalLeading;
+    m_externalLeading = c.ExternalLeading;
+    m_aveCharWidth = c.AveCharWidth;
+    m_maxCharWidth = c.MaxCharWidth;
+    m_weight = c.Weight;
+    m_italic = c.Italic != 0;
+    m_hasOutline = c.HasOutline != 0;
+    m_macAscent = c.MacAscent;
+    m_macDescent = c.MacDescent;
+    m_macLineGap = c.MacLineGap;
+    m_unitsPerEm = unsigned(std::max(0, c.UnitsPerEm));
+    m_ppem = c.Ppem;
+    m_underlinePosition = c.UnderlinePosition;
+    m_underlineThickness = c.UnderlineThickness;
+    for (TCachedGlyph& kept : c.Glyphs) {
+        Entry& entry = EntryFor(kept.Char);
+        TGlyph& glyph = entry.Glyph;
+        glyph.Advance = kept.Advance;
+        if (!kept.Rendered)
+            continue;
+        glyph.Left = kept.Left;
+        glyph.Top = kept.Top;
+        glyph.Width = kept.Width;
+        glyph.Height = kept.Height;
+        glyph.Coverage = std::move(kept.Coverage);
+        BuildSpans(glyph);
+        glyph.SpanCoverage.shrink_to_fit();
+        glyph.Spans.shrink_to_fit();
+        entry.Rendered = true;
+        SetEntryBytes(entry, sizeof(Entry) + kEntryOverhead + glyph.Coverage.capacity() +
+                                 glyph.Spans.capacity() * sizeof(TGlyph::Span) +
+                                 glyph.SpanCoverage.capacity());
+    }
+}
+
+void TFontFace::OpenKeptFace() {
+    // Before any entry is held: opening measures, and a measure may trim the cache.
+    if (!m_impl || !std::exchange(m_impl->openLater, false))
+        return;
+    const int index = m_impl->index, height = m_impl->height;
+    if (!System().Library() || !Open(m_fileName, index, height))
+        m_impl.reset();
+}
+
 TFontFace::Entry& TFontFace::EntryFor(char32_t ch) {
     auto [it, made] = m_glyphs.try_emplace(ch);
     if (made) {
@@ -454,6 +712,7 @@ int TFontFace::Advance(char32_t ch) {
         entry->Used = ++g_clock;
         return entry->Glyph.Advance;
     }
+    OpenKeptFace();
     // The advance alone, without the cost of a bitmap: text is measured before it is drawn,
     // and much of what is measured is never drawn.
     Entry& made = EntryFor(ch);
@@ -469,6 +728,11 @@ const TGlyph& TFontFace::Glyph(char32_t ch) {
     if (ch < 128 && m_ascii[ch] && m_ascii[ch]->Rendered) {
         m_ascii[ch]->Used = ++g_clock;
         return m_ascii[ch]->Glyph;
+    }
+    if (m_impl && m_impl->openLater) {
+        auto kept = m_glyphs.find(ch);
+        if (kept == m_glyphs.end() || !kept->second.Rendered)
+            OpenKeptFace();
     }
     Entry& entry = EntryFor(ch);
     entry.Used = ++g_clock;
@@ -543,10 +807,15 @@ void DeferFontRecordCheck() {
 
 bool CheckFontRecord() {
     FontSystem& sys = System();
-    if (!sys.files.Check())
+    const bool glyphsStale = GlyphStore::CheckAndSave();
+    if (!sys.files.Check() && !glyphsStale)
         return false;
     DropFaces();
     return true;
+}
+
+void UseGlyphCache() {
+    GlyphStore::Get().wanted = true;
 }
 
 } // namespace kt

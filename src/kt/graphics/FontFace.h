@@ -21,6 +21,7 @@
 // file's memory is counted once and it closes with the last face that uses it.
 #include "kt/Export.h"
 #include "kt/graphics/Font.h"
+#include "kt/graphics/GlyphCache.h"
 #include "kt/graphics/Utf8.h"
 
 #include <cstdint>
@@ -103,7 +104,11 @@ private:
         bool Rendered = false; // else only Glyph.Advance is known
     };
     friend struct FontCache;
+    friend struct GlyphStore;
     bool Open(const std::string& file, int index, int height);
+    // Takes metrics and glyphs kept from an earlier run; the file opens when a glyph is missing.
+    void Adopt(TCachedFace&& cached);
+    void OpenKeptFace(); // the file of an adopted face, for a glyph it was not given
     bool Load(char32_t ch, int flags);
     void Render(char32_t ch, TGlyph& glyph);
     void DropGlyph(char32_t ch);
@@ -137,5 +142,11 @@ KT_API void UnregisterFontFile(const std::string& family);
 // faces are then dropped (Generation changes) and whatever measured text measures again.
 KT_API void DeferFontRecordCheck();
 KT_API bool CheckFontRecord();
+
+// A program's faces come from the glyphs its last run kept (GlyphCache.h) while their font
+// files are unchanged; CheckFontRecord, after the first frame, checks them again and keeps what
+// this run drew. Asked before the first face; off where the font record is (KT_FONT_CACHE=0)
+// and with KT_GLYPH_CACHE=0.
+KT_API void UseGlyphCache();
 
 } // namespace kt

@@ -1,11 +1,6 @@
 #include "kt/graphics/FontResolutionCache.h"
+#include "kt/graphics/CacheFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -17,34 +12,6 @@ constexpr const char* kRecordName = "/fonts";
 
 bool Absolute(const std::string& path) {
     return !path.empty() && path.front() == '/';
-}
-
-// The record's bytes, if it is a regular file small enough to be one; a FIFO put in its place
-// is not waited for.
-std::optional<std::string> ReadRecordFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<std::string> text;
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        uint64_t(info.st_size) <= TFontRecord::MaxBytes) {
-        // One byte more than its size, so a file that grew meanwhile shows as changed.
-        std::string data(size_t(info.st_size) + 1, '\0');
-        size_t got = 0;
-        while (got < data.size()) {
-            ssize_t n = read(fd, data.data() + got, data.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += size_t(n);
-        }
-        data.resize(got);
-        text = std::move(data);
-    }
-    close(fd);
-    return text;
 }
 
 // Whether the world is still as the record saw it: the same context, every path in the same
@@ -66,37 +33,6 @@ bool StillValid(const TFontRecord& record, const std::vector<std::string>& conte
             return false;
     }
     return true;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
-// A new file beside `path`, renamed over it when complete. No fsync: a record that a crash
-// cuts short or fills with zeros fails to parse and is made again.
-void WriteReplacing(const std::string& directory, const std::string& path,
-                    const std::string& text) {
-    // The cache directory and the one holding it, private as the XDG cache directory is.
-    if (size_t slash = directory.rfind('/'); slash != std::string::npos && slash > 0)
-        mkdir(directory.substr(0, slash).c_str(), 0700);
-    mkdir(directory.c_str(), 0700);
-    std::string temp = path + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return;
-    bool written = WriteAll(fd, text);
-    written = close(fd) == 0 && written;
-    if (!written || std::rename(temp.c_str(), path.c_str()) != 0)
-        unlink(temp.c_str());
 }
 
 } // namespace
@@ -181,7 +117,7 @@ bool TFontResolutionCache::Check() {
 std::optional<TFontRecord> TFontResolutionCache::ReadValid(bool checkPaths) const {
     if (m_directory.empty())
         return std::nullopt;
-    std::optional<std::string> text = ReadRecordFile(RecordPath());
+    std::optional<std::string> text = ReadCacheFile(RecordPath(), TFontRecord::MaxBytes);
     // Before the first frame only this program's answers are read; the check reads it all.
     std::optional<TFontRecord> record = !text        ? std::nullopt
                                         : checkPaths ? ParseFontRecord(*text)
@@ -224,7 +160,7 @@ void TFontResolutionCache::Save() {
         ++it;
     }
     if (std::optional<std::string> text = FormatFontRecord(record))
-        WriteReplacing(m_directory, RecordPath(), *text);
+        WriteCacheFile(m_directory, RecordPath(), *text);
 }
 
 } // namespace kt
