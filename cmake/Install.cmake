@@ -47,8 +47,8 @@ install(EXPORT ktRotarySwitchTargets NAMESPACE ktRotarySwitch:: DESTINATION ${kt
 install(DIRECTORY src/kt/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kt COMPONENT dev
     FILES_MATCHING PATTERN "*.h" PATTERN "sdl" EXCLUDE PATTERN "x11" EXCLUDE
     PATTERN "wayland" EXCLUDE PATTERN "xshared" EXCLUDE PATTERN "xkb" EXCLUDE
-    PATTERN "LateLibrary.h" EXCLUDE PATTERN "qt" EXCLUDE PATTERN "gtk" EXCLUDE
-    PATTERN "fltk" EXCLUDE)
+    PATTERN "LateLibrary.h" EXCLUDE PATTERN "TerminateSignal.h" EXCLUDE PATTERN "qt" EXCLUDE
+    PATTERN "gtk" EXCLUDE PATTERN "fltk" EXCLUDE)
 
 # A static build hands the libraries' own dependencies on to the program; a shared one keeps
 # them (no public header includes theirs).

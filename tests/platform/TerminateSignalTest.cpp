@@ -1,5 +1,5 @@
 // The X11 platform's handlers of SIGINT and SIGTERM: taken only where the signal is not ignored.
-#include "kt/platform/x11/TerminateSignal.h"
+#include "kt/platform/TerminateSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -117,20 +117,16 @@ WlConnection::WlConnection(wl_display* display) : m_display(display) {
     }
     g_terminate = 0;
     m_oldPipe = g_signalPipe.exchange(m_pipe[1]);
-    struct sigaction action {};
-    action.sa_handler = OnWaylandTerminateSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &m_oldTerm);
-    sigaction(SIGINT, &action, &m_oldInt);
+    m_termSignal = std::make_unique<TerminateSignal>(SIGTERM, OnWaylandTerminateSignal);
+    m_intSignal = std::make_unique<TerminateSignal>(SIGINT, OnWaylandTerminateSignal);
     static const wl_registry_listener listener = {Global, GlobalRemove};
     m_registry = wl_display_get_registry(display);
     wl_registry_add_listener(m_registry, &listener, this);
 }
 
 WlConnection::~WlConnection() {
-    sigaction(SIGTERM, &m_oldTerm, nullptr);
-    sigaction(SIGINT, &m_oldInt, nullptr);
+    m_intSignal.reset();
+    m_termSignal.reset();
     g_signalPipe.store(m_oldPipe);
     for (auto& o : m_outputs) {
         if (o->Logical)

@@ -3,6 +3,7 @@
 // globals it offers, bound at start in one round trip, and the blocking wait on its socket and
 // a self-pipe (Wake, SIGTERM, SIGINT) in one poll().
 #include "kt/platform/Platform.h"
+#include "kt/platform/TerminateSignal.h"
 
 #include "kt/platform/wayland/WlClient.h"
 
@@ -11,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <poll.h>
-#include <signal.h>
 #include <vector>
 
 struct xdg_wm_base;
@@ -128,8 +128,9 @@ private:
     std::vector<std::unique_ptr<Output>> m_outputs;
     int m_pipe[2] = {-1, -1}; // read end, write end; non-blocking
     std::atomic<bool> m_wake{false};
-    struct sigaction m_oldTerm {};
-    struct sigaction m_oldInt {};
+    // SIGTERM and SIGINT write to the pipe while this connection lives (an ignored one stays so).
+    std::unique_ptr<TerminateSignal> m_termSignal;
+    std::unique_ptr<TerminateSignal> m_intSignal;
     int m_oldPipe = -1;
 };
 

@@ -2,7 +2,7 @@
 // The one connection to the X server that the X11 platform and its pieces share, and the
 // blocking wait on it: the server's socket and a self-pipe (Wake, SIGTERM, SIGINT) in one poll().
 #include "kt/platform/Platform.h"
-#include "kt/platform/x11/TerminateSignal.h"
+#include "kt/platform/TerminateSignal.h"
 
 #include <xcb/xcb.h>
 

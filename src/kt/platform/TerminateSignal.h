@@ -3,11 +3,13 @@
 // and the disposition before it restored after. A signal ignored when the program started (a
 // job started with `&` from a script has SIGINT and SIGQUIT ignored) stays ignored: the signal
 // is meant for the script, not for this program.
+#include "kt/Export.h"
+
 #include <csignal>
 
 namespace kt {
 
-class TerminateSignal {
+class KT_API TerminateSignal {
 public:
     TerminateSignal(int signal, void (*handler)(int));
     ~TerminateSignal();

@@ -1,4 +1,4 @@
-#include "kt/platform/x11/TerminateSignal.h"
+#include "kt/platform/TerminateSignal.h"
 
 namespace kt {
 
