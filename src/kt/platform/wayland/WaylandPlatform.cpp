@@ -120,11 +120,20 @@ void WaylandPlatform::Push(const PlatformEvent& event) {
     m_events.push_back(event);
 }
 
+void WaylandPlatform::RepeatHeldKey() {
+    if (!m_keyboard || Clock::now() < m_keyboard->NextRepeat())
+        return;
+    // A program busy past the repeat's time (a long paste) has its release waiting in the
+    // socket: read first, or each busy press would repeat, and make the next one longer.
+    m_connection->ReadWritten();
+    if (m_keyboard)
+        m_keyboard->RepeatDue(Clock::now());
+}
+
 Platform::WaitResult WaylandPlatform::WaitEvent(PlatformEvent& event, TimePoint deadline) {
     bool late = false; // the deadline has passed and what had come was read
     for (;;) {
-        if (m_keyboard)
-            m_keyboard->RepeatDue(Clock::now());
+        RepeatHeldKey();
         if (!m_events.empty()) {
             event = std::move(m_events.front());
             m_events.pop_front();

@@ -136,6 +136,8 @@ private:
     Window* Find(WindowId window);
     Window* FindSurface(wl_surface* surface);
     void Push(const PlatformEvent& event);
+    // A press of the held key once its time has come, unless its release is already written.
+    void RepeatHeldKey();
     // Sleeps in the connection's wait, the clipboard's readers watched too.
     void Dispatch(TimePoint deadline);
     WlClipboard& Clipboard();               // made on first use

@@ -339,6 +339,20 @@ void WlConnection::DispatchPending() {
         Lost();
 }
 
+void WlConnection::ReadWritten() {
+    while (wl_display_prepare_read(m_display) != 0)
+        DispatchPending();
+    Flush();
+    pollfd fd = {wl_display_get_fd(m_display), POLLIN, 0};
+    if (poll(&fd, 1, 0) > 0 && (fd.revents & (POLLIN | POLLERR | POLLHUP))) {
+        if (wl_display_read_events(m_display) < 0)
+            Lost();
+    } else {
+        wl_display_cancel_read(m_display);
+    }
+    DispatchPending();
+}
+
 void WlConnection::Roundtrip() {
     if (wl_display_roundtrip(m_display) < 0)
         Lost();

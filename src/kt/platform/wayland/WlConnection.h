@@ -73,6 +73,8 @@ public:
     void Dispatch(TimePoint deadline, std::vector<pollfd>* extra = nullptr);
     // Handles what has arrived without sleeping.
     void DispatchPending();
+    // Reads what the compositor has written so far and handles it, without sleeping.
+    void ReadWritten();
     // Waits until the compositor has answered everything sent before.
     void Roundtrip();
 

@@ -82,8 +82,7 @@ void WaylandPlatform::ShowMessage(WindowId owner, const std::string& title,
     };
     bool woke = false, terminate = false;
     for (bool done = false; !done;) {
-        if (m_keyboard)
-            m_keyboard->RepeatDue(Clock::now());
+        RepeatHeldKey();
         const auto it = std::find_if(m_events.begin(), m_events.end(),
                                      [box](const PlatformEvent& e) { return e.Window == box; });
         if (it != m_events.end()) {
