@@ -2,6 +2,9 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
 #endif
 
 #include <xcb/xcb.h>
@@ -89,7 +92,13 @@ __attribute__((target("ssse3"))) int ConvertRowShuffled(const uint8_t* s, uint8_
 }
 
 bool HasShuffle() {
+#if __has_include(<sys/platform/x86.h>)
+    // What the C library found at start: __builtin_cpu_supports would run CPUID again, which a
+    // virtual machine makes slow.
+    static const bool has = CPU_FEATURE_ACTIVE(SSSE3);
+#else
     static const bool has = __builtin_cpu_supports("ssse3");
+#endif
     return has;
 }
 
