@@ -111,9 +111,7 @@ const TClassInfo& TForm::StaticClass() {
     return *info;
 }
 
-TForm::TForm(TComponent* owner)
-    : TCustomControl(owner), m_pixelsPerInch(Screen->PixelsPerInch()),
-      m_lowestPixelsPerInch(m_pixelsPerInch) {
+TForm::TForm(TComponent* owner) : TCustomControl(owner) {
     SetVisible(false);
     SetParentFont(false);
     SetColor(clBtnFace);
@@ -200,6 +198,18 @@ void TForm::WindowStateChanged(WindowShowState state) {
     }
 }
 
+void TForm::TakeScreenPixelsPerInch() const {
+    if (m_pixelsPerInch == kScreenPixelsPerInch)
+        m_pixelsPerInch = Screen->PixelsPerInch();
+    if (m_lowestPixelsPerInch == kScreenPixelsPerInch)
+        m_lowestPixelsPerInch = Screen->PixelsPerInch();
+}
+
+int TForm::PixelsPerInch() const {
+    TakeScreenPixelsPerInch();
+    return m_pixelsPerInch;
+}
+
 void TForm::SetPixelsPerInch(int value) {
     if (value == m_pixelsPerInch)
         return;
@@ -218,9 +228,11 @@ int TForm::MeasureTextHeight() {
 }
 
 void TForm::ReadState(TReader& reader) {
-    m_pixelsPerInch = Screen->PixelsPerInch(); // unless the stream says otherwise
+    m_pixelsPerInch = kScreenPixelsPerInch; // unless the stream says otherwise
     TCustomControl::ReadState(reader);
     const int screen = Screen->PixelsPerInch();
+    if (m_pixelsPerInch == kScreenPixelsPerInch)
+        m_pixelsPerInch = screen;
     m_lowestPixelsPerInch = m_pixelsPerInch > 0 ? std::min(m_pixelsPerInch, screen) : screen;
     if (!m_scaled)
         return;
@@ -255,6 +267,7 @@ void TForm::ChangeScale(int M, int D) {
 }
 
 void TForm::ScaleForPPI(int newPPI) {
+    TakeScreenPixelsPerInch();
     if (!m_scaled || newPPI <= 0 || newPPI == m_pixelsPerInch)
         return;
     if (m_pixelsPerInch > 0) {

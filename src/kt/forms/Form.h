@@ -32,6 +32,8 @@
 #include "kt/forms/FormFrame.h"
 #include "kt/graphics/Icon.h"
 
+#include <climits>
+
 namespace kt {
 
 /// Where a form's window goes when it is made and first shown (see the file's comment).
@@ -95,7 +97,7 @@ public:
     /// The screen resolution the form is laid out for: the screen's for a form made in code or
     /// read from a stream without it; see ReadState. A write only stores.
     ///@{
-    int PixelsPerInch() const { return m_pixelsPerInch; }
+    int PixelsPerInch() const;
     void SetPixelsPerInch(int value);
     ///@}
     /// The height of the form's font ("0") when it was laid out, 0 when unknown; see
@@ -224,10 +226,14 @@ private:
     void PlaceOnScreen();
     void FrameChanged();
 
-    int m_pixelsPerInch;
+    // Both start as the screen's, asked for when first needed: on X11 the answer is a round
+    // trip, which a form's reading need not wait for.
+    void TakeScreenPixelsPerInch() const;
+    static constexpr int kScreenPixelsPerInch = INT_MIN;
+    mutable int m_pixelsPerInch = kScreenPixelsPerInch;
     // The lowest resolution the form was laid out for since it was read: scaled up from there
     // and down again its sizes come back exactly, the other way round they need not.
-    int m_lowestPixelsPerInch;
+    mutable int m_lowestPixelsPerInch = kScreenPixelsPerInch;
     int m_textHeight = 0;
     bool m_oldCreateOrder = false;
     bool m_scaled = true;
