@@ -205,30 +205,48 @@ bool ResolveFile(const TFont& font, std::string& file, int& index) {
 
 constexpr int kMinSpanPixels = 6;
 
+// The columns of row y that a span covers; false where the row is blank.
+bool SpanOfRow(const TGlyph& glyph, int y, int& x0, int& x1) {
+    const uint8_t* row = glyph.Coverage.data() + size_t(y) * size_t(glyph.Width);
+    x0 = 0;
+    x1 = glyph.Width;
+    while (x0 < x1 && row[x0] == 0)
+        ++x0;
+    while (x1 > x0 && row[x1 - 1] == 0)
+        --x1;
+    if (x1 == x0)
+        return false;
+    // Blends of fewer than six pixels (16 bytes) take a slow byte loop; blank columns added
+    // back around a short run leave their pixels as they are.
+    while (x1 - x0 < kMinSpanPixels && (x0 > 0 || x1 < glyph.Width)) {
+        if (x1 < glyph.Width)
+            ++x1;
+        if (x1 - x0 < kMinSpanPixels && x0 > 0)
+            --x0;
+    }
+    return true;
+}
+
 void BuildSpans(TGlyph& glyph) {
-    for (int y = 0; y < glyph.Height; ++y) {
-        const uint8_t* row = glyph.Coverage.data() + size_t(y) * size_t(glyph.Width);
-        int x0 = 0, x1 = glyph.Width;
-        while (x0 < x1 && row[x0] == 0)
-            ++x0;
-        while (x1 > x0 && row[x1 - 1] == 0)
-            --x1;
-        if (x1 == x0)
-            continue;
-        // Blends of fewer than six pixels (16 bytes) take a slow byte loop; blank columns
-        // added back around a short run leave their pixels as they are.
-        while (x1 - x0 < kMinSpanPixels && (x0 > 0 || x1 < glyph.Width)) {
-            if (x1 < glyph.Width)
-                ++x1;
-            if (x1 - x0 < kMinSpanPixels && x0 > 0)
-                --x0;
+    // Measured first, so that both vectors are made once at their size: a start-up builds
+    // every glyph it draws, and a glyph of the largest cell has millions of pixels.
+    size_t spans = 0, bytes = 0;
+    int x0 = 0, x1 = 0;
+    for (int y = 0; y < glyph.Height; ++y)
+        if (SpanOfRow(glyph, y, x0, x1)) {
+            ++spans;
+            bytes += size_t(x1 - x0) * 3;
         }
-        glyph.Spans.push_back({y, x0, x1 - x0, glyph.SpanCoverage.size()});
-        // One resize a row rather than an insert a pixel: a glyph of the largest cell has
-        // millions of them.
-        const size_t at = glyph.SpanCoverage.size();
-        glyph.SpanCoverage.resize(at + size_t(x1 - x0) * 3);
-        uint8_t* out = glyph.SpanCoverage.data() + at;
+    glyph.Spans.clear();
+    glyph.Spans.reserve(spans);
+    glyph.SpanCoverage.clear();
+    glyph.SpanCoverage.resize(bytes);
+    uint8_t* out = glyph.SpanCoverage.data();
+    for (int y = 0; y < glyph.Height; ++y) {
+        if (!SpanOfRow(glyph, y, x0, x1))
+            continue;
+        glyph.Spans.push_back({y, x0, x1 - x0, size_t(out - glyph.SpanCoverage.data())});
+        const uint8_t* row = glyph.Coverage.data() + size_t(y) * size_t(glyph.Width);
         for (int x = x0; x < x1; ++x, out += 3)
             out[0] = out[1] = out[2] = row[x];
     }
