@@ -91,10 +91,8 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
         m_bodyImage->SetSize(0, 0);
         m_frameImage->SetSize(0, 0);
     } else {
-        m_bodyImage->SetWidth(m_width);
-        m_bodyImage->SetHeight(m_height);
-        m_frameImage->SetWidth(m_width);
-        m_frameImage->SetHeight(m_height);
+        m_bodyImage->SetSize(m_width, m_height);
+        m_frameImage->SetSize(m_width, m_height);
     }
 
     TCanvas& frame = m_frameImage->Canvas();
@@ -116,13 +114,9 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
         return;
     }
     if (wholeStrip) {
-        m_dialStrip->SetWidth(int32_t(stripWidth));
-        m_dialStrip->SetHeight(m_width);
-        // Black, as the strip is outside its dials; the dials come when first drawn (a switch
-        // shows one of them).
-        TCanvas& strip = m_dialStrip->Canvas();
-        strip.Brush().SetColor(clBlack);
-        strip.FillRect(Rect(0, 0, int32_t(stripWidth), m_width));
+        // Emptied above, so all black, as the strip is outside its dials; the dials come when
+        // first drawn (a switch shows one of them).
+        m_dialStrip->SetSize(int32_t(stripWidth), m_width);
         m_dialBuilt.assign(size_t(positionCount), false);
     } else {
         // Made now, so that a size too large for even one cell is refused here.
