@@ -16,8 +16,11 @@ void BM_FirstDraw(benchmark::State& state) {
     target.SetSize(w, h);
     kt::TktSwitchPainter painter;
     int position = 0;
+    // Two colours in turn: Setup with the parameters of the pictures it holds has nothing to do.
+    const kt::TColor colours[2] = {kt::clBtnFace, kt::clWindow};
+    int turn = 0;
     for (auto _ : state) {
-        painter.Setup(w, h, hex ? 16 : 10, kt::clBtnFace, hex);
+        painter.Setup(w, h, hex ? 16 : 10, colours[turn ^= 1], hex);
         painter.DrawSwitch(target.Canvas(), 0, 0, position);
         position = (position + 1) % (hex ? 16 : 10);
     }

@@ -61,6 +61,13 @@ void TktSwitchPainter::SetDialStripLimit(int64_t bytes) {
 
 void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCount,
                              TColor backgroundColor, bool hexadecimal) {
+    // The pictures of the same parameters, font and limits are already there (a switch sets
+    // up when loaded and again when sized).
+    if (m_ready && width == m_width && height == m_height && positionCount == m_positionCount &&
+        backgroundColor == m_backgroundColor && hexadecimal == m_hexadecimal &&
+        m_fontGeneration == TFontFace::Generation() && m_builtStripLimit == g_dialStripLimit &&
+        m_builtPictureLimit == g_pictureLimit)
+        return;
     // Until every picture is rebuilt the old ones no longer match the parameters.
     m_ready = false;
     m_dialBuilt.clear();
@@ -102,6 +109,8 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
     if (GetOutlineTextMetricsA(frame.Handle(), kOutlineTextMetricSize, &metrics) != 0)
         m_digitAscent = metrics.otmMacAscent;
     m_fontGeneration = TFontFace::Generation();
+    m_builtStripLimit = g_dialStripLimit;
+    m_builtPictureLimit = g_pictureLimit;
 
     // Cells are built one by one only where they have black margins of three columns (i >= 3
     // below): then smoothing a cell alone gives the pixels smoothing the strip would.
