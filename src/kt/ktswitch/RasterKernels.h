@@ -42,11 +42,12 @@ public:
         const double dx = double(x) - double(m_cx);
         const double sxf = (dx * double(m_c) + double(m_cx)) - dy * double(m_s);
         const double syf = (dx * double(m_s) + double(m_cy)) + dy * double(m_c);
-        const double tx = std::trunc(sxf), ty = std::trunc(syf);
-        if (!(ty >= 0 && ty <= m_h - 1 && tx >= 0 && tx <= m_w - 1))
+        // trunc(v) is in 0 .. n - 1 exactly where v is in (-1, n), and int(v) truncates: the
+        // test of the truncated values without computing them.
+        if (!(syf > -1 && syf < m_h && sxf > -1 && sxf < m_w))
             return false;
-        sx = int(tx);
-        sy = int(ty);
+        sx = int(sxf);
+        sy = int(syf);
         return true;
     }
 
