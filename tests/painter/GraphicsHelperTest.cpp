@@ -87,8 +87,9 @@ TEST(SmoothBitmap, ReadsOnlyTheOriginalPixels) {
 TEST(SmoothBitmap, EveryInnerByteFollowsTheRuleOnTheOriginalPixels) {
     // Sizes with rows of a few bytes up to many, odd and padded, and enough rows that a row
     // smoothed too early would be read by the next.
-    for (auto [w, h] : {std::pair{3, 3}, std::pair{4, 7}, std::pair{13, 5}, std::pair{42, 40},
-                        std::pair{101, 9}}) {
+    for (const auto& size : {std::pair{3, 3}, std::pair{4, 7}, std::pair{13, 5}, std::pair{42, 40},
+                             std::pair{101, 9}}) {
+        const int w = size.first, h = size.second;
         TBitmap b;
         Fill(b, w, h, 0);
         uint32_t seed = uint32_t(w * 131 + h);
