@@ -13,8 +13,11 @@ void BM_Setup(benchmark::State& state) {
     const int w = int(state.range(0)), h = int(state.range(1));
     const bool hex = state.range(2) != 0;
     kt::TktSwitchPainter painter;
+    // Two colours in turn: Setup with the parameters of the pictures it holds has nothing to do.
+    const kt::TColor colours[2] = {kt::clBtnFace, kt::clWindow};
+    int turn = 0;
     for (auto _ : state) {
-        painter.Setup(w, h, hex ? 16 : 10, kt::clBtnFace, hex);
+        painter.Setup(w, h, hex ? 16 : 10, colours[turn ^= 1], hex);
         benchmark::DoNotOptimize(painter.Ready());
     }
 }

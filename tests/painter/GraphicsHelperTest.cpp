@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -81,6 +82,39 @@ TEST(SmoothBitmap, ReadsOnlyTheOriginalPixels) {
     // (2, 1) sees the original 255 on its left, not the already smoothed value.
     EXPECT_EQ(Gray(b, 1, 1), 128);
     EXPECT_EQ(Gray(b, 2, 1), 32);
+}
+
+TEST(SmoothBitmap, EveryInnerByteFollowsTheRuleOnTheOriginalPixels) {
+    // Sizes with rows of a few bytes up to many, odd and padded, and enough rows that a row
+    // smoothed too early would be read by the next.
+    for (const auto& size : {std::pair{3, 3}, std::pair{4, 7}, std::pair{13, 5}, std::pair{42, 40},
+                             std::pair{101, 9}}) {
+        const int w = size.first, h = size.second;
+        TBitmap b;
+        Fill(b, w, h, 0);
+        uint32_t seed = uint32_t(w * 131 + h);
+        for (int y = 0; y < h; ++y)
+            for (int i = 0; i < w * 3; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                b.ScanLine(y)[i] = uint8_t(seed >> 16);
+            }
+        const std::vector<uint8_t> before = Bytes(b);
+        SmoothBitmap(b);
+        const std::vector<uint8_t> after = Bytes(b);
+        const auto at = [&](int x, int y, int k) { return before[size_t((y * w + x) * 3 + k)]; };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    uint8_t expected = at(x, y, k);
+                    if (x > 0 && y > 0 && x < w - 1 && y < h - 1)
+                        expected = uint8_t(std::nearbyint((at(x, y - 1, k) + at(x, y + 1, k) +
+                                                           at(x - 1, y, k) + at(x + 1, y, k)) /
+                                                              8.0 +
+                                                          at(x, y, k) / 2.0));
+                    ASSERT_EQ(after[size_t((y * w + x) * 3 + k)], expected)
+                        << w << " x " << h << " at " << x << ", " << y;
+                }
+    }
 }
 
 TEST(TransposeBitmap, MirrorsAboutTheDiagonalAndTwiceRestores) {

@@ -116,6 +116,37 @@ TEST(SwitchPainter, ASecondSetupWithAnotherWidthUsesOnlyTheNewPictures) {
     EXPECT_EQ(a.Canvas().Pixel(35, 60), kPaper);
 }
 
+TEST(SwitchPainter, ASetupAsTheLastKeepsItsPicturesButFollowsTheLimits) {
+    TktSwitchPainter painter, fresh;
+    painter.Setup(40, 70, 16, clBtnFace, true);
+    TBitmap a, b;
+    Clear(a, 40, 70);
+    painter.DrawSwitch(a.Canvas(), 0, 0, 5);
+    painter.Setup(40, 70, 16, clBtnFace, true);
+    fresh.Setup(40, 70, 16, clBtnFace, true);
+    EXPECT_TRUE(SamePixels(painter.DialStrip(), fresh.DialStrip()));
+    Clear(a, 40, 70);
+    Clear(b, 40, 70);
+    painter.DrawSwitch(a.Canvas(), 0, 0, 5);
+    fresh.DrawSwitch(b.Canvas(), 0, 0, 5);
+    EXPECT_TRUE(SamePixels(a, b));
+
+    // The same parameters under other limits build the pictures those limits give.
+    const int64_t stripLimit = TktSwitchPainter::DialStripLimit();
+    TktSwitchPainter::SetDialStripLimit(0);
+    painter.Setup(40, 70, 16, clBtnFace, true);
+    TktSwitchPainter::SetDialStripLimit(stripLimit);
+    EXPECT_EQ(painter.DialStrip().Width(), 0);
+    const int64_t pictureLimit = TktSwitchPainter::PictureLimit();
+    TktSwitchPainter::SetPictureLimit(0);
+    painter.Setup(40, 70, 16, clBtnFace, true);
+    TktSwitchPainter::SetPictureLimit(pictureLimit);
+    EXPECT_TRUE(painter.DrawsDirectly());
+    painter.Setup(40, 70, 16, clBtnFace, true);
+    EXPECT_FALSE(painter.DrawsDirectly());
+    EXPECT_EQ(painter.DialStrip().Width(), 16 * 40);
+}
+
 TEST(SwitchPainter, DialsBuiltACellAtATimeDrawAsTheStripDoes) {
     struct Case {
         int w, h, n;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace kt::raster {
 
@@ -40,25 +41,39 @@ Oval OvalOf(const TRect& r, double grow) {
     return {r.Left + r.Right, r.Top + r.Bottom, r.Width() / 2.0 + grow, r.Height() / 2.0 + grow};
 }
 
-void Ring(const TRect& r, int penWidth, const SpanSink& sink,
-          const std::function<bool(int, int)>* keep) {
+// Every row of the oval that holds pixels, as f(y, x0, x1).
+template <class F> void ForEachRow(const Oval& oval, F&& f) {
+    for (int y = oval.FirstRow(); y < oval.EndRow(); ++y) {
+        int x0, x1;
+        if (oval.RowSpan(y, x0, x1))
+            f(y, x0, x1);
+    }
+}
+
+// Keeps every pixel of a ring.
+struct KeepAll {};
+
+// A template on the test of the pixels to keep, so that the test of each pixel is a plain call.
+template <class Keep> void Ring(const TRect& r, int penWidth, const SpanSink& sink, Keep keep) {
+    constexpr bool all = std::is_same_v<Keep, KeepAll>;
     if (penWidth < 1)
         penWidth = 1;
     Oval outer = OvalOf(r, -0.5 + penWidth / 2.0);
     Oval inner = OvalOf(r, -0.5 - penWidth / 2.0);
     auto emit = [&](int y, int a, int b) {
-        if (!keep) {
+        if constexpr (all) {
             if (b > a)
                 sink(y, a, b);
             return;
-        }
-        int runStart = a;
-        for (int x = a; x <= b; ++x) {
-            bool in = x < b && (*keep)(x, y);
-            if (!in) {
-                if (x > runStart)
-                    sink(y, runStart, x);
-                runStart = x + 1;
+        } else {
+            int runStart = a;
+            for (int x = a; x <= b; ++x) {
+                bool in = x < b && keep(x, y);
+                if (!in) {
+                    if (x > runStart)
+                        sink(y, runStart, x);
+                    runStart = x + 1;
+                }
             }
         }
     };
@@ -83,19 +98,19 @@ double Cross(double ax, double ay, double bx, double by) {
 // through `to`, in screen terms; y is flipped so that counter-clockwise is the usual sense.
 struct Sector {
     double cx, cy, ax, ay, bx, by;
+    double turn; // the sense from the first ray to the second
     bool full;
 
     Sector(const TRect& r, TPoint from, TPoint to)
         : cx((r.Left + r.Right) / 2.0), cy((r.Top + r.Bottom) / 2.0), ax(from.X - cx),
-          ay(cy - from.Y), bx(to.X - cx), by(cy - to.Y) {
-        full = Cross(ax, ay, bx, by) == 0 && ax * bx + ay * by > 0;
+          ay(cy - from.Y), bx(to.X - cx), by(cy - to.Y), turn(Cross(ax, ay, bx, by)) {
+        full = turn == 0 && ax * bx + ay * by > 0;
     }
 
     bool Contains(int x, int y) const {
         if (full)
             return true;
         double px = x + 0.5 - cx, py = cy - (y + 0.5);
-        double turn = Cross(ax, ay, bx, by);
         if (turn > 0)
             return Cross(ax, ay, px, py) >= 0 && Cross(px, py, bx, by) >= 0;
         if (turn < 0)
@@ -123,12 +138,7 @@ TRect Normalized(const TRect& r) {
 }
 
 void FillEllipse(const TRect& rect, const SpanSink& sink) {
-    Oval oval = OvalOf(Normalized(rect), 0);
-    for (int y = oval.FirstRow(); y < oval.EndRow(); ++y) {
-        int x0, x1;
-        if (oval.RowSpan(y, x0, x1))
-            sink(y, x0, x1);
-    }
+    ForEachRow(OvalOf(Normalized(rect), 0), sink);
 }
 
 void EllipseRuns(const TRect& rect, int& top, std::vector<std::pair<int, int>>& runs) {
@@ -151,13 +161,13 @@ void EllipseRuns(const TRect& rect, int& top, std::vector<std::pair<int, int>>& 
 }
 
 void EllipseOutline(const TRect& rect, int penWidth, const SpanSink& sink) {
-    Ring(Normalized(rect), penWidth, sink, nullptr);
+    Ring(Normalized(rect), penWidth, sink, KeepAll{});
 }
 
 void FillPie(const TRect& rect, TPoint from, TPoint to, const SpanSink& sink, const TRect* within) {
     TRect r = Normalized(rect);
     Sector sector(r, from, to);
-    FillEllipse(r, [&](int y, int x0, int x1) {
+    ForEachRow(OvalOf(r, 0), [&](int y, int x0, int x1) {
         // Each pixel is asked of the sector: of a huge pie only those that can show.
         if (within) {
             if (y < within->Top || y >= within->Bottom)
@@ -181,8 +191,7 @@ void FillPie(const TRect& rect, TPoint from, TPoint to, const SpanSink& sink, co
 void PieOutline(const TRect& rect, TPoint from, TPoint to, int penWidth, const SpanSink& sink) {
     TRect r = Normalized(rect);
     Sector sector(r, from, to);
-    std::function<bool(int, int)> keep = [&](int x, int y) { return sector.Contains(x, y); };
-    Ring(r, penWidth, sink, &keep);
+    Ring(r, penWidth, sink, [&](int x, int y) { return sector.Contains(x, y); });
     if (sector.full)
         return;
     TPoint centre{int(std::floor((r.Left + r.Right) / 2.0)),

@@ -1,6 +1,6 @@
 #pragma once
-// Raster operations that change a 24-bit bitmap in place. Each works from a private copy of the
-// input, so every pixel written is computed from the original pixels.
+// Raster operations that change a 24-bit bitmap in place. Every pixel written is computed from
+// the original pixels.
 #include "kt/Export.h"
 #include "kt/graphics/Bitmap.h"
 #include "kt/graphics/Color.h"

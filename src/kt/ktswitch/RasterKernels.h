@@ -9,14 +9,20 @@ namespace kt::raster_kernels {
 
 // One byte of a smoothed pixel from its four neighbours and itself: the full sum over 8 is
 // exact in floating point, so rounding it half to even equals rounding (neighbours / 8 +
-// centre / 2).
+// centre / 2). Without a branch or comparison, so that loops of it vectorise: adding 3 plus the
+// quotient's low bit carries into the quotient exactly where the rest is over 4, or 4 with the
+// quotient odd.
 inline uint8_t Smoothed(int up, int down, int left, int right, int centre) {
     const int sum = up + down + left + right + 4 * centre;
-    int q = sum >> 3;
-    const int rest = sum & 7;
-    if (rest > 4 || (rest == 4 && (q & 1)))
-        ++q;
-    return uint8_t(q);
+    return uint8_t((sum + 3 + ((sum >> 3) & 1)) >> 3);
+}
+
+// Bytes [from, to) of a smoothed row: `mid` is the row's own pixels, `up` and `down` the rows
+// above and below (the original pixels; none of them is `out`).
+inline void SmoothRow(const uint8_t* __restrict up, const uint8_t* __restrict mid,
+                      const uint8_t* __restrict down, uint8_t* __restrict out, int from, int to) {
+    for (int i = from; i < to; ++i)
+        out[i] = Smoothed(up[i], down[i], mid[i - 3], mid[i + 3], mid[i]);
 }
 
 /// Where a pixel of a w x h bitmap turned by `degrees` takes its colour from.
@@ -36,11 +42,12 @@ public:
         const double dx = double(x) - double(m_cx);
         const double sxf = (dx * double(m_c) + double(m_cx)) - dy * double(m_s);
         const double syf = (dx * double(m_s) + double(m_cy)) + dy * double(m_c);
-        const double tx = std::trunc(sxf), ty = std::trunc(syf);
-        if (!(ty >= 0 && ty <= m_h - 1 && tx >= 0 && tx <= m_w - 1))
+        // trunc(v) is in 0 .. n - 1 exactly where v is in (-1, n), and int(v) truncates: the
+        // test of the truncated values without computing them.
+        if (!(syf > -1 && syf < m_h && sxf > -1 && sxf < m_w))
             return false;
-        sx = int(tx);
-        sy = int(ty);
+        sx = int(sxf);
+        sy = int(syf);
         return true;
     }
 

@@ -61,6 +61,13 @@ void TktSwitchPainter::SetDialStripLimit(int64_t bytes) {
 
 void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCount,
                              TColor backgroundColor, bool hexadecimal) {
+    // The pictures of the same parameters, font and limits are already there (a switch sets
+    // up when loaded and again when sized).
+    if (m_ready && width == m_width && height == m_height && positionCount == m_positionCount &&
+        backgroundColor == m_backgroundColor && hexadecimal == m_hexadecimal &&
+        m_fontGeneration == TFontFace::Generation() && m_builtStripLimit == g_dialStripLimit &&
+        m_builtPictureLimit == g_pictureLimit)
+        return;
     // Until every picture is rebuilt the old ones no longer match the parameters.
     m_ready = false;
     m_dialBuilt.clear();
@@ -91,10 +98,8 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
         m_bodyImage->SetSize(0, 0);
         m_frameImage->SetSize(0, 0);
     } else {
-        m_bodyImage->SetWidth(m_width);
-        m_bodyImage->SetHeight(m_height);
-        m_frameImage->SetWidth(m_width);
-        m_frameImage->SetHeight(m_height);
+        m_bodyImage->SetSize(m_width, m_height);
+        m_frameImage->SetSize(m_width, m_height);
     }
 
     TCanvas& frame = m_frameImage->Canvas();
@@ -104,6 +109,8 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
     if (GetOutlineTextMetricsA(frame.Handle(), kOutlineTextMetricSize, &metrics) != 0)
         m_digitAscent = metrics.otmMacAscent;
     m_fontGeneration = TFontFace::Generation();
+    m_builtStripLimit = g_dialStripLimit;
+    m_builtPictureLimit = g_pictureLimit;
 
     // Cells are built one by one only where they have black margins of three columns (i >= 3
     // below): then smoothing a cell alone gives the pixels smoothing the strip would.
@@ -116,13 +123,9 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
         return;
     }
     if (wholeStrip) {
-        m_dialStrip->SetWidth(int32_t(stripWidth));
-        m_dialStrip->SetHeight(m_width);
-        // Black, as the strip is outside its dials; the dials come when first drawn (a switch
-        // shows one of them).
-        TCanvas& strip = m_dialStrip->Canvas();
-        strip.Brush().SetColor(clBlack);
-        strip.FillRect(Rect(0, 0, int32_t(stripWidth), m_width));
+        // Emptied above, so all black, as the strip is outside its dials; the dials come when
+        // first drawn (a switch shows one of them).
+        m_dialStrip->SetSize(int32_t(stripWidth), m_width);
         m_dialBuilt.assign(size_t(positionCount), false);
     } else {
         // Made now, so that a size too large for even one cell is refused here.

@@ -112,6 +112,8 @@ private:
     bool m_ready = false;
     bool m_direct = false;
     unsigned m_fontGeneration = 0; // of the faces the pictures were measured with
+    int64_t m_builtStripLimit = 0; // DialStripLimit and PictureLimit of the pictures
+    int64_t m_builtPictureLimit = 0;
     int32_t m_width = 0;
     int32_t m_height = 0;
 };

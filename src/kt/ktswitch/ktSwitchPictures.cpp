@@ -73,12 +73,44 @@ DialTurn TurnFor(int g, int n, bool hexadecimal) {
     }
 }
 
+// Black, as every new bitmap is.
 std::unique_ptr<TBitmap> MakePicture(int width, int height) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetPixelFormat(pf24bit);
-    bitmap->SetWidth(width);
-    bitmap->SetHeight(height);
+    bitmap->SetSize(width, height);
     return bitmap;
+}
+
+// The bar of a cw x ch dial turned by `turn` onto `cell`, whose pixel (0, 0) is the dial's
+// pixel `at`: the pixels RotateBitmap or TransposeBitmap would give a picture holding a white
+// band (rows ch / 2 - ch / 8 up to ch / 2 + ch / 8) on black, computed from the band's rule.
+void DrawBar(TBitmap& cell, TPoint at, DialTurn turn, int cw, int ch) {
+    const int bandTop = ch / 2 - ch / 8, bandBottom = ch / 2 + ch / 8;
+    const auto inBand = [&](int y) { return y >= bandTop && y < bandBottom; };
+    std::optional<raster_kernels::Rotation> rotation;
+    if (turn.kind == TurnKind::Rotate)
+        rotation.emplace(turn.angle, cw, ch);
+    const int width = cell.Width();
+    const size_t rowBytes = size_t(width) * 3;
+    // Transposed, the band is the same columns on every row.
+    const int bandLeft = std::clamp(bandTop - at.X, 0, width);
+    const int bandRight = std::clamp(bandBottom - at.X, bandLeft, width);
+    for (int r = 0; r < cell.Height(); ++r) {
+        uint8_t* row = cell.ScanLine(r);
+        const int y = r + at.Y;
+        if (turn.kind == TurnKind::None) {
+            std::memset(row, inBand(y) ? 0xFF : 0, rowBytes);
+        } else if (turn.kind == TurnKind::Transpose) {
+            std::memset(row, 0, rowBytes);
+            std::memset(row + std::ptrdiff_t(bandLeft) * 3, 0xFF, size_t(bandRight - bandLeft) * 3);
+        } else {
+            for (int c = 0; c < width; ++c) {
+                int sx = 0, sy = 0;
+                const bool white = rotation->Source(c + at.X, y, sx, sy) && inBand(sy);
+                std::memset(row + std::ptrdiff_t(c) * 3, white ? 0xFF : 0, 3);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -122,22 +154,11 @@ class DialMaker {
 public:
     DialMaker(int cw, int ch, int n, bool hexadecimal)
         : m_cw(cw), m_ch(ch), m_n(n), m_i(cw / 7), m_hexadecimal(hexadecimal),
-          m_pattern(MakePicture(cw, ch)), m_work(MakePicture(cw, ch)) {
-        TCanvas& p = m_pattern->Canvas();
-        p.Brush().SetColor(clBlack);
-        p.FillRect(Rect(0, 0, cw, ch));
-        p.Brush().SetColor(clWhite);
-        p.FillRect(Rect(0, ch / 2 - ch / 8, cw, ch / 2 + ch / 8));
-    }
+          m_work(MakePicture(cw, ch)) {}
 
     // The dial of position g into the cell of `target` whose left edge is at x.
     void Draw(TCanvas& target, int x, int g) {
-        m_work->Assign(*m_pattern);
-        const DialTurn turn = TurnFor(g, m_n, m_hexadecimal);
-        if (turn.kind == TurnKind::Rotate)
-            RotateBitmap(*m_work, turn.angle, 0);
-        else if (turn.kind == TurnKind::Transpose)
-            TransposeBitmap(*m_work);
+        DrawBar(*m_work, {0, 0}, TurnFor(g, m_n, m_hexadecimal), m_cw, m_ch);
 
         TCanvas& wc = m_work->Canvas();
         wc.Pen().SetColor(clWhite);
@@ -155,7 +176,7 @@ public:
 private:
     int m_cw, m_ch, m_n, m_i;
     bool m_hexadecimal;
-    std::unique_ptr<TBitmap> m_pattern, m_work;
+    std::unique_ptr<TBitmap> m_work;
 };
 
 } // namespace
@@ -186,8 +207,6 @@ void TktSwitchPainter::BuildDial(int p) const {
     std::unique_ptr<TBitmap> scratch = MakePicture(cw + 2, ch);
     DialMaker dials(cw, ch, n, m_hexadecimal);
     TCanvas& sc = scratch->Canvas();
-    sc.Brush().SetColor(clBlack);
-    sc.FillRect(Rect(0, 0, cw + 2, ch));
     for (int g = p - 1; g <= p + 1; ++g)
         if (g >= 0 && g < n && (g == p || cw / 7 < 3))
             dials.Draw(sc, g * cw - left, g);
@@ -243,32 +262,10 @@ void TktSwitchPainter::BuildDialCell(int32_t position) {
 }
 
 void TktSwitchPainter::DrawRawDialPart(TBitmap& cell, TPoint at, int32_t g) const {
-    // As DialMaker draws a cell: the bar pattern turned, the ring drawn on it, all of it seen
-    // through the cell's circle on black; here pixel by pixel from the pattern's rule.
+    // As DialMaker draws a cell: the bar turned, the ring drawn on it, all of it seen through
+    // the cell's circle on black.
     const int cw = m_width, ch = m_width, i = cw / 7;
-    const int bandTop = ch / 2 - ch / 8, bandBottom = ch / 2 + ch / 8;
-    const auto inBand = [&](int y) { return y >= bandTop && y < bandBottom; };
-    const DialTurn turn = TurnFor(g, m_positionCount, m_hexadecimal);
-    std::optional<raster_kernels::Rotation> rotation;
-    if (turn.kind == TurnKind::Rotate)
-        rotation.emplace(turn.angle, cw, ch);
-    for (int r = 0; r < cell.Height(); ++r) {
-        uint8_t* row = cell.ScanLine(r);
-        const int y = r + at.Y;
-        for (int c = 0; c < cell.Width(); ++c) {
-            const int x = c + at.X;
-            bool white = false;
-            if (turn.kind == TurnKind::None) {
-                white = inBand(y);
-            } else if (turn.kind == TurnKind::Transpose) {
-                white = inBand(x);
-            } else {
-                int sx = 0, sy = 0;
-                white = rotation->Source(x, y, sx, sy) && inBand(sy);
-            }
-            std::memset(row + std::ptrdiff_t(c) * 3, white ? 0xFF : 0, 3);
-        }
-    }
+    DrawBar(cell, at, TurnFor(g, m_positionCount, m_hexadecimal), cw, ch);
 
     TCanvas& wc = cell.Canvas();
     wc.SetOrigin({-at.X, -at.Y});
