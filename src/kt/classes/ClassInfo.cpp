@@ -55,8 +55,7 @@ uint32_t NameHash(std::string_view name) {
 }
 } // namespace
 
-const TClassInfo::TNameEntry* TClassInfo::FindEntry(std::string_view name) const {
-    const uint32_t hash = NameHash(name);
+const TClassInfo::TNameEntry* TClassInfo::FindEntry(std::string_view name, uint32_t hash) const {
     auto it = std::lower_bound(m_index.begin(), m_index.end(), hash,
                                [](const TNameEntry& e, uint32_t h) { return e.Hash < h; });
     for (; it != m_index.end() && it->Hash == hash; ++it) {
@@ -67,12 +66,12 @@ const TClassInfo::TNameEntry* TClassInfo::FindEntry(std::string_view name) const
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
-    const TNameEntry* e = FindEntry(name);
+    const TNameEntry* e = FindEntry(name, NameHash(name));
     return e && e->Published ? e->Prop : nullptr;
 }
 
 const TPropInfo* TClassInfo::FindDeclared(std::string_view name) const {
-    const TNameEntry* e = FindEntry(name);
+    const TNameEntry* e = FindEntry(name, NameHash(name));
     return e ? e->Prop : nullptr;
 }
 
@@ -132,13 +131,20 @@ TPropInfo& TClassInfo::NewProperty(std::string name, const TTypeInfo& type) {
 }
 
 void TClassInfo::ListNewProperties() {
+    // Once per class, not per property (AddProperty lists one at a time).
+    if (const size_t added = m_own.size() - m_listed; added > 1) {
+        m_declared.reserve(m_declared.size() + added);
+        m_published.reserve(m_published.size() + added);
+        m_index.reserve(m_index.size() + added);
+    }
     for (; m_listed < m_own.size(); ++m_listed)
         List(m_own[m_listed].get());
 }
 
 void TClassInfo::List(const TPropInfo* p) {
+    const uint32_t hash = NameHash(p->Name);
     // A redeclared property takes the place of the base's; a newly published one goes last.
-    if (auto* found = const_cast<TNameEntry*>(FindEntry(p->Name))) {
+    if (auto* found = const_cast<TNameEntry*>(FindEntry(p->Name, hash))) {
         const TPropInfo* old = found->Prop;
         *std::find(m_declared.begin(), m_declared.end(), old) = p;
         if (found->Published) {
@@ -157,7 +163,6 @@ void TClassInfo::List(const TPropInfo* p) {
     m_declared.push_back(p);
     if (p->Published)
         m_published.push_back(p);
-    const uint32_t hash = NameHash(p->Name);
     auto at = std::upper_bound(m_index.begin(), m_index.end(), hash,
                                [](uint32_t h, const TNameEntry& e) { return h < e.Hash; });
     m_index.insert(at, {hash, p->Published, p});

@@ -127,7 +127,7 @@ private:
         bool Published;
         const TPropInfo* Prop;
     };
-    const TNameEntry* FindEntry(std::string_view name) const;
+    const TNameEntry* FindEntry(std::string_view name, uint32_t hash) const;
     void List(const TPropInfo* p);
 
     std::string m_name;
