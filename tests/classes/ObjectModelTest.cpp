@@ -179,11 +179,16 @@ TEST(ClassInfo, LookupsFollowRedeclaredHiddenAndLatePublishedProperties) {
 }
 
 // Describing a class may register it (TTestSwitch's description does), which takes its
-// on-demand entry away while the registry is still looking at it.
+// on-demand entry away while the registry is still looking at it, in a lookup or in taking
+// the class back.
 TEST(ClassInfo, AClassDescribedOnDemandMayRegisterItself) {
     RegisterClassOnDemand("TTestSwitch", &TTestSwitch::StaticClass);
     EXPECT_EQ(GetClass("TTESTSWITCH"), &TTestSwitch::StaticClass());
     EXPECT_EQ(GetClass("TTestSwitch"), &TTestSwitch::StaticClass());
+    RegisterClassOnDemand("TTestSwitch", &TTestSwitch::StaticClass);
+    UnRegisterClass(TTestSwitch::StaticClass());
+    EXPECT_EQ(GetClass("TTestSwitch"), nullptr);
+    RegisterClass(TTestSwitch::StaticClass());
 }
 
 TEST(Component, OwnerFreesOwnedComponentsAndOwnedOnesLeaveOnFree) {

@@ -221,10 +221,14 @@ void RegisterClasses(std::initializer_list<const TClassInfo*> infos) {
 
 void UnRegisterClass(const TClassInfo& info) {
     const std::string_view key = info.Name();
+    // The on-demand entry first: building the description may register it (and take that
+    // entry away, as in GetClass).
+    if (auto it = OnDemand().find(key); it != OnDemand().end() && &it->second() == &info) {
+        if (it = OnDemand().find(key); it != OnDemand().end())
+            OnDemand().erase(it);
+    }
     if (auto it = Registry().find(key); it != Registry().end() && it->second == &info)
         Registry().erase(it);
-    if (auto it = OnDemand().find(key); it != OnDemand().end() && &it->second() == &info)
-        OnDemand().erase(it);
 }
 
 const TClassInfo* GetClass(std::string_view name) {
