@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace kt;
 using namespace kt::test;
@@ -109,6 +112,83 @@ TEST(ClassInfo, PublishedPropertiesInDeclarationOrderBaseFirst) {
     // Hidden in the base, published by the switch at its own place with its own default.
     EXPECT_EQ(TTestControl::StaticClass().FindProperty("TabStop"), nullptr);
     EXPECT_NE(TTestControl::StaticClass().FindDeclared("TabStop"), nullptr);
+}
+
+// Names compare as tolower compares them in the C locale the program runs in: only A-Z fold,
+// every other byte (a UTF-8 or Latin-1 letter, '@' and '`', '[' and '{') is itself.
+TEST(ClassInfo, SameTextFoldsAsciiLettersOnly) {
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const char x[] = {char(a), 'q'}, y[] = {char(b), 'Q'};
+            ASSERT_EQ(SameText({x, 2}, {y, 2}), std::tolower(a) == std::tolower(b))
+                << a << " " << b;
+        }
+    }
+    EXPECT_TRUE(SameText("", ""));
+    EXPECT_FALSE(SameText("Left", "Lefts"));
+    EXPECT_FALSE(SameText("\xC3\x84", "\xC3\xA4")); // Ä, ä
+}
+
+// A description of TTestSwitch's shape built here: the base's properties redeclared,
+// hidden and published late, and enough names of its own that lookups go past a few.
+// "AmkZnmf" and "OFaoguU" share a name hash.
+TEST(ClassInfo, LookupsFollowRedeclaredHiddenAndLatePublishedProperties) {
+    using B = TClassBuilder<TTestSwitch>;
+    auto get = [](const TTestSwitch& s) { return s.Position(); };
+    auto set = [](TTestSwitch& s, int v) { s.SetPosition(v); };
+    B b("TLookupProbe");
+    b.Integer("LEFT", get, set, 5).Integer("Top", get, set, 0).Unpublished();
+    std::vector<std::string> own{"AmkZnmf", "OFaoguU"};
+    for (int i = 0; i < 40; ++i)
+        own.push_back("Own" + std::to_string(i));
+    for (const std::string& n : own)
+        b.Integer(n, get, set, 0);
+    b.Publish("TabStop", 1);
+    const auto info = b.Build();
+    const TClassInfo& base = TTestControl::StaticClass();
+
+    const TPropInfo* left = info->FindProperty("left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->Name, "LEFT");
+    EXPECT_NE(left, base.FindProperty("Left")) << "the base keeps its own";
+    EXPECT_EQ(info->FindProperty("Top"), nullptr);
+    ASSERT_NE(info->FindDeclared("TOP"), nullptr);
+    EXPECT_NE(info->FindDeclared("TOP"), base.FindDeclared("Top"));
+    const TPropInfo* tabStop = info->FindProperty("tabstop");
+    ASSERT_NE(tabStop, nullptr);
+    EXPECT_EQ(tabStop->Default, 1);
+    EXPECT_EQ(base.FindProperty("TabStop"), nullptr);
+    for (const std::string& n : own) {
+        std::string upper = n;
+        for (char& c : upper)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        const TPropInfo* p = info->FindProperty(upper);
+        ASSERT_NE(p, nullptr) << n;
+        EXPECT_EQ(p->Name, n);
+        EXPECT_EQ(info->FindProperty(n + "x"), nullptr);
+    }
+    EXPECT_EQ(info->FindProperty("Own40"), nullptr);
+
+    std::vector<std::string> names;
+    for (const TPropInfo* p : info->Properties())
+        names.push_back(p->Name);
+    std::vector<std::string> expected{"Name", "Tag", "LEFT", "Width", "Height", "Cursor"};
+    expected.insert(expected.end(), own.begin(), own.end());
+    expected.push_back("TabStop");
+    EXPECT_EQ(names, expected);
+}
+
+// Describing a class may register it (TTestSwitch's description does), which takes its
+// on-demand entry away while the registry is still looking at it, in a lookup or in taking
+// the class back.
+TEST(ClassInfo, AClassDescribedOnDemandMayRegisterItself) {
+    RegisterClassOnDemand("TTestSwitch", &TTestSwitch::StaticClass);
+    EXPECT_EQ(GetClass("TTESTSWITCH"), &TTestSwitch::StaticClass());
+    EXPECT_EQ(GetClass("TTestSwitch"), &TTestSwitch::StaticClass());
+    RegisterClassOnDemand("TTestSwitch", &TTestSwitch::StaticClass);
+    UnRegisterClass(TTestSwitch::StaticClass());
+    EXPECT_EQ(GetClass("TTestSwitch"), nullptr);
+    RegisterClass(TTestSwitch::StaticClass());
 }
 
 TEST(Component, OwnerFreesOwnedComponentsAndOwnedOnesLeaveOnFree) {

@@ -115,14 +115,14 @@ public:
     TClassBuilder& Ordinal(std::string name, const TTypeInfo& type, G get, S set,
                            std::optional<int64_t> def) {
         using V = detail::GetResult<G, C>;
-        TPropInfo p = Make(std::move(name), type);
+        TPropInfo& p = Make(std::move(name), type);
         p.GetOrd = [get](const void* o) { return detail::ToOrd(std::invoke(get, *Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetOrd = [set](void* o, int64_t v) {
                 std::invoke(set, *Self(o), detail::FromOrd<V>(v));
             };
         p.Default = def;
-        return Add(std::move(p));
+        return *this;
     }
     template <class G, class S>
     TClassBuilder& Integer(std::string name, G get, S set, std::optional<int64_t> def) {
@@ -164,16 +164,16 @@ public:
 
     // Stored when not empty.
     template <class G, class S> TClassBuilder& String(std::string name, G get, S set) {
-        TPropInfo p = Make(std::move(name), StringTypeInfo());
+        TPropInfo& p = Make(std::move(name), StringTypeInfo());
         p.GetStr = [get](const void* o) { return std::string(std::invoke(get, *Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetStr = [set](void* o, const std::string& v) { std::invoke(set, *Self(o), v); };
-        return Add(std::move(p));
+        return *this;
     }
     // Stored when not 0.
     template <class G, class S> TClassBuilder& Float(std::string name, G get, S set) {
         using V = detail::GetResult<G, C>;
-        TPropInfo p = Make(std::move(name), FloatTypeInfo());
+        TPropInfo& p = Make(std::move(name), FloatTypeInfo());
         p.GetFloat = [get](const void* o) { return double(std::invoke(get, *Self(o))); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetFloat = [set](void* o, double v) {
@@ -181,13 +181,13 @@ public:
                     throw EPropertyError("Value out of range: " + std::to_string(v));
                 std::invoke(set, *Self(o), V(v));
             };
-        return Add(std::move(p));
+        return *this;
     }
 
     // A nested object streamed as its own properties ("Labels.Font.Height"). The getter
     // returns a reference or a pointer (null: nothing to stream) and takes a non-const object.
     template <class G> TClassBuilder& Object(std::string name, G get) {
-        TPropInfo p = Make(std::move(name), ClassTypeInfo());
+        TPropInfo& p = Make(std::move(name), ClassTypeInfo());
         p.GetObject = [get](void* o) -> TInstance {
             auto&& r = std::invoke(get, *Self(o));
             if constexpr (std::is_pointer_v<std::decay_t<decltype(r)>>) {
@@ -198,13 +198,13 @@ public:
                 return detail::InstanceOf(r);
             }
         };
-        return Add(std::move(p));
+        return *this;
     }
 
     // A reference to a component, written as its name; stored when set.
     template <class G, class S> TClassBuilder& Component(std::string name, G get, S set) {
         using T = std::remove_pointer_t<detail::GetResult<G, C>>;
-        TPropInfo p = Make(std::move(name), ComponentTypeInfo());
+        TPropInfo& p = Make(std::move(name), ComponentTypeInfo());
         p.ComponentClass = &T::StaticClass;
         p.GetComponent = [get](const void* o) -> TComponent* {
             return const_cast<std::remove_const_t<T>*>(std::invoke(get, *Self(o)));
@@ -213,7 +213,7 @@ public:
             p.SetComponent = [set](void* o, TComponent* c) {
                 std::invoke(set, *Self(o), dynamic_cast<T*>(c));
             };
-        return Add(std::move(p));
+        return *this;
     }
 
     // An event of any TMethodEvent type, a public member: .Event("OnChange", &C::OnChange).
@@ -228,14 +228,14 @@ public:
     template <class G, class S> TClassBuilder& Event(std::string name, G get, S set) {
         using E = detail::GetResult<G, C>;
         using Code = typename E::CodeType;
-        TPropInfo p = Make(std::move(name), MethodTypeInfo());
+        TPropInfo& p = Make(std::move(name), MethodTypeInfo());
         p.Signature = typeid(Code);
         p.GetMethod = [get](const void* o) { return std::invoke(get, *Self(o)).Method(); };
         if constexpr (!std::is_null_pointer_v<S>)
             p.SetMethod = [set](void* o, TGenericMethod m) {
                 std::invoke(set, *Self(o), E(m.Data, FromGenericCode<Code>(m.Code)));
             };
-        return Add(std::move(p));
+        return *this;
     }
 
     // Publishes a property that a base declares (published or not), in this place, with a new
@@ -244,28 +244,30 @@ public:
         const TPropInfo* base = m_info->Parent() ? m_info->Parent()->FindDeclared(name) : nullptr;
         if (!base)
             throw std::logic_error("Publish: no property " + name + " in the base");
-        TPropInfo p = *base;
+        TPropInfo& p = m_info->NewProperty(base->Name, *base->Type);
+        p = *base;
         p.Published = true;
-        return Add(std::move(p));
+        m_last = &p;
+        return *this;
     }
     TClassBuilder& Publish(const std::string& name, std::optional<int64_t> def) {
         Publish(name);
-        m_pending.back().Default = def;
+        m_last->Default = def;
         return *this;
     }
 
     // Modifiers of the property added last.
     TClassBuilder& Stored(std::function<bool(const C&)> stored) {
-        m_pending.back().Stored = [stored](const void* o) { return stored(*Self(o)); };
+        m_last->Stored = [stored](const void* o) { return stored(*Self(o)); };
         return *this;
     }
     TClassBuilder& NotStored() {
-        m_pending.back().NeverStored = true;
+        m_last->NeverStored = true;
         return *this;
     }
     // Declared for descendants to publish, not published here.
     TClassBuilder& Unpublished() {
-        m_pending.back().Published = false;
+        m_last->Published = false;
         return *this;
     }
 
@@ -311,9 +313,7 @@ public:
     }
 
     std::unique_ptr<const TClassInfo> Build() {
-        for (TPropInfo& p : m_pending)
-            m_info->AddProperty(std::move(p));
-        m_pending.clear();
+        m_info->ListNewProperties();
         return std::move(m_info);
     }
 
@@ -321,19 +321,14 @@ private:
     static C* Self(void* p) { return detail::Cast<C>(p); }
     static const C* Self(const void* p) { return detail::Cast<C>(p); }
 
-    TPropInfo Make(std::string name, const TTypeInfo& type) {
-        TPropInfo p;
-        p.Name = std::move(name);
-        p.Type = &type;
-        return p;
-    }
-    TClassBuilder& Add(TPropInfo p) {
-        m_pending.push_back(std::move(p));
-        return *this;
+    // Made where it stays: a property's functions are never moved.
+    TPropInfo& Make(std::string name, const TTypeInfo& type) {
+        m_last = &m_info->NewProperty(std::move(name), type);
+        return *m_last;
     }
 
     std::unique_ptr<TClassInfo> m_info;
-    std::vector<TPropInfo> m_pending;
+    TPropInfo* m_last = nullptr; // what the modifiers change
 };
 
 } // namespace kt

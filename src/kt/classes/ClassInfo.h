@@ -112,10 +112,24 @@ public:
     void SetFactory(TComponentFactory factory) { m_factory = factory; }
     void SetDefineProperties(TDefinePropertiesFn fn) { m_defineProperties = std::move(fn); }
     TPropInfo& AddProperty(TPropInfo prop);
+    // A property made in its final place, filled by the caller and listed by
+    // ListNewProperties (after its modifiers have run), in the order made.
+    TPropInfo& NewProperty(std::string name, const TTypeInfo& type);
+    void ListNewProperties();
     void AddField(TFieldInfo field);
     void AddMethod(TMethodInfo method);
 
 private:
+    // The declared properties by the case-folded hash of their names, sorted by it, with
+    // whether each is published here: lookups without scanning every name.
+    struct TNameEntry {
+        uint32_t Hash;
+        bool Published;
+        const TPropInfo* Prop;
+    };
+    const TNameEntry* FindEntry(std::string_view name, uint32_t hash) const;
+    void List(const TPropInfo* p);
+
     std::string m_name;
     const TClassInfo* m_parent;
     TComponentFactory m_factory = nullptr;
@@ -123,6 +137,8 @@ private:
     std::vector<std::unique_ptr<TPropInfo>> m_own;
     std::vector<const TPropInfo*> m_declared;  // base's and own, published or not
     std::vector<const TPropInfo*> m_published; // in stream order
+    std::vector<TNameEntry> m_index;
+    size_t m_listed = 0; // of m_own
     std::vector<TFieldInfo> m_fields;
     std::vector<TMethodInfo> m_methods;
 };

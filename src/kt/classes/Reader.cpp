@@ -226,7 +226,7 @@ void TReader::ReadProperty(TComponent* instance) {
                 return;
             missing(last, "Property %s does not exist");
         }
-        ReadPropValue(target, *prop, m_componentPath + "." + PrintableName(m_propName));
+        ReadPropValue(target, *prop);
     } catch (const Exception& e) {
         m_definedName = nullptr;
         size_t offset = OffsetOf(e, m_offset);
@@ -246,7 +246,7 @@ void TReader::DefineProperty(const std::string& name, const ReadProc& read, cons
     }
 }
 
-void TReader::ReadPropValue(TInstance target, const TPropInfo& prop, const std::string& path) {
+void TReader::ReadPropValue(TInstance target, const TPropInfo& prop) {
     if (prop.Kind() == TTypeKind::Class)
         PropertyError("Invalid property value: a nested object is written as its properties");
     if (prop.ReadOnly())
@@ -272,7 +272,9 @@ void TReader::ReadPropValue(TInstance target, const TPropInfo& prop, const std::
         if (t == vaNil)
             prop.SetComponent(target.Ptr, nullptr);
         else if (t == vaIdent)
-            m_fixups.push_back({target, &prop, path, m_in.ReadShortString(), m_offset});
+            // The path only for a reference, which may fail after the property is read.
+            m_fixups.push_back({target, &prop, m_componentPath + "." + PrintableName(m_propName),
+                                m_in.ReadShortString(), m_offset});
         else
             PropertyError("Invalid property value: a component name expected");
         return;

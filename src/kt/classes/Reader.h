@@ -74,7 +74,7 @@ private:
 
     void ReadComponent(TComponent* parent, int depth);
     void ReadProperty(TComponent* instance);
-    void ReadPropValue(TInstance target, const TPropInfo& prop, const std::string& path);
+    void ReadPropValue(TInstance target, const TPropInfo& prop);
     void ReadOrdinal(TInstance target, const TPropInfo& prop);
     TComponent* FindReference(const std::string& name) const;
     void ResolveFixups();

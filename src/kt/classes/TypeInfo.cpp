@@ -1,19 +1,6 @@
 #include "kt/classes/TypeInfo.h"
 
-#include <cctype>
-
 namespace kt {
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
 
 std::optional<int64_t> TTypeInfo::EnumValue(std::string_view name) const {
     for (size_t i = 0; i < EnumNames.size(); ++i) {

@@ -55,6 +55,18 @@ KT_API const TTypeInfo& MethodTypeInfo();
 KT_API const TTypeInfo& ClassTypeInfo();
 KT_API const TTypeInfo& ComponentTypeInfo();
 
-KT_API bool SameText(std::string_view a, std::string_view b);
+// Equal but for the case of ASCII letters; other bytes (UTF-8 included) compare exactly.
+inline char FoldAsciiCase(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+inline bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && FoldAsciiCase(a[i]) != FoldAsciiCase(b[i]))
+            return false;
+    }
+    return true;
+}
 
 } // namespace kt
