@@ -57,9 +57,9 @@ void TBitmap::Resize(int width, int height) {
     std::ptrdiff_t stride = RowBytes(width);
     if (height != 0 && stride > MaxBytes / height)
         TooLarge(width, height, ("more than " + std::to_string(MaxBytes) + " bytes").c_str());
-    std::vector<uint8_t> bits;
+    TZeroedBytes bits;
     try {
-        bits.assign(size_t(stride) * size_t(height), 0);
+        bits = TZeroedBytes(size_t(stride) * size_t(height));
     } catch (const std::bad_alloc&) {
         TooLarge(width, height, "out of memory");
     }
@@ -92,7 +92,7 @@ const uint8_t* TBitmap::ScanLine(int row) const {
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this)
         return;
-    std::vector<uint8_t> bits = source.m_bits;
+    TZeroedBytes bits = source.m_bits;
     m_bits.swap(bits);
     m_width = source.m_width;
     m_height = source.m_height;

@@ -4,6 +4,7 @@
 // EOutOfResources and leave the bitmap as it was.
 #include "kt/Export.h"
 #include "kt/graphics/PixelSurface.h"
+#include "kt/sysutils/ZeroedBytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -74,7 +75,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::ptrdiff_t m_stride = 0;
-    std::vector<uint8_t> m_bits;
+    TZeroedBytes m_bits;
     std::unique_ptr<TCanvas> m_canvas; // made on first use, draws into m_bits
 };
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -199,26 +198,19 @@ uint32_t XcbPresenter::PutImage(xcb_window_t window, const PixelView& pixels,
     // The setup's limit holds without BIG-REQUESTS, whose enabling would cost two round trips.
     const size_t maxRequest = size_t(xcb_get_setup(c)->maximum_request_length) * 4;
     const size_t limit = std::min(maxRequest - kPutImageHeader, kMaxPiece);
-    // One piece at a time: a request's pixels are written or queued before it returns. The
-    // conversion writes every pixel; only rows with padding need clearing first.
-    std::unique_ptr<uint8_t[]> buffer;
-    size_t capacity = 0;
+    // One piece at a time: a request's pixels are written or queued before it returns.
     for (const PlatformRect& r : rects)
         for (const PlatformRect& piece : SplitForPutImage(r, m_format, limit)) {
             const size_t stride = m_format.RowBytes(piece.W);
             const size_t bytes = stride * size_t(piece.H);
-            if (bytes > capacity) {
-                const bool padded = stride != size_t(piece.W) * (m_format.BitsPerPixel / 8);
-                buffer = padded ? std::make_unique<uint8_t[]>(bytes)
-                                : std::make_unique_for_overwrite<uint8_t[]>(bytes);
-                capacity = bytes;
-            }
+            if (bytes > m_piece.size())
+                m_piece = TZeroedBytes(bytes);
             m_format.Convert(pixels.Data + size_t(piece.Y) * pixels.Stride + size_t(piece.X) * 3,
-                             pixels.Stride, piece.W, piece.H, buffer.get(), stride);
+                             pixels.Stride, piece.W, piece.H, m_piece.data(), stride);
             const uint32_t sequence =
                 xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_gc, uint16_t(piece.W),
                               uint16_t(piece.H), int16_t(piece.X), int16_t(piece.Y), 0,
-                              m_format.Depth, uint32_t(bytes), buffer.get())
+                              m_format.Depth, uint32_t(bytes), m_piece.data())
                     .sequence;
             if (!first)
                 first = sequence;

@@ -6,6 +6,7 @@
 #include "kt/platform/Platform.h"
 #include "kt/platform/x11/XcbConnection.h"
 #include "kt/platform/x11/XcbPixelFormat.h"
+#include "kt/sysutils/ZeroedBytes.h"
 
 #include <xcb/shm.h>
 
@@ -63,7 +64,9 @@ private:
 
     XcbConnection& m_connection;
     XcbPixelFormat m_format;
-    xcb_gcontext_t m_gc = 0;  // made on the first present
+    xcb_gcontext_t m_gc = 0; // made on the first present
+    // A PutImage piece's pixels, kept: each present would fault fresh pages in again.
+    TZeroedBytes m_piece;
     bool m_shm = true;        // until the server says no
     uint8_t m_completion = 0; // the event type of MIT-SHM's completion, 0 without MIT-SHM
     std::map<xcb_window_t, Segment> m_segments;
