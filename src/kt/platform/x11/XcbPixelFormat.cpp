@@ -2,7 +2,9 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
-#if __has_include(<sys/platform/x86.h>)
+// The C library's header spells C's _Bool, which GCC's C++ takes and clang's does not.
+#if defined(__GNUC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
+#define KT_LIBC_CPU_FEATURES 1
 #include <sys/platform/x86.h>
 #endif
 #endif
@@ -92,7 +94,7 @@ __attribute__((target("ssse3"))) int ConvertRowShuffled(const uint8_t* s, uint8_
 }
 
 bool HasShuffle() {
-#if __has_include(<sys/platform/x86.h>)
+#if defined(KT_LIBC_CPU_FEATURES)
     // What the C library found at start: __builtin_cpu_supports would run CPUID again, which a
     // virtual machine makes slow.
     static const bool has = CPU_FEATURE_ACTIVE(SSSE3);
