@@ -70,7 +70,8 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
         return;
     // Until every picture is rebuilt the old ones no longer match the parameters.
     m_ready = false;
-    m_dialBuilt.clear();
+    m_withStrip = false;
+    m_dials.clear();
     if (width < 1 || height < 1 || positionCount < 1)
         return;
     const int64_t stripWidth = int64_t(positionCount) * width;
@@ -123,10 +124,9 @@ void TktSwitchPainter::Setup(int32_t width, int32_t height, int32_t positionCoun
         return;
     }
     if (wholeStrip) {
-        // Emptied above, so all black, as the strip is outside its dials; the dials come when
-        // first drawn (a switch shows one of them).
-        m_dialStrip->SetSize(int32_t(stripWidth), m_width);
-        m_dialBuilt.assign(size_t(positionCount), false);
+        // The dials come when first drawn (a switch shows one of them).
+        m_withStrip = true;
+        m_dials.resize(size_t(positionCount));
     } else {
         // Made now, so that a size too large for even one cell is refused here.
         m_dialCell->SetSize(m_width + 2, m_width);
@@ -161,10 +161,8 @@ void TktSwitchPainter::DrawSwitch(TCanvas& canvas, int32_t x, int32_t y, int32_t
     {
         TRegionHandle region(CreateEllipticRgn(2, h - w + 2, w - 2, h - 2));
         SelectClipRgn(frame.Handle(), region.Get());
-        if (m_dialStrip->Width() > 0) {
-            BuildDial(p);
-            frame.CopyRect(Rect(0, h - w, w, h), m_dialStrip->Canvas(),
-                           Rect(p * w, 0, (p + 1) * w, w));
+        if (m_withStrip) {
+            frame.CopyRect(Rect(0, h - w, w, h), BuildDial(p).Canvas(), Rect(0, 0, w, w));
         } else {
             BuildDialCell(p);
             frame.CopyRect(Rect(0, h - w, w, h), m_dialCell->Canvas(),

@@ -92,18 +92,22 @@ private:
     void DrawRawDialPart(TBitmap& cell, TPoint at, int32_t g) const;
     void DrawDirect(TCanvas& canvas, int32_t x, int32_t y, int32_t position,
                     const std::string& digit);
-    // With a strip: all its dials, or the one of `position` if not drawn yet.
+    // With a strip: all its dials (DialStrip), or the one of `position` as the strip holds it,
+    // made when first drawn.
     void BuildDialStrip() const;
-    void BuildDial(int position) const;
+    TBitmap& BuildDial(int position) const;
     // Without a strip: m_dialCell holds the cell of `position` from column m_cellLeft on.
     void BuildDialCell(int32_t position);
 
     std::unique_ptr<TBitmap> m_bodyImage;  // W x H, the parts that never turn
     std::unique_ptr<TBitmap> m_frameImage; // W x H scratch picture; its canvas holds the font
-    std::unique_ptr<TBitmap> m_dialStrip;  // n cells of W x W, one dial per position
-    mutable std::vector<bool> m_dialBuilt; // per cell of the strip
-    std::unique_ptr<TBitmap> m_dialCell;   // without a strip: the cell of m_cellPosition
-    int32_t m_cellPosition = -1;           // with the columns its neighbours give it
+    std::unique_ptr<TBitmap> m_dialStrip;  // n cells of W x W, one dial per position, when asked
+    // With a strip, its cells one by one: a switch shows few of its positions, and the whole
+    // strip of a 16-position dial is most of a start-up's pictures.
+    bool m_withStrip = false;
+    mutable std::vector<std::unique_ptr<TBitmap>> m_dials;
+    std::unique_ptr<TBitmap> m_dialCell; // without a strip: the cell of m_cellPosition
+    int32_t m_cellPosition = -1;         // with the columns its neighbours give it
     int32_t m_cellLeft = 0;
     TColor m_backgroundColor = 0;
     int32_t m_digitAscent = 0;

@@ -193,15 +193,14 @@ void TktSwitchPainter::BuildDialStrip() const {
     for (int g = 0; g < n; ++g)
         dials.Draw(strip, g * cw, g);
     SmoothBitmap(*m_dialStrip);
-    m_dialBuilt.assign(size_t(n), true);
 }
 
 // The cell of one position in the strip, as BuildDialStrip makes it: a cell's dial stays
 // inside its own columns, but smoothing reads one column of each neighbour, which holds a dial
 // only where the inset (width / 7) is under 3.
-void TktSwitchPainter::BuildDial(int p) const {
-    if (m_dialBuilt[size_t(p)])
-        return;
+TBitmap& TktSwitchPainter::BuildDial(int p) const {
+    if (m_dials[size_t(p)])
+        return *m_dials[size_t(p)];
     const int n = m_positionCount, cw = m_width, ch = m_width;
     const int left = p * cw - 1; // the strip's column of the scratch's first one
     std::unique_ptr<TBitmap> scratch = MakePicture(cw + 2, ch);
@@ -230,15 +229,18 @@ void TktSwitchPainter::BuildDial(int p) const {
         column(1, first, false);
     if (p == n - 1)
         column(cw, last, false);
+    std::unique_ptr<TBitmap> dial = MakePicture(cw, ch);
     for (int y = 0; y < ch; ++y)
-        std::copy_n(scratch->ScanLine(y) + 3, size_t(cw) * 3,
-                    m_dialStrip->ScanLine(y) + std::ptrdiff_t(p) * cw * 3);
-    m_dialBuilt[size_t(p)] = true;
+        std::copy_n(scratch->ScanLine(y) + 3, size_t(cw) * 3, dial->ScanLine(y));
+    m_dials[size_t(p)] = std::move(dial);
+    return *m_dials[size_t(p)];
 }
 
 const TBitmap& TktSwitchPainter::DialStrip() const {
-    if (std::find(m_dialBuilt.begin(), m_dialBuilt.end(), false) != m_dialBuilt.end())
+    if (m_withStrip && m_dialStrip->Width() == 0) {
+        m_dialStrip->SetSize(m_positionCount * m_width, m_width);
         BuildDialStrip();
+    }
     return *m_dialStrip;
 }
 
