@@ -1,6 +1,6 @@
 /* The code a start-up runs until its first frame, together before the rest of .text: the
    kernel maps a program's pages in blocks of 64 KB around each one touched. Written by
-   scripts/startup-profile.sh from a profile of SwitchDemo (829 sections, 479 KB);
+   scripts/startup-profile.sh from a profile of SwitchDemo (833 sections, 477 KB);
    kt_fast_startup links with it. */
 SECTIONS
 {
@@ -129,9 +129,9 @@ SECTIONS
     *(.text._ZN2kt20TktRotarySwitchPanel5PaintEv)
     *(.text._ZN2kt15EOutOfResourcesD2Ev)
     *(.text._ZN2kt16TktSwitchPainterC2Ev)
+    *(.text._ZNSt6vectorISt10unique_ptrIN2kt7TBitmapESt14default_deleteIS2_EESaIS5_EE17_M_default_appendEm)
     *(.text._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEOS8_S9_)
     *(.text._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEPKS5_OS8_)
-    *(.text._ZNSt6vectorIbSaIbEE14_M_fill_insertESt13_Bit_iteratormb)
     *(.text._ZN2kt16TktSwitchPainter5SetupEiiiib)
     *(.text._ZN2kt16TktSwitchPainter10DrawSwitchERNS_7TCanvasEiii)
     *(.text._ZN2kt12_GLOBAL__N_17TurnForEiib)
@@ -726,7 +726,6 @@ SECTIONS
     *(.text._ZNSt10_HashtableINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt4pairIKS5_St10shared_ptrIN2kt9TFontFaceEEESaISC_ENSt8__detail10_Select1stESt8equal_toIS5_ESt4hashIS5_ENSE_18_Mod_range_hashingENSE_20_Default_ranged_hashENSE_20_Prime_rehash_policyENSE_17_Hashtable_traitsILb1ELb0ELb1EEEE9_M_rehashEmRKm)
     *(.text._ZNSt10_HashtableIPN2kt9TFontFaceES2_SaIS2_ENSt8__detail9_IdentityESt8equal_toIS2_ESt4hashIS2_ENS4_18_Mod_range_hashingENS4_20_Default_ranged_hashENS4_20_Prime_rehash_policyENS4_17_Hashtable_traitsILb0ELb1ELb1EEEE9_M_rehashEmRKm)
     *(.text._ZNSt10_HashtableIPN2kt9TFontFaceES2_SaIS2_ENSt8__detail9_IdentityESt8equal_toIS2_ESt4hashIS2_ENS4_18_Mod_range_hashingENS4_20_Default_ranged_hashENS4_20_Prime_rehash_policyENS4_17_Hashtable_traitsILb0ELb1ELb1EEEE21_M_insert_unique_nodeEmmPNS4_10_Hash_nodeIS2_Lb0EEEm)
-    *(.text._ZSt13__adjust_heapIN9__gnu_cxx17__normal_iteratorIPZN2kt9FontCache4TrimEPKNS2_9TFontFaceEPKNS2_6TGlyphEE9CandidateSt6vectorISA_SaISA_EEEElSA_NS0_5__ops15_Iter_comp_iterIZNS3_4TrimES6_S9_EUlRKSA_SJ_E_EEEvT_T0_SN_T1_T2_)
     *(.text._ZN2kt9FontCache4TrimEPKNS_9TFontFaceEPKNS_6TGlyphE)
     *(.text._ZN2kt9TFontFace7AdvanceEDi)
     *(.text._ZN2kt9TFontFace4FindERKNS_5TFontE)
@@ -818,6 +817,11 @@ SECTIONS
     *(.text._ZN2kt8IntToHexB5cxx11Eli)
     *(.text._ZN2kt13HexDigitToIntEc)
     *(.text._ZN2kt10TurnSinCosEdRdS0_)
+    *(.text._ZN2kt12TZeroedBytes8AllocateEmb)
+    *(.text._ZN2kt12TZeroedBytesC2Em)
+    *(.text._ZN2kt12TZeroedBytesD2Ev)
+    *(.text._ZN2kt12TZeroedBytes4swapERS0_)
+    *(.text._ZN2kt12TZeroedBytesaSEOS0_)
     *(.text._ZdlPvm)
     *(.text._ZdaPv)
     *(.text.__dynamic_cast)
