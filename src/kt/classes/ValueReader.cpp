@@ -1,4 +1,5 @@
 #include "kt/classes/ValueReader.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include "kt/classes/Exceptions.h"
 
@@ -253,23 +254,7 @@ size_t Utf8Length(const std::u16string& text) {
 
 void AppendUtf8(std::string& out, const std::u16string& text) {
     out.reserve(out.size() + Utf8Length(text));
-    ForEachCodePoint(text, [&](uint32_t c) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    });
+    ForEachCodePoint(text, [&](uint32_t c) { AppendUtf8(out, char32_t(c)); });
 }
 
 std::string Utf16ToUtf8(const std::u16string& text) {

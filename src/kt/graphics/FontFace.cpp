@@ -237,10 +237,9 @@ void BuildSpans(TGlyph& glyph) {
             ++spans;
             bytes += size_t(x1 - x0) * 3;
         }
-    glyph.Spans.clear();
+    glyph.Spans = {};
     glyph.Spans.reserve(spans);
-    glyph.SpanCoverage.clear();
-    glyph.SpanCoverage.resize(bytes);
+    glyph.SpanCoverage = std::vector<uint8_t>(bytes);
     uint8_t* out = glyph.SpanCoverage.data();
     for (int y = 0; y < glyph.Height; ++y) {
         if (!SpanOfRow(glyph, y, x0, x1))
@@ -686,8 +685,6 @@ void TFontFace::Adopt(TCachedFace&& c) {
         glyph.Height = kept.Height;
         glyph.Coverage = std::move(kept.Coverage);
         BuildSpans(glyph);
-        glyph.SpanCoverage.shrink_to_fit();
-        glyph.Spans.shrink_to_fit();
         entry.Rendered = true;
         SetEntryBytes(entry, sizeof(Entry) + kEntryOverhead + glyph.Coverage.capacity() +
                                  glyph.Spans.capacity() * sizeof(TGlyph::Span) +
@@ -790,10 +787,8 @@ void TFontFace::Render(char32_t ch, TGlyph& glyph) {
                 out[x] = uint8_t(row[x] * 255 / std::max(1, bm.num_grays - 1));
         }
     }
-    BuildSpans(glyph);
+    BuildSpans(glyph); // makes its vectors at their size
     glyph.Coverage.shrink_to_fit();
-    glyph.SpanCoverage.shrink_to_fit();
-    glyph.Spans.shrink_to_fit();
 }
 
 namespace {

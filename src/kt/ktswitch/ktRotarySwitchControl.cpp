@@ -138,10 +138,6 @@ void TktRotarySwitch::Resize() {
     // No inherited Resize (no OnResize) and no repaint request: a new size repaints anyway.
     if (Loading())
         return;
-    // A window's first size message brings the size the pictures were just made for.
-    if (m_painter && m_painter->Ready() && m_painter->Width() == Width() &&
-        m_painter->Height() == Height())
-        return;
     SetupPainter();
 }
 

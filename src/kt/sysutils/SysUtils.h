@@ -42,4 +42,7 @@ KT_API int HexDigitToInt(char c);
 // -1 when the denominator is 0, as the platform function answers.
 KT_API int MulDiv(int value, int numerator, int denominator);
 
+// The UTF-8 bytes of code point `c` (up to U+10FFFF), appended to `out`.
+KT_API void AppendUtf8(std::string& out, char32_t c);
+
 } // namespace kt

@@ -3,6 +3,7 @@
 #include "kt/graphics/Color.h"
 #include "kt/platform/MessageText.h"
 #include "kt/platform/wayland/WlMessageBox.h"
+#include "kt/sysutils/SysUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,23 +18,8 @@ const std::string kOk = "OK";
 
 std::string Utf8(std::u32string_view text) {
     std::string out;
-    for (char32_t c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (char32_t c : text)
+        AppendUtf8(out, c);
     return out;
 }
 
