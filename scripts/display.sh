@@ -6,6 +6,7 @@
 #                         starts a display (Xvfb, 800x600x24 by default; with a window manager
 #                         such as openbox when asked) and exports its environment (DISPLAY);
 #                         $display_server_pid is the server, for a test that takes it away
+#   wait_until SECS CMD   runs CMD every 0.1 s until it succeeds, for at most SECS seconds
 #   stop_gracefully PID   SIGTERM (the program closes its window and quits), then waits for it
 #   display_stop          stops the display started here; stop the programs on it first, or
 #                         they may hang in their X teardown
@@ -41,6 +42,17 @@ display_start() {
         echo "no display started ($*)" >&2
         return 1
     fi
+}
+
+# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_until() {
+    local tries=$(($1 * 10))
+    shift
+    for ((; tries > 0; tries--)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
 }
 
 stop_gracefully() {

@@ -19,16 +19,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_until SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
-wait_until() {
-    local tries=$(($1 * 10))
-    shift
-    for ((; tries > 0; tries--)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 box_window() { xdotool search --onlyvisible --name '^Message box test$' 2>/dev/null | head -1; }
 box_gone() { [ -z "$(box_window)" ]; }

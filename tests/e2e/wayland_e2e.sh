@@ -203,6 +203,14 @@ wait_window() {
     done
     fail "no window \"$1\" on the compositor; the program said: $(cat "$work/demo.log")"
 }
+
+# start_demo [NAME=VALUE...]: the demo on the Wayland platform with those settings, its output in
+# demo.log; sets app_pid and waits for its window as wait_window does.
+start_demo() {
+    env "$@" KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
+    app_pid=$!
+    wait_window "$demo_title"
+}
 # A frame of the window alone: its client area on the output, where it is now (the compositor
 # may still be placing it).
 shot() {
@@ -257,9 +265,7 @@ if [ "$mode" = scale ]; then
 fi
 
 if [ "$mode" = outputs ]; then
-    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
-    app_pid=$!
-    wait_window "$demo_title"
+    start_demo
     logical="${ww}x$wh" lw=$ww lh=$wh
     # shown_at SCALE WHERE: waits up to 5 s for the window to be the headless demo's at SCALE.
     shown_at() {
@@ -464,20 +470,9 @@ if [ "$mode" = clipboard ]; then
         echo "SKIP: wl-copy is missing"
         exit 77
     }
-    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
-    app_pid=$!
-    wait_window "$demo_title"
+    start_demo
     hold_keyboard
     for _ in $(seq 9); do key Tab; done # the switch, the panel's eight, the edit box
-    wait_until() {
-        local tries=$(($1 * 10))
-        shift
-        for ((; tries > 0; tries--)); do
-            "$@" && return 0
-            sleep 0.1
-        done
-        return 1
-    }
     clipboard_is() { timeout 5 wl-paste -n 2>/dev/null | cmp -s - "$1"; }
     # An owner that never answers: the paste gives up, the keys after it arrive.
     printf 'never sent' >"$work/stalled.txt"
@@ -618,9 +613,7 @@ if [ "$mode" = frame ]; then
     # sway hands a floating window that asks for it its own frame (client_side): ours. A
     # sizing border of 4 pixels and a caption of 22 around the client area, the close button
     # 18 x 16 at 2 pixels from the caption's right end.
-    KT_WAYLAND_FRAME=client KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
-    app_pid=$!
-    wait_window "$demo_title"
+    start_demo KT_WAYLAND_FRAME=client
     "$bin/demo-pixels" window "$work/window.png"
     read -r cw ch < <(identify -format '%w %h\n' "$work/window.png")
     for _ in $(seq 30); do
@@ -691,9 +684,7 @@ if [ "$mode" = input-method ]; then
         echo "SKIP: wl-paste is missing"
         exit 77
     }
-    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
-    app_pid=$!
-    wait_window "$demo_title"
+    start_demo
     hold_keyboard
     for _ in $(seq 9); do key Tab; done # the switch, the panel's eight, the edit box
     # The input method comes while the edit box has the focus: the compositor then enters the
@@ -751,9 +742,7 @@ if [ "$mode" = primary ]; then
         echo "SKIP: wl-copy is missing"
         exit 77
     }
-    KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
-    app_pid=$!
-    wait_window "$demo_title"
+    start_demo
     hold_keyboard
     mkfifo "$work/pointer"
     "$bin/virtual-pointer" <"$work/pointer" &
@@ -797,9 +786,7 @@ picture() {
 }
 
 # Not through Select's choice alone: the test is of the Wayland platform.
-KT_PLATFORM=wayland "$demo" >"$work/demo.log" 2>&1 &
-app_pid=$!
-wait_window "$demo_title"
+start_demo
 [ "$shell" = xdg_shell ] || fail "the window is not a native Wayland one (shell: $shell)"
 echo "window at $wx,$wy, ${ww}x$wh ($shell) on $WAYLAND_DISPLAY"
 
